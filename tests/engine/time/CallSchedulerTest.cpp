@@ -324,3 +324,19 @@ TEST(CallScheduler, ManyTimersMatchTheReferenceRule) {
                    [&](int a, int b) { return timers[a].due < timers[b].due; });
   EXPECT_EQ(fireOrder, expectedOrder);
 }
+
+TEST(CallScheduler, TickFromInsideACallIsRefused) {
+  LogCapture capture;
+  CallScheduler calls;
+  std::vector<std::string> fired;
+  calls.CallLater({}, 0.0, 0.1, [&] {
+    fired.push_back("first");
+    calls.Tick(5.0);  // would fire "second" out of turn
+  });
+  calls.CallLater({}, 0.0, 0.2, [&] { fired.push_back("second"); });
+  calls.Tick(0.1);
+  EXPECT_EQ(fired, std::vector<std::string>{"first"});
+  EXPECT_EQ(capture.Count(LogType::Error), 1u);
+  calls.Tick(0.2);
+  EXPECT_EQ(fired, (std::vector<std::string>{"first", "second"}));
+}

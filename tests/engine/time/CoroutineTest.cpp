@@ -390,3 +390,24 @@ TEST(Coroutine, EmptyOrUnstartedRoutines) {
   EXPECT_FALSE(freed);  // the body never ran, so the sentinel was never built
   EXPECT_FALSE(resumed);
 }
+
+namespace {
+
+Routine TicksItsScheduler(FrameDriver& d, Trace& trace) {
+  co_await NextFrame();
+  d.routines.Tick(d.now, d.frame + 1);  // would resume the others out of turn
+  trace.push_back("ticker");
+}
+
+}  // namespace
+
+TEST(Coroutine, TickFromInsideARoutineIsRefused) {
+  LogCapture capture;
+  FrameDriver d;
+  Trace trace;
+  d.Start(TicksItsScheduler(d, trace));
+  d.Start(Steps("other", 3, trace));
+  d.Step();
+  EXPECT_EQ(trace, (Trace{"other0", "ticker", "other1"}));
+  EXPECT_EQ(capture.Count(LogType::Error), 1u);
+}
