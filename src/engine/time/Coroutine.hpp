@@ -39,8 +39,8 @@ struct WaitFor {
   std::shared_ptr<AsyncOperation> op;
 };
 // Resumes when its turn in a Tick finds the routine ended or stopped (a stale id counts
-// as ended). A waiter earlier in start order than the routine it waits on sees an end
-// in that same Tick only from the next frame on.
+// as ended). A waiter earlier in start order than the routine it waits on has had its
+// turn when that routine ends in a Tick, so it resumes in the next frame.
 struct WaitRoutine {
   explicit WaitRoutine(RoutineId r) : routine(r) {}
   RoutineId routine;
