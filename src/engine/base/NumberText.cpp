@@ -110,7 +110,7 @@ std::string G7(float value) {
   while (significant > 1 && d.digits[significant - 1] == '0') --significant;
   std::string digits(d.digits, static_cast<size_t>(significant));
 
-  if (d.exponent >= 7 || d.exponent < -5) {
+  if (d.exponent >= 7 || d.exponent < -4) {
     std::string text = sign + digits.substr(0, 1);
     if (significant > 1) text += "." + digits.substr(1);
     char exp[16];

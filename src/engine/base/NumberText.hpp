@@ -10,7 +10,7 @@
 namespace engine::numtext {
 
 // Default float text: up to 7 significant digits, no trailing zeros;
-// scientific ("1E+07", "1.5E-05") when the exponent is >= 7 or < -5.
+// scientific ("1E+07", "1.5E-05") when the decimal exponent is >= 7 or < -4.
 // Also "NaN", "Infinity", "-Infinity"; -0.0f gives "-0".
 std::string G7(float value);
 
