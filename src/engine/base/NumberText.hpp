@@ -17,9 +17,9 @@ std::string G7(float value);
 // Fixed decimals, a half rounding away from zero. A negative value that
 // rounds to zero prints without its sign ("0.00"), as the game's text did.
 std::string F2(float value);
-std::string F1(float value);  // the "0.0" format
-std::string F0(float value);  // the "0" format
-std::string Fixed(float value, int decimals);
+std::string F1(float value);                   // the "0.0" format
+std::string F0(float value);                   // the "0" format
+std::string Fixed(float value, int decimals);  // decimals clamped to 0..99
 
 // At least two digits, sign first: 5 -> "05", -5 -> "-05".
 std::string D2(int32_t value);
