@@ -60,7 +60,11 @@ struct Color32 {
   static constexpr uint8_t ToByte(float v) {
     if (!(v > 0.0f)) return 0;  // also catches NaN, which must not reach the cast
     if (v >= 1.0f) return 255;
-    return static_cast<uint8_t>(v * 255.0f + 0.5f);
+    // Adding 0.5 before truncating would round k + 0.49999997 up; compare
+    // the exact fraction instead.
+    float scaled = v * 255.0f;
+    auto whole = static_cast<uint8_t>(scaled);
+    return scaled - static_cast<float>(whole) >= 0.5f ? static_cast<uint8_t>(whole + 1) : whole;
   }
 };
 

@@ -156,7 +156,7 @@ Vec3 Mat4::MultiplyVector(const Vec3& v) const {
 
 Vec4 Mat4::GetColumn(int i) const {
   if (i < 0 || i > 3) throw std::out_of_range("Mat4 column");
-  return {m[i * 4], m[i * 4 + 1], m[i * 4 + 2], m[i * 4 + 3]};
+  return {(*this)(0, i), (*this)(1, i), (*this)(2, i), (*this)(3, i)};
 }
 
 Vec4 Mat4::GetRow(int i) const {
@@ -166,10 +166,10 @@ Vec4 Mat4::GetRow(int i) const {
 
 void Mat4::SetColumn(int i, const Vec4& v) {
   if (i < 0 || i > 3) throw std::out_of_range("Mat4 column");
-  m[i * 4] = v.x;
-  m[i * 4 + 1] = v.y;
-  m[i * 4 + 2] = v.z;
-  m[i * 4 + 3] = v.w;
+  (*this)(0, i) = v.x;
+  (*this)(1, i) = v.y;
+  (*this)(2, i) = v.z;
+  (*this)(3, i) = v.w;
 }
 
 void Mat4::SetRow(int i, const Vec4& v) {
