@@ -27,7 +27,8 @@
 //
 // Bad content (unknown type, a name repeated ignoring case, a missing or
 // cyclic dependency, a sprite whose texture is nowhere, broken JSON) is
-// reported with the file it is in, and nothing is written.
+// reported with the file it is in, and nothing is written. The packer owns
+// data/resources and the bundle folder: files it did not produce are removed.
 
 #include <cstdint>
 #include <filesystem>
