@@ -18,8 +18,8 @@ class JsonValue {
  public:
   enum class Kind { Null, Bool, Number, String, Array, Object };
 
-  // Out of line: members holds pairs of this still-incomplete type, which
-  // clang's libstdc++ instantiation refuses in inline special members.
+  // Out of line: members holds a type that is still incomplete here, which
+  // clang refuses in inline special members.
   JsonValue();
   ~JsonValue();
   JsonValue(const JsonValue&);
