@@ -44,9 +44,8 @@ class EventMgr {
     EventCallBack() = default;
     EventCallBack(void (*function)(Args...)) : function_(function) {}
     template <class F>
-    requires(!std::same_as<std::decay_t<F>, EventCallBack> && std::invocable<std::decay_t<F>&, Args...>)
-        EventCallBack(F&& callable)
-        : callable_(std::make_shared<const std::function<void(Args...)>>(std::forward<F>(callable))) {}
+    requires(!std::same_as<F, EventCallBack> && std::invocable<F&, Args...>) EventCallBack(F callable)
+        : callable_(std::make_shared<const std::function<void(Args...)>>(std::move(callable))) {}
 
     explicit operator bool() const { return function_ != nullptr || callable_ != nullptr; }
     void operator()(Args... args) const {

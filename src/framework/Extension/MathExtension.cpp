@@ -24,7 +24,7 @@ std::string RoundDecimalHalfEven(const std::string& significant, int exponent, i
     all.insert(0, static_cast<size_t>(1 - point), '0');
     point = 1;
   }
-  const size_t cut = static_cast<size_t>(point + decimals);
+  const size_t cut = static_cast<size_t>(point) + static_cast<size_t>(decimals);
   if (all.size() < cut + 1) all.append(cut + 1 - all.size(), '0');
   std::string kept = all.substr(0, cut);
   const char next = all[cut];
