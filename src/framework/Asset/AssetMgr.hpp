@@ -31,7 +31,11 @@ class AssetMgr {
  public:
   static AssetMgr& Instance();
 
-  void SetExcleLoadSettings(ExcleLoadSettings settings) { settings_ = std::move(settings); }
+  // New settings also re-arm the one-time report of an unavailable game-data bundle.
+  void SetExcleLoadSettings(ExcleLoadSettings settings) {
+    settings_ = std::move(settings);
+    bundleUnavailableLogged_ = false;
+  }
   const ExcleLoadSettings& GetExcleLoadSettings() const { return settings_; }
 
   // The parsed content of a table variant ("Worker_1") or of "AppConst"; nothing
