@@ -154,6 +154,13 @@ bool ParseIntegerText(const std::string& text, T& out) {
 
 }  // namespace
 
+JsonValue::JsonValue() = default;
+JsonValue::~JsonValue() = default;
+JsonValue::JsonValue(const JsonValue&) = default;
+JsonValue::JsonValue(JsonValue&&) noexcept = default;
+JsonValue& JsonValue::operator=(const JsonValue&) = default;
+JsonValue& JsonValue::operator=(JsonValue&&) noexcept = default;
+
 bool JsonValue::IsIntegerLiteral() const {
   return kind == Kind::Number && text.find_first_of(".eE") == std::string::npos;
 }

@@ -18,6 +18,15 @@ class JsonValue {
  public:
   enum class Kind { Null, Bool, Number, String, Array, Object };
 
+  // Out of line: members holds pairs of this still-incomplete type, which
+  // clang's libstdc++ instantiation refuses in inline special members.
+  JsonValue();
+  ~JsonValue();
+  JsonValue(const JsonValue&);
+  JsonValue(JsonValue&&) noexcept;
+  JsonValue& operator=(const JsonValue&);
+  JsonValue& operator=(JsonValue&&) noexcept;
+
   Kind kind = Kind::Null;
   bool boolean = false;
   // String: the decoded UTF-8 text. Number: the literal, e.g. "-12", "1e3", "12345678901234567890123".
