@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "engine/assets/BundleWriter.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/platform/Paths.hpp"
 #include "framework/Asset/AssetMgr.hpp"
@@ -169,16 +170,84 @@ TEST_F(ExcleLoader, EditorFilesArePlainTextUnderTheEditorRoot) {
   EXPECT_FALSE(Load("../../escape", &error));
 }
 
-TEST_F(ExcleLoader, TheGameDataBundleSaysOnceThatItIsUnavailable) {
-  ExcleLoadSettings settings;
-  settings.excleLoadMode = ExcleLoadMode::AssetBundle;
-  AssetMgr::Instance().SetExcleLoadSettings(settings);
-  PutTable("Task_1", "[]");  // the resources place is not consulted in bundle mode
+// A game-data bundle as the packer writes it: the key byte's number of leading
+// bytes, then text assets "<asset>_JsonData" holding plain JSON.
+void WriteBundle(const std::filesystem::path& path, std::initializer_list<std::pair<const char*, const char*>> texts) {
+  engine::assets::BundleWriter writer;
+  for (const auto& [asset, text] : texts) ASSERT_TRUE(writer.AddText(std::string(asset) + "_JsonData", text));
+  std::vector<uint8_t> bytes = writer.Finish(static_cast<uint64_t>(EncryptHelp::GetKey()));
+  Write(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+class GameDataBundle : public ExcleLoader {
+ protected:
+  void SetUp() override {
+    ExcleLoader::SetUp();
+    PutSetting(R"({"unEncryptSheetList": []})");  // the bundle ignores the list either way
+    WriteBundle(AssetMgr::ShippedGameDataBundlePath(), {{"Task_1", "[1]"}, {"LanguageConfig", "[2]"}});
+    UseBundle(false);
+  }
+  void UseBundle(bool download) {
+    ExcleLoadSettings settings;
+    settings.excleLoadMode = ExcleLoadMode::AssetBundle;
+    settings.UseOnlineServerDownload = download;
+    AssetMgr::Instance().SetExcleLoadSettings(settings);
+  }
+};
+
+TEST_F(GameDataBundle, TablesArePlainTextAssetsOfTheShippedBundle) {
+  PutTable("Task_1", "[9]");  // the resources place is not consulted
+  EXPECT_EQ(Load("Task_1"), "[1]");
+  EXPECT_EQ(Load("LanguageConfig"), "[2]");
+  std::string error;
+  EXPECT_FALSE(Load("Task_2", &error));
+  EXPECT_EQ(error, "no text asset \"Task_2_JsonData\" in the game-data bundle");
+  EXPECT_TRUE(log.ExpectNoErrors()) << log.Describe();
+}
+
+TEST_F(GameDataBundle, TheBundleIsOpenedOnceAndKept) {
+  EXPECT_EQ(Load("Task_1"), "[1]");
+  std::filesystem::remove(AssetMgr::ShippedGameDataBundlePath());
+  EXPECT_EQ(Load("LanguageConfig"), "[2]");
+}
+
+TEST_F(GameDataBundle, ADownloadedCopyTakesThePlaceOfTheShippedOne) {
+  struct Case {
+    const char* name;
+    bool download;
+    int copy;  // 0 none, 1 a good copy, 2 a broken copy
+    const char* expected;
+    size_t errors;
+  };
+  const Case cases[] = {
+      {"download off, copy ignored", false, 1, "[1]", 0},
+      {"download on, no copy", true, 0, "[1]", 0},
+      {"download on, good copy", true, 1, "[7]", 0},
+      {"download on, broken copy", true, 2, "[1]", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path copy = AssetMgr::DownloadedGameDataBundlePath();
+    std::filesystem::remove(copy);
+    if (c.copy == 1) WriteBundle(copy, {{"Task_1", "[7]"}});
+    if (c.copy == 2) Write(copy, "not a bundle");
+    UseBundle(c.download);
+    log.Clear();
+    EXPECT_EQ(Load("Task_1"), c.expected);
+    EXPECT_EQ(log.Count(LogType::Error), c.errors) << log.Describe();
+    if (c.errors) {
+      EXPECT_TRUE(log.ContainsSubstring(LogType::Error, "加载 gamedatas 出错::--> "));
+    }
+  }
+}
+
+TEST_F(GameDataBundle, WithoutABundleNothingIsReadAndTheNextCallTriesAgain) {
+  std::filesystem::remove(AssetMgr::ShippedGameDataBundlePath());
   std::string error;
   EXPECT_FALSE(Load("Task_1", &error));
-  EXPECT_FALSE(Load("Task_2"));
-  EXPECT_NE(error.find("not available"), std::string::npos) << error;
-  EXPECT_EQ(log.Count(LogType::Error), 1u);
+  EXPECT_NE(error.find("the game-data bundle does not open"), std::string::npos) << error;
+  WriteBundle(AssetMgr::ShippedGameDataBundlePath(), {{"Task_1", "[5]"}});
+  EXPECT_EQ(Load("Task_1"), "[5]");
 }
 
 TEST(ExcleLoaderPaths, JsonRootFollowsTheLoadMode) {
