@@ -78,6 +78,15 @@ class SceneFixture : public testsupport::EngineFixture {
         out.push_back(l);
     return out;
   }
+  // Journal lines without the per-frame callbacks (Start, Update, LateUpdate).
+  static std::vector<std::string> WithoutFrame(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const auto& l : lines) {
+      const std::string cb = l.substr(l.rfind('.') + 1);
+      if (cb != "Start" && cb != "Update" && cb != "LateUpdate") out.push_back(l);
+    }
+    return out;
+  }
 };
 
 }  // namespace scenetest
