@@ -101,7 +101,7 @@ BigInteger BigInteger::FromWords(int sign, std::span<const uint32_t> magnitude) 
 
 size_t std::hash<engine::BigInteger>::operator()(const engine::BigInteger& value) const noexcept {
   const mpz_srcptr z = value.mpz().get_mpz_t();
-  size_t h = static_cast<size_t>(value.Sign() + 1);
+  size_t h = static_cast<size_t>(value.Sign()) + 1;
   size_t limbs = mpz_size(z);
   for (size_t i = 0; i < limbs; ++i) {
     h ^= std::hash<mp_limb_t>{}(mpz_getlimbn(z, static_cast<mp_size_t>(i))) + 0x9e3779b97f4a7c15ULL + (h << 6) +

@@ -225,7 +225,7 @@ std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) {
         if (!ReadDigits(text, pos, 2, offHours) || !Expect(text, pos, ':') || !ReadDigits(text, pos, 2, offMinutes) ||
             offHours > 23 || offMinutes > 59)
           return std::nullopt;
-        offsetSeconds = (offHours * 3600 + offMinutes * 60) * (zone == '-' ? -1 : 1);
+        offsetSeconds = (int64_t{offHours} * 3600 + int64_t{offMinutes} * 60) * (zone == '-' ? -1 : 1);
       } else if (zone != 'Z') {
         return std::nullopt;
       }

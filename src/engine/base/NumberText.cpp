@@ -1,5 +1,6 @@
 #include "engine/base/NumberText.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +9,9 @@
 namespace engine::numtext {
 
 namespace {
+
+// As .NET's format precision; also keeps the digit arithmetic far from overflow.
+constexpr int kMaxDecimals = 99;
 
 // A finite non-zero float as 7 significant digits d1..d7 and the decimal
 // exponent of d1 (value = d1.d2...d7 x 10^exponent).
@@ -57,13 +61,12 @@ FixedDigits RoundDecimal7(const Decimal7& d, int decimals, Rounding rounding) {
     all.insert(0, static_cast<size_t>(1 - point), '0');
     point = 1;
   }
-  int needed = point + decimals + 1;
-  if (static_cast<int>(all.size()) < needed)
-    all.append(static_cast<size_t>(needed - static_cast<int>(all.size())), '0');
+  const size_t cut = static_cast<size_t>(point) + static_cast<size_t>(decimals);
+  if (all.size() < cut + 1) all.append(cut + 1 - all.size(), '0');
 
-  std::string kept = all.substr(0, static_cast<size_t>(point + decimals));
-  char next = all[static_cast<size_t>(point + decimals)];
-  bool restNonZero = all.find_first_not_of('0', static_cast<size_t>(point + decimals + 1)) != std::string::npos;
+  std::string kept = all.substr(0, cut);
+  char next = all[cut];
+  bool restNonZero = all.find_first_not_of('0', cut + 1) != std::string::npos;
   bool up = false;
   if (next > '5') {
     up = true;
@@ -110,7 +113,7 @@ std::string G7(float value) {
   while (significant > 1 && d.digits[significant - 1] == '0') --significant;
   std::string digits(d.digits, static_cast<size_t>(significant));
 
-  if (d.exponent >= 7 || d.exponent < -5) {
+  if (d.exponent >= 7 || d.exponent < -4) {
     std::string text = sign + digits.substr(0, 1);
     if (significant > 1) text += "." + digits.substr(1);
     char exp[16];
@@ -118,14 +121,14 @@ std::string G7(float value) {
     return text + exp;
   }
   if (d.exponent < 0) return sign + "0." + std::string(static_cast<size_t>(-d.exponent - 1), '0') + digits;
-  size_t intDigits = static_cast<size_t>(d.exponent + 1);
+  size_t intDigits = static_cast<size_t>(d.exponent) + 1;
   if (digits.size() <= intDigits) return sign + digits + std::string(intDigits - digits.size(), '0');
   return sign + digits.substr(0, intDigits) + "." + digits.substr(intDigits);
 }
 
 std::string Fixed(float value, int decimals) {
   if (!std::isfinite(value)) return SpecialText(value);
-  if (decimals < 0) decimals = 0;
+  decimals = std::clamp(decimals, 0, kMaxDecimals);
   FixedDigits f = RoundDecimal7(ToDecimal7(value), decimals, Rounding::HalfAwayFromZero);
   std::string text = (f.negative && !f.IsZero()) ? "-" : "";
   text += f.integer;
@@ -147,7 +150,7 @@ std::string D2(int32_t value) {
 
 float RoundDecimalHalfEven(float value, int decimals) {
   if (!std::isfinite(value)) return value;
-  if (decimals < 0) decimals = 0;
+  decimals = std::clamp(decimals, 0, kMaxDecimals);
   FixedDigits f = RoundDecimal7(ToDecimal7(value), decimals, Rounding::HalfToEven);
   // A value that rounds to zero is plain 0, so it never shows as "-0".
   if (f.IsZero()) return 0.0f;

@@ -10,16 +10,16 @@
 namespace engine::numtext {
 
 // Default float text: up to 7 significant digits, no trailing zeros;
-// scientific ("1E+07", "1.5E-05") when the exponent is >= 7 or < -5.
+// scientific ("1E+07", "1.5E-05") when the decimal exponent is >= 7 or < -4.
 // Also "NaN", "Infinity", "-Infinity"; -0.0f gives "-0".
 std::string G7(float value);
 
 // Fixed decimals, a half rounding away from zero. A negative value that
 // rounds to zero prints without its sign ("0.00"), as the game's text did.
 std::string F2(float value);
-std::string F1(float value);  // the "0.0" format
-std::string F0(float value);  // the "0" format
-std::string Fixed(float value, int decimals);
+std::string F1(float value);                   // the "0.0" format
+std::string F0(float value);                   // the "0" format
+std::string Fixed(float value, int decimals);  // decimals clamped to 0..99
 
 // At least two digits, sign first: 5 -> "05", -5 -> "-05".
 std::string D2(int32_t value);

@@ -76,6 +76,26 @@ class OrderedMap {
   using const_iterator = Iter<true>;
 
   OrderedMap() = default;
+  OrderedMap(const OrderedMap&) = default;
+  OrderedMap& operator=(const OrderedMap&) = default;
+  // A moved-from map is left empty (the default would keep a stale count).
+  OrderedMap(OrderedMap&& other) noexcept
+      : slots_(std::move(other.slots_)),
+        freeSlots_(std::move(other.freeSlots_)),
+        table_(std::move(other.table_)),
+        count_(std::exchange(other.count_, 0)) {
+    other.Clear();
+  }
+  OrderedMap& operator=(OrderedMap&& other) noexcept {
+    if (this != &other) {
+      slots_ = std::move(other.slots_);
+      freeSlots_ = std::move(other.freeSlots_);
+      table_ = std::move(other.table_);
+      count_ = std::exchange(other.count_, 0);
+      other.Clear();
+    }
+    return *this;
+  }
 
   size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }

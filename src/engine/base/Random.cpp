@@ -5,12 +5,7 @@
 
 namespace engine {
 
-namespace {
-float UnitFromOutput(uint32_t r) { return static_cast<float>(r >> 8) / 16777215.0f; }
-}  // namespace
-
-int32_t Pcg32::Range(int32_t a, int32_t b) {
-  uint32_t r = Next();
+int32_t Pcg32::MapRange(uint32_t r, int32_t a, int32_t b) {
   if (b <= a) return a;
   // The span can reach 2^32 - 1, so the product needs all 64 bits.
   uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - static_cast<int64_t>(a));
@@ -18,20 +13,18 @@ int32_t Pcg32::Range(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<int64_t>(a) + static_cast<int64_t>(offset));
 }
 
-float Pcg32::Range(float a, float b) {
-  float u = UnitFromOutput(Next());
+float Pcg32::MapRange(uint32_t r, float a, float b) {
+  float u = MapUnit(r);
   float v = a * (1.0f - u) + b * u;
   float lo = std::min(a, b);
   float hi = std::max(a, b);
   return std::clamp(v, lo, hi);
 }
 
-float Pcg32::Value() { return UnitFromOutput(Next()); }
-
 Pcg32::Point Pcg32::InsideUnitCircle() {
   constexpr float kTwoPi = 6.28318530717958647692f;
-  float angle = kTwoPi * UnitFromOutput(Next());
-  float radius = std::sqrt(UnitFromOutput(Next()));
+  float angle = kTwoPi * MapUnit(Next());
+  float radius = std::sqrt(MapUnit(Next()));
   return {radius * std::cos(angle), radius * std::sin(angle)};
 }
 

@@ -43,19 +43,24 @@ class Pcg32 {
     s_.inc |= 1u;
   }
 
-  // The mappings below each consume exactly one output, except InsideUnitCircle (two).
-  // [a, b): a + floor(r * (b - a) / 2^32); a when b <= a.
-  int32_t Range(int32_t a, int32_t b);
+  // The draws below each consume exactly one output, except InsideUnitCircle (two).
+  // [a, b): a + floor(r * (b - a) / 2^32); a when b <= a. "From a to b" is Range(a, b + 1).
+  int32_t Range(int32_t a, int32_t b) { return MapRange(Next(), a, b); }
   // [a, b], both ends included, in float32.
-  float Range(float a, float b);
+  float Range(float a, float b) { return MapRange(Next(), a, b); }
   // (r >> 8) / 16777215: 0 and 1 both reachable.
-  float Value();
+  float Value() { return MapUnit(Next()); }
   struct Point {
     float x = 0.0f;
     float y = 0.0f;
   };
   // Angle 2*pi*u1, radius sqrt(u2).
   Point InsideUnitCircle();
+
+  // How one output maps to each kind of draw.
+  static int32_t MapRange(uint32_t r, int32_t a, int32_t b);
+  static float MapRange(uint32_t r, float a, float b);
+  static float MapUnit(uint32_t r) { return static_cast<float>(r >> 8) / 16777215.0f; }
 
  private:
   PcgState s_;

@@ -99,7 +99,8 @@ void CallScheduler::Cancel(CallId id) {
 
 void CallScheduler::CancelOwner(Handle owner) {
   ENGINE_ASSERT_MAIN();
-  if (owner.IsNull()) return;
+  // A linear scan: the scene calls this for every destroyed component, and most have no calls.
+  if (owner.IsNull() || live_ == 0) return;
   for (uint32_t i = 0; i < slots_.size(); ++i) {
     if (slots_[i].live && slots_[i].owner == owner) Free(i);
   }

@@ -31,6 +31,8 @@ class CallScheduler {
   // it never drifts). A period <= 0 logs an error and the call runs once.
   CallId CallRepeating(Handle owner, double now, double first, double period, std::function<void()> fn);
 
+  // A one-shot call stops counting as calling once it starts to run; a repeating one
+  // counts until it is cancelled.
   void Cancel(CallId id);
   // Cancels every call of owner; Handle{} names no owner, so this is a no-op for it.
   void CancelOwner(Handle owner);

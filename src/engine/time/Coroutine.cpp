@@ -103,7 +103,7 @@ void RoutineScheduler::Stop(RoutineId id) {
 
 void RoutineScheduler::StopOwner(Handle owner) {
   ENGINE_ASSERT_MAIN();
-  if (owner.IsNull()) return;
+  if (owner.IsNull() || live_ == 0) return;
   for (uint32_t i = 0; i < slots_.size(); ++i) {
     if (slots_[i].live && slots_[i].owner == owner) Stop(RoutineId{Handle{i, slots_[i].generation}});
   }

@@ -38,7 +38,9 @@ struct WaitFor {
   explicit WaitFor(std::shared_ptr<AsyncOperation> o) : op(std::move(o)) {}
   std::shared_ptr<AsyncOperation> op;
 };
-// The first Tick after the routine has ended or was stopped (a stale id counts as ended).
+// Resumes when its turn in a Tick finds the routine ended or stopped (a stale id counts
+// as ended). A waiter earlier in start order than the routine it waits on has had its
+// turn when that routine ends in a Tick, so it resumes in the next frame.
 struct WaitRoutine {
   explicit WaitRoutine(RoutineId r) : routine(r) {}
   RoutineId routine;

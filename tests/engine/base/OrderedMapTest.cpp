@@ -127,7 +127,7 @@ TEST(OrderedMap, AgreesWithSlotModelUnderChurn) {
   EXPECT_EQ(map.size(), expected.size());
 }
 
-TEST(OrderedMap, CopiesAreIndependent) {
+TEST(OrderedMap, CopiesAreIndependentAndMovesLeaveAnEmptyMap) {
   OrderedMap<int, std::string> a;
   a[1] = "one";
   OrderedMap<int, std::string> b = a;
@@ -136,6 +136,17 @@ TEST(OrderedMap, CopiesAreIndependent) {
   EXPECT_EQ(*a.Find(1), "one");
   EXPECT_FALSE(a.Contains(2));
   EXPECT_EQ(b.Keys(), (std::vector<int>{1, 2}));
+
+  OrderedMap<int, std::string> c = std::move(b);
+  EXPECT_EQ(c.Keys(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(b.size(), 0u);  // NOLINT(bugprone-use-after-move): the moved-from state is the point
+  EXPECT_TRUE(b.empty());
+  EXPECT_FALSE(b.Contains(1));
+  b[7] = "seven";
+  EXPECT_EQ(b.Keys(), (std::vector<int>{7}));
+  a = std::move(c);
+  EXPECT_EQ(*a.Find(2), "dos");
+  EXPECT_TRUE(c.empty());  // NOLINT(bugprone-use-after-move)
 }
 
 TEST(OrderedSet, FollowsTheSameSlotOrder) {

@@ -50,7 +50,7 @@ TEST(CallScheduler, TimingOnTheFrameClock) {
   };
   const std::vector<Case> cases = {
       {"1 s call fires in frame 60", 1.0f, 1.0, 0.0, 200, {60}},
-      {"60/120 s repeating fires at 60, 180 and 300 s", 1.0f, 60.0, 120.0, 60 * 300, {3600, 10800, 18000}},
+      {"60/120 s repeating fires at 60, 180 and 300 s", 1.0f, 60.0, 120.0, 18000, {3600, 10800, 18000}},
       {"frozen clock: nothing is due", 0.0f, 1.0, 0.0, 600, {}},
       {"time scale 0.01: a 1 s call takes 6000 frames", 0.01f, 1.0, 0.0, 6001, {6000}},
       {"zero delay fires in the next tick", 1.0f, 0.0, 0.0, 3, {1}},
@@ -303,12 +303,13 @@ TEST(CallScheduler, ManyTimersMatchTheReferenceRule) {
     if (timers[i].cancelled) d.calls.Cancel(ids[i]);
   }
   EXPECT_EQ(d.calls.Count(), 100u);
-  d.Run(6 * 60);
+  constexpr int64_t kFrames = 360;  // 6 s
+  d.Run(kFrames);
 
+  // The driver's clock at each frame, summed the same way.
+  std::vector<double> clockAt(kFrames + 1, 0.0);
+  for (int64_t f = 1; f <= kFrames; ++f) clockAt[f] = clockAt[f - 1] + static_cast<double>(FrameDriver::kUnscaledDelta);
   std::vector<int> expectedOrder;
-  double clock = 0.0;
-  std::vector<double> clockAt(6 * 60 + 1, 0.0);
-  for (int f = 1; f <= 6 * 60; ++f) clockAt[f] = clock += static_cast<double>(FrameDriver::kUnscaledDelta);
   for (const Expect& t : timers) {
     if (t.cancelled) {
       EXPECT_EQ(t.firedFrame, -1) << "timer " << t.order;
@@ -322,4 +323,20 @@ TEST(CallScheduler, ManyTimersMatchTheReferenceRule) {
   std::stable_sort(expectedOrder.begin(), expectedOrder.end(),
                    [&](int a, int b) { return timers[a].due < timers[b].due; });
   EXPECT_EQ(fireOrder, expectedOrder);
+}
+
+TEST(CallScheduler, TickFromInsideACallIsRefused) {
+  LogCapture capture;
+  CallScheduler calls;
+  std::vector<std::string> fired;
+  calls.CallLater({}, 0.0, 0.1, [&] {
+    fired.push_back("first");
+    calls.Tick(5.0);  // would fire "second" out of turn
+  });
+  calls.CallLater({}, 0.0, 0.2, [&] { fired.push_back("second"); });
+  calls.Tick(0.1);
+  EXPECT_EQ(fired, std::vector<std::string>{"first"});
+  EXPECT_EQ(capture.Count(LogType::Error), 1u);
+  calls.Tick(0.2);
+  EXPECT_EQ(fired, (std::vector<std::string>{"first", "second"}));
 }
