@@ -1,5 +1,7 @@
 #include "engine/platform/AppInfo.hpp"
 
+#include "engine/core/Engine.hpp"
+
 #include <utility>
 
 #include "engine/base/MainThread.hpp"
@@ -44,6 +46,8 @@ const std::vector<std::string>& Application::OpenedUrls() {
 void Application::Quit() {
   ENGINE_ASSERT_MAIN();
   State().quitRequested = true;
+  // A running engine acts on it after the current frame.
+  if (Engine* engine = Engine::Current()) engine->RequestQuit();
 }
 
 bool Application::QuitRequested() {

@@ -8,6 +8,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/core/Calls.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/platform/AppInfo.hpp"
 #include "engine/scene/Instantiate.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Transform.hpp"
