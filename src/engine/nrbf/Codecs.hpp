@@ -341,7 +341,7 @@ void ReadElements(Binder& b, const Object& array, uint32_t n, std::vector<E>& ou
       b.Fail(where, "expected an array of " + element.name);
     out.resize(n);
     const uint8_t* p = b.doc.bytes.data() + array.offset;
-    constexpr size_t size = std::is_same_v<E, bool> ? 1 : sizeof(E);
+    const auto size = static_cast<size_t>(PrimitiveSize(element.primitive));
     for (uint32_t i = 0; i < n; ++i) {
       uint64_t bits = 0;
       std::memcpy(&bits, p + size_t{i} * size, size);

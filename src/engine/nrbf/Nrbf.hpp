@@ -9,6 +9,7 @@
 
 #include "engine/nrbf/Codecs.hpp"
 #include "engine/nrbf/Document.hpp"
+#include "engine/nrbf/PlatformCodecs.hpp"
 #include "engine/nrbf/Schema.hpp"
 #include "engine/nrbf/Stream.hpp"
 
