@@ -26,55 +26,7 @@ TEST(NrbfRoundTrip, FullGraphComesBackExactly) {
   auto result = nrbf::Deserialize<sample::Root>(bytes);
   ASSERT_EQ(result.status, nrbf::ReadStatus::Ok) << result.error;
   const sample::Root& out = *result.value;
-
-  EXPECT_EQ(out.b, in.b);
-  EXPECT_EQ(out.i, in.i);
-  EXPECT_EQ(out.l, in.l);
-  EXPECT_EQ(out.u, in.u);
-  EXPECT_EQ(out.f, in.f);
-  EXPECT_EQ(out.d, in.d);
-  EXPECT_EQ(out.when.Raw(), in.when.Raw());
-  EXPECT_EQ(out.name, in.name);
-  EXPECT_FALSE(out.note.has_value());
-  EXPECT_EQ(out.big, in.big);
-
-  // Shared references keep their identity, also across containers.
-  ASSERT_TRUE(out.first);
-  EXPECT_EQ(out.first, out.second);
-  ASSERT_EQ(out.rooms->size(), 3u);
-  EXPECT_EQ((*out.rooms)[0], out.first);
-  EXPECT_EQ((*out.rooms)[1], nullptr);
-  EXPECT_EQ((*out.rooms)[2]->worker, out.first->worker);
-  EXPECT_EQ((*out.slots)[0], out.first->worker);
-  EXPECT_EQ(out.roomsById->Find(2)->get(), out.first.get());
-
-  EXPECT_EQ(out.first->title, std::optional<std::string>(""));
-  EXPECT_EQ(*out.first->skills, (nrbf::Array<int32_t>{-1, 5, -1, -1, 9}));
-  EXPECT_EQ(*out.first->flags, (nrbf::Array<bool>{true, false, false, true}));
-  EXPECT_EQ(out.first->speed, 12.25f);
-  EXPECT_EQ(out.first->mood, sample::Mood::Angry);
-  EXPECT_EQ((*out.rooms)[2]->title, std::optional<std::string>("second"));
-  EXPECT_EQ((*out.rooms)[2]->skills, nullptr);
-
-  EXPECT_EQ(*out.numbers, *in.numbers);
-  EXPECT_EQ(*out.texts, *in.texts);
-  ASSERT_EQ(out.slots->size(), 300u);
-  EXPECT_EQ((*out.slots)[299]->id, 9);
-  for (size_t k = 1; k < 299; ++k) ASSERT_EQ((*out.slots)[k], nullptr) << k;
-  EXPECT_EQ(*out.moods, *in.moods);
-  EXPECT_EQ(*out.golds, *in.golds);
-  ASSERT_EQ(out.times->size(), 3u);
-  for (size_t k = 0; k < 3; ++k) EXPECT_EQ((*out.times)[k].Raw(), (*in.times)[k].Raw()) << k;
-
-  // Dictionaries keep insertion order, null values and emptiness.
-  std::vector<int32_t> keys;
-  for (const auto& [k, v] : *out.roomsById) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<int32_t>{7, 2, 5}));
-  EXPECT_EQ(*out.roomsById->Find(5), nullptr);
-  std::vector<std::pair<sample::Mood, int32_t>> moods(out.moodCounts->begin(), out.moodCounts->end());
-  EXPECT_EQ(moods, (std::vector<std::pair<sample::Mood, int32_t>>{{sample::Mood::Angry, 3}, {sample::Mood::Calm, 1}}));
-  ASSERT_TRUE(out.done);
-  EXPECT_TRUE(out.done->empty());
+  sample::ExpectFullGraph(out);
 
   // Writing what was read gives the same stream, byte for byte.
   EXPECT_EQ(nrbf::Serialize(out), bytes);

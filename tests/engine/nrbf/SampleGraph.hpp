@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "SampleSchema.hpp"
 
 namespace sample {
@@ -63,6 +65,60 @@ inline Root FullGraph() {
   r.moodCounts->InsertOrAssign(Mood::Calm, 1);
   r.done = std::make_shared<engine::OrderedMap<int32_t, bool>>();  // empty
   return r;
+}
+
+// Checks a graph read back against FullGraph(), identities included.
+inline void ExpectFullGraph(const Root& out) {
+  const Root expected = FullGraph();
+
+  EXPECT_EQ(out.b, expected.b);
+  EXPECT_EQ(out.i, expected.i);
+  EXPECT_EQ(out.l, expected.l);
+  EXPECT_EQ(out.u, expected.u);
+  EXPECT_EQ(out.f, expected.f);
+  EXPECT_EQ(out.d, expected.d);
+  EXPECT_EQ(out.when.Raw(), expected.when.Raw());
+  EXPECT_EQ(out.name, expected.name);
+  EXPECT_FALSE(out.note.has_value());
+  EXPECT_EQ(out.big, expected.big);
+
+  // Shared references keep their identity, also across containers.
+  ASSERT_TRUE(out.first);
+  EXPECT_EQ(out.first, out.second);
+  ASSERT_EQ(out.rooms->size(), 3u);
+  EXPECT_EQ((*out.rooms)[0], out.first);
+  EXPECT_EQ((*out.rooms)[1], nullptr);
+  EXPECT_EQ((*out.rooms)[2]->worker, out.first->worker);
+  EXPECT_EQ((*out.slots)[0], out.first->worker);
+  EXPECT_EQ(out.roomsById->Find(2)->get(), out.first.get());
+
+  EXPECT_EQ(out.first->title, std::optional<std::string>(""));
+  EXPECT_EQ(*out.first->skills, (nrbf::Array<int32_t>{-1, 5, -1, -1, 9}));
+  EXPECT_EQ(*out.first->flags, (nrbf::Array<bool>{true, false, false, true}));
+  EXPECT_EQ(out.first->speed, 12.25f);
+  EXPECT_EQ(out.first->mood, sample::Mood::Angry);
+  EXPECT_EQ((*out.rooms)[2]->title, std::optional<std::string>("second"));
+  EXPECT_EQ((*out.rooms)[2]->skills, nullptr);
+
+  EXPECT_EQ(*out.numbers, *expected.numbers);
+  EXPECT_EQ(*out.texts, *expected.texts);
+  ASSERT_EQ(out.slots->size(), 300u);
+  EXPECT_EQ((*out.slots)[299]->id, 9);
+  for (size_t k = 1; k < 299; ++k) ASSERT_EQ((*out.slots)[k], nullptr) << k;
+  EXPECT_EQ(*out.moods, *expected.moods);
+  EXPECT_EQ(*out.golds, *expected.golds);
+  ASSERT_EQ(out.times->size(), 3u);
+  for (size_t k = 0; k < 3; ++k) EXPECT_EQ((*out.times)[k].Raw(), (*expected.times)[k].Raw()) << k;
+
+  // Dictionaries keep insertion order, null values and emptiness.
+  std::vector<int32_t> keys;
+  for (const auto& [k, v] : *out.roomsById) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<int32_t>{7, 2, 5}));
+  EXPECT_EQ(*out.roomsById->Find(5), nullptr);
+  std::vector<std::pair<sample::Mood, int32_t>> moods(out.moodCounts->begin(), out.moodCounts->end());
+  EXPECT_EQ(moods, (std::vector<std::pair<sample::Mood, int32_t>>{{sample::Mood::Angry, 3}, {sample::Mood::Calm, 1}}));
+  ASSERT_TRUE(out.done);
+  EXPECT_TRUE(out.done->empty());
 }
 
 }  // namespace sample
