@@ -18,6 +18,9 @@ bool IsMouseKey(KeyCode key) { return key >= KeyCode::Mouse0 && key <= KeyCode::
 
 bool ValidKey(KeyCode key) { return static_cast<int>(key) >= 0 && static_cast<int>(key) < kKeyCodeCount; }
 
+// Exact: the vector's own == tolerates tiny differences, but any real movement counts here.
+bool SamePosition(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
+
 bool Gone(const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }
 
 }  // namespace
@@ -42,7 +45,7 @@ void Input::KeyUp(KeyCode key) {
   }
 }
 
-void Input::TouchBegin(int fingerId, InputVec2 position) {
+void Input::TouchBegin(int fingerId, Vec2 position) {
   ENGINE_ASSERT_MAIN();
   // Negative ids belong to the mouse in pointer events.
   if (fingerId < 0) {
@@ -52,12 +55,12 @@ void Input::TouchBegin(int fingerId, InputVec2 position) {
   Queue(EventType::TouchBegin, fingerId, position);
 }
 
-void Input::TouchMove(int fingerId, InputVec2 position) {
+void Input::TouchMove(int fingerId, Vec2 position) {
   ENGINE_ASSERT_MAIN();
   Queue(EventType::TouchMove, fingerId, position);
 }
 
-void Input::TouchEnd(int fingerId, InputVec2 position) {
+void Input::TouchEnd(int fingerId, Vec2 position) {
   ENGINE_ASSERT_MAIN();
   Queue(EventType::TouchEnd, fingerId, position);
 }
@@ -67,7 +70,7 @@ void Input::TouchCancel(int fingerId) {
   Queue(EventType::TouchCancel, fingerId);
 }
 
-void Input::MouseDown(int button, InputVec2 position) {
+void Input::MouseDown(int button, Vec2 position) {
   ENGINE_ASSERT_MAIN();
   if (!ValidButton(button)) {
     Log::Warning("Input: mouse button " + std::to_string(button) + " does not exist; ignored");
@@ -76,7 +79,7 @@ void Input::MouseDown(int button, InputVec2 position) {
   Queue(EventType::MouseDown, button, position);
 }
 
-void Input::MouseUp(int button, InputVec2 position) {
+void Input::MouseUp(int button, Vec2 position) {
   ENGINE_ASSERT_MAIN();
   if (!ValidButton(button)) {
     Log::Warning("Input: mouse button " + std::to_string(button) + " does not exist; ignored");
@@ -85,7 +88,7 @@ void Input::MouseUp(int button, InputVec2 position) {
   Queue(EventType::MouseUp, button, position);
 }
 
-void Input::MouseMove(InputVec2 position) {
+void Input::MouseMove(Vec2 position) {
   ENGINE_ASSERT_MAIN();
   Queue(EventType::MouseMove, 0, position);
 }
@@ -166,7 +169,7 @@ void Input::Apply(const Pending& e, std::vector<PointerEvent>& out) {
       int taps = 1;
       auto last = lastTaps_.find(e.id);
       if (last != lastTaps_.end()) {
-        InputVec2 d = e.position - last->second.position;
+        Vec2 d = e.position - last->second.position;
         if (frame_ - last->second.endFrame <= kMultiTapFrames && std::hypot(d.x, d.y) <= kMultiTapDistance) {
           taps = last->second.tapCount + 1;
         }
@@ -184,7 +187,7 @@ void Input::Apply(const Pending& e, std::vector<PointerEvent>& out) {
         Log::Warning("Input: finger " + std::to_string(e.id) + " is not down; event ignored");
         return;
       }
-      if (e.type != EventType::TouchCancel && !(e.position == t->position)) {
+      if (e.type != EventType::TouchCancel && !SamePosition(e.position, t->position)) {
         if (t->phase != TouchPhase::Began) {
           t->deltaPosition = t->deltaPosition + (e.position - t->position);
           t->phase = TouchPhase::Moved;
@@ -206,7 +209,7 @@ void Input::Apply(const Pending& e, std::vector<PointerEvent>& out) {
   }
 }
 
-void Input::ApplyMouse(bool down, int button, InputVec2 position, std::vector<PointerEvent>& out) {
+void Input::ApplyMouse(bool down, int button, Vec2 position, std::vector<PointerEvent>& out) {
   mousePosition_ = position;
   size_t key = Index(MouseKey(button));
   if (down == held_.test(key)) return;  // already in that state

@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/input/InputVec2.hpp"
 #include "engine/input/KeyCode.hpp"
+#include "engine/math/Vector.hpp"
 
 namespace engine {
 
@@ -15,8 +15,8 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
   int fingerId = -1;
-  InputVec2 position;
-  InputVec2 deltaPosition;  // movement since the previous frame
+  Vec2 position;
+  Vec2 deltaPosition;  // movement since the previous frame
   TouchPhase phase = TouchPhase::Canceled;
   int tapCount = 0;
 };
@@ -26,7 +26,7 @@ struct PointerEvent {
   enum class Kind { Down, Move, Up, Cancel };
   Kind kind = Kind::Down;
   int pointerId = 0;  // a touch's finger id; the left mouse button is kMousePointerId
-  InputVec2 position;
+  Vec2 position;
 };
 
 // Injected input, made visible one frame at a time. Injection queues; the frame
@@ -46,13 +46,13 @@ class Input {
 
   void KeyDown(KeyCode key);
   void KeyUp(KeyCode key);
-  void TouchBegin(int fingerId, InputVec2 position);
-  void TouchMove(int fingerId, InputVec2 position);
-  void TouchEnd(int fingerId, InputVec2 position);
+  void TouchBegin(int fingerId, Vec2 position);
+  void TouchMove(int fingerId, Vec2 position);
+  void TouchEnd(int fingerId, Vec2 position);
   void TouchCancel(int fingerId);
-  void MouseDown(int button, InputVec2 position);
-  void MouseUp(int button, InputVec2 position);
-  void MouseMove(InputVec2 position);
+  void MouseDown(int button, Vec2 position);
+  void MouseUp(int button, Vec2 position);
+  void MouseMove(Vec2 position);
 
   void ApplyPending(int64_t frame);
   size_t pendingCount() const { return pending_.size(); }
@@ -70,7 +70,7 @@ class Input {
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButton(int button) const;
   bool GetMouseButtonUp(int button) const;
-  InputVec2 mousePosition() const { return mousePosition_; }
+  Vec2 mousePosition() const { return mousePosition_; }
 
   // The UI layer answers whether a pointer is over a raycast target; false without a hook.
   bool IsPointerOverUI(int pointerId) const;
@@ -82,22 +82,22 @@ class Input {
   struct Pending {
     EventType type;
     int id = 0;  // key, finger or button
-    InputVec2 position;
+    Vec2 position;
     bool atMouse = false;  // a Mouse0-2 key press happens where the mouse is
   };
   struct LastTap {
     int64_t endFrame;
-    InputVec2 position;
+    Vec2 position;
     int tapCount;
   };
 
   static size_t Index(KeyCode key) { return static_cast<size_t>(key); }
-  void Queue(EventType type, int id, InputVec2 position = {}, bool atMouse = false) {
+  void Queue(EventType type, int id, Vec2 position = {}, bool atMouse = false) {
     pending_.push_back({type, id, position, atMouse});
   }
   void BeginFrame();
   void Apply(const Pending& event, std::vector<PointerEvent>& out);
-  void ApplyMouse(bool down, int button, InputVec2 position, std::vector<PointerEvent>& out);
+  void ApplyMouse(bool down, int button, Vec2 position, std::vector<PointerEvent>& out);
   Touch* FindLive(int fingerId);
 
   std::vector<Pending> pending_;
@@ -105,7 +105,7 @@ class Input {
   std::vector<Touch> touches_;
   std::map<int, LastTap> lastTaps_;
   bool touchBegan_ = false;
-  InputVec2 mousePosition_;
+  Vec2 mousePosition_;
   int64_t frame_ = INT64_MIN;
   bool applying_ = false;
   PointerOverUIHook overUIHook_;

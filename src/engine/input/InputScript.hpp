@@ -28,7 +28,7 @@ struct ScriptEvent {
   int line = 0;
   Command command = Command::Quit;
   int fingerId = 0;
-  InputVec2 position;
+  Vec2 position;
   KeyCode key = KeyCode::Space;
   bool on = false;  // focus on|off
 };
@@ -63,7 +63,7 @@ class InputScript {
     int64_t frame;
     bool isKey;
     int fingerId;
-    InputVec2 position;
+    Vec2 position;
     KeyCode key;
   };
 

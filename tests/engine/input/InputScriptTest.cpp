@@ -108,7 +108,9 @@ TEST(InputScriptParse, ErrorsNameTheLineAndTheFault) {
       {"1e300 quit", "line 1: time '1e300' is too far"},
       {"2 tap 1 2\n1.5 tap 1 2", "line 2: time '1.5' goes backwards (frame 90 after frame 120 of line 1)"},
       {"f:100 quit\n1 quit", "line 2: time '1' goes backwards (frame 60 after frame 100 of line 1)"},
-      {"1 tap 1 2\n1 key \x01\x02", "line 2: unknown key '?" "?'"},
+      {"1 tap 1 2\n1 key \x01\x02",
+       "line 2: unknown key '?"
+       "?'"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -9,13 +9,13 @@
 #include "engine/input/Screen.hpp"
 
 using engine::Input;
-using engine::InputVec2;
 using engine::KeyCode;
 using engine::LogCapture;
 using engine::LogType;
 using engine::PointerEvent;
 using engine::Touch;
 using engine::TouchPhase;
+using engine::Vec2;
 
 namespace {
 
@@ -90,21 +90,21 @@ TEST_F(InputTest, TouchLifecycleAndDeltas) {
   Step();
   Touch t = input.GetTouch(0);
   EXPECT_EQ(t.phase, TouchPhase::Moved);
-  EXPECT_EQ(t.position, InputVec2(115, 205));
-  EXPECT_EQ(t.deltaPosition, InputVec2(15, 5)) << "moves within a frame add up";
+  EXPECT_EQ(t.position, Vec2(115, 205));
+  EXPECT_EQ(t.deltaPosition, Vec2(15, 5)) << "moves within a frame add up";
   EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Stationary);
   EXPECT_FALSE(input.anyKeyDown());
 
   Step();
   EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary) << "held still";
-  EXPECT_EQ(input.GetTouch(0).deltaPosition, InputVec2(0, 0));
+  EXPECT_EQ(input.GetTouch(0).deltaPosition, Vec2(0, 0));
 
   input.TouchEnd(3, {120, 205});
   input.TouchCancel(7);
   Step();
   ASSERT_EQ(input.touchCount(), 2);
   EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
-  EXPECT_EQ(input.GetTouch(0).deltaPosition, InputVec2(5, 0));
+  EXPECT_EQ(input.GetTouch(0).deltaPosition, Vec2(5, 0));
   EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Canceled);
   Step();
   EXPECT_EQ(input.touchCount(), 0) << "ended and canceled touches are gone the next frame";
@@ -125,7 +125,7 @@ TEST_F(InputTest, TouchLifecycleAndDeltas) {
 TEST_F(InputTest, QuickRepeatTapsCountUp) {
   struct Tap {
     int framesSinceLast;
-    InputVec2 at;
+    Vec2 at;
     int tapCount;
   };
   const std::vector<Tap> taps = {
@@ -160,7 +160,7 @@ TEST_F(InputTest, MouseButtonsAndTheLeftButtonPointer) {
   Step();
   EXPECT_TRUE(input.GetMouseButtonUp(0));
   EXPECT_FALSE(input.GetMouseButton(0));
-  EXPECT_EQ(input.mousePosition(), InputVec2(31, 41));
+  EXPECT_EQ(input.mousePosition(), Vec2(31, 41));
 
   // Mouse0 as a key presses where the mouse is.
   input.KeyDown(KeyCode::Mouse0);
