@@ -31,7 +31,9 @@ enum class RoomState : int32_t { _open = 0, _close = 1 };
 enum class EventState : int32_t { ES_Start, ES_SettlementIng, ES_SettlementOver, ES_Over };
 enum class TouchAdType : int32_t { T_Reward, T_AddCustomer, T_Celebration };
 
-struct WorkerSave { int32_t id = 0, lv = 0; };
+struct WorkerSave {
+  int32_t id = 0, lv = 0;
+};
 struct ClassRoomSave {
   int32_t id = 0, roomLevel = 0;
   nrbf::Ref<WorkerSave> worker;
@@ -131,7 +133,9 @@ struct ParkingSave {
   int32_t Lv1F = 0, parkingSpacNum_1F = 0, parkingSpacNum_2F = 0, adsLv = 0;
   float ganZiCD = 0;
 };
-struct OfflineRevenueSave { DateTime LastOfflineTime; };
+struct OfflineRevenueSave {
+  DateTime LastOfflineTime;
+};
 struct SpecialEventSave {
   EventState eventState{};
   int32_t eventType = 0, eventIndex = 0;
@@ -173,7 +177,10 @@ struct FountainSave {
   DateTime LastFountainTime;
   int32_t capaityJewel = 0;
 };
-struct CardData { int32_t ID = 0, Exp = 0, Lv = 0, star = 0, starLv = 0, fashionValue = 0, value1 = 0, value2 = 0, value3 = 0, value4 = 0; };
+struct CardData {
+  int32_t ID = 0, Exp = 0, Lv = 0, star = 0, starLv = 0, fashionValue = 0, value1 = 0, value2 = 0, value3 = 0,
+          value4 = 0;
+};
 struct ModuleRequest {
   std::optional<std::string> gameVersion;
   bool forceClearData = false, loadFromCloud = false;
@@ -215,18 +222,18 @@ struct PlayerData {
 
 }  // namespace save
 
-#define SCHEMA(Type, Name, ...)                                     \
-  template <>                                                       \
-  struct engine::nrbf::Schema<save::Type> {                         \
-    using T = save::Type;                                           \
-    static constexpr std::string_view kName = Name;                 \
-    static constexpr auto kMembers = std::make_tuple(__VA_ARGS__);  \
+#define SCHEMA(Type, Name, ...)                                    \
+  template <>                                                      \
+  struct engine::nrbf::Schema<save::Type> {                        \
+    using T = save::Type;                                          \
+    static constexpr std::string_view kName = Name;                \
+    static constexpr auto kMembers = std::make_tuple(__VA_ARGS__); \
   };
 #define F(m) Field(#m, &T::m)
-#define ENUM(Type)                                                   \
-  template <>                                                        \
-  struct engine::nrbf::EnumSchema<save::Type> {                      \
-    static constexpr std::string_view kName = #Type;                 \
+#define ENUM(Type)                                   \
+  template <>                                        \
+  struct engine::nrbf::EnumSchema<save::Type> {      \
+    static constexpr std::string_view kName = #Type; \
   };
 
 ENUM(RoomState)
@@ -249,7 +256,8 @@ SCHEMA(TaskDataSave, "Tovik.TaskDataSave", F(id), F(taskTypeId), F(state), F(com
 SCHEMA(PhotoStudioSave, "Tovik.PhotoStudioSave", F(id), F(roomLevel), F(upRoomGold), F(curRoomEarning), F(TimeLevel),
        F(curTime), F(UpTimeGold), F(CurSitCount), F(successRate))
 SCHEMA(ToiletSave, "Tovik.ToiletSave", F(id), F(Level), F(curTime), F(moodValue), F(curRoomEarning))
-SCHEMA(TStageSave, "Tovik.TStageSave", F(id), F(roomLevel), F(curIncome), F(timeLv), F(curTime), F(VipNumLv), F(succRate))
+SCHEMA(TStageSave, "Tovik.TStageSave", F(id), F(roomLevel), F(curIncome), F(timeLv), F(curTime), F(VipNumLv),
+       F(succRate))
 SCHEMA(VendingMachineSave, "Tovik.VendingMachineSave", F(ShopIncome), F(Level), F(isUnlock), F(incomeDownTime),
        F(ShopSavedIncome))
 SCHEMA(PromoteSave, "Tovik.PromoteSave", F(id), F(time), F(lv), F(timelv), F(peoplelv), F(exp), F(revenue))
@@ -292,10 +300,12 @@ save::PlayerData FullSave() {
   for (int g = 0; g < 40; ++g) p.gameGuideRate->InsertOrAssign(100 + g, g % 2 == 0);
   p.playAdsNum = std::make_shared<nrbf::Array<int32_t>>(nrbf::Array<int32_t>{1, 2, 3, 4});
   p.CardDataDic = std::make_shared<OrderedMap<int32_t, nrbf::Ref<CardData>>>();
-  for (int c = 0; c < 30; ++c) p.CardDataDic->InsertOrAssign(c + 1, std::make_shared<CardData>(CardData{c + 1, c, 3, 1, 2, 0, 10, 20, 30, 40}));
+  for (int c = 0; c < 30; ++c)
+    p.CardDataDic->InsertOrAssign(c + 1, std::make_shared<CardData>(CardData{c + 1, c, 3, 1, 2, 0, 10, 20, 30, 40}));
   p.RobotDataList = std::make_shared<nrbf::List<nrbf::Ref<RobotData>>>();
   for (int r = 0; r < 20; ++r)
-    p.RobotDataList->push_back(std::make_shared<RobotData>(RobotData{r, "robot " + std::to_string(r), 1, 2, 3, 4, r % 6}));
+    p.RobotDataList->push_back(
+        std::make_shared<RobotData>(RobotData{r, "robot " + std::to_string(r), 1, 2, 3, 4, r % 6}));
   p.storeDataSave = std::make_shared<StoreDataSave>();
   p.storeDataSave->gift = std::make_shared<nrbf::Array<bool>>(12, false);
   p.storeDataSave->jewel_Frist = std::make_shared<nrbf::Array<bool>>(5, true);
@@ -321,8 +331,8 @@ save::PlayerData FullSave() {
     ch->LiveRoomSaveList = std::make_shared<nrbf::List<nrbf::Ref<LiveRoomSave>>>();
     for (int r = 0; r < 8; ++r)
       ch->LiveRoomSaveList->push_back(std::make_shared<LiveRoomSave>(LiveRoomSave{
-          r + 1, std::make_shared<nrbf::Array<int32_t>>(nrbf::Array<int32_t>{4, 9, 1, 1, 1, 1, 1, 1, 1, 1}), 3.5f, Gold(r),
-          Gold(r + 7)}));
+          r + 1, std::make_shared<nrbf::Array<int32_t>>(nrbf::Array<int32_t>{4, 9, 1, 1, 1, 1, 1, 1, 1, 1}), 3.5f,
+          Gold(r), Gold(r + 7)}));
     ch->unlockBackup = std::make_shared<nrbf::List<int32_t>>(nrbf::List<int32_t>{3, 4});
     ch->LastWishTime = now;
     ch->touchAdSave = std::make_shared<OrderedMap<TouchAdType, nrbf::Ref<TouchAdSave>>>();
@@ -334,10 +344,14 @@ save::PlayerData FullSave() {
       ch->touchAdSave->InsertOrAssign(t, ad);
     }
     ch->EvaluationSaveList = std::make_shared<nrbf::List<nrbf::Ref<EvaluationSave>>>();
-    for (int e = 0; e < 51; ++e) ch->EvaluationSaveList->push_back(std::make_shared<EvaluationSave>(EvaluationSave{e % 7, 1 + e % 3, e, true, e % 24}));
+    for (int e = 0; e < 51; ++e)
+      ch->EvaluationSaveList->push_back(
+          std::make_shared<EvaluationSave>(EvaluationSave{e % 7, 1 + e % 3, e, true, e % 24}));
     ch->taskSave = std::make_shared<TaskDataSave>(TaskDataSave{40, 4, 0, Gold(3), 12.0f});
     ch->CashCheckSaveList = std::make_shared<OrderedMap<int32_t, nrbf::Ref<CashCheckSave>>>();
-    for (int c = 0; c < 4; ++c) ch->CashCheckSaveList->InsertOrAssign(c, std::make_shared<CashCheckSave>(CashCheckSave{1, c, 2.0f, 30, Gold(c), Gold(c + 1)}));
+    for (int c = 0; c < 4; ++c)
+      ch->CashCheckSaveList->InsertOrAssign(
+          c, std::make_shared<CashCheckSave>(CashCheckSave{1, c, 2.0f, 30, Gold(c), Gold(c + 1)}));
     ch->monsterEventList = std::make_shared<nrbf::List<nrbf::Ref<SceneMonsterEvent>>>();
     for (int m = 0; m < 6; ++m) {
       auto ev = std::make_shared<SceneMonsterEvent>();
@@ -345,17 +359,23 @@ save::PlayerData FullSave() {
       ev->Reward_new = Gold(m);
       ch->monsterEventList->push_back(ev);
     }
-    auto tenLevels = [] { return std::make_shared<nrbf::Array<int32_t>>(nrbf::Array<int32_t>{3, 2, 1, 1, 1, 1, 1, 1, 1, 1}); };
+    auto tenLevels = [] {
+      return std::make_shared<nrbf::Array<int32_t>>(nrbf::Array<int32_t>{3, 2, 1, 1, 1, 1, 1, 1, 1, 1});
+    };
     ch->T_StageSave = std::make_shared<TStageSave>(TStageSave{1, 20, Gold(9), 10, 4.0f, 3, 80});
-    ch->photoStudioSave = std::make_shared<PhotoStudioSave>(PhotoStudioSave{1, 30, Gold(1), Gold(2), 5, 3.0f, Gold(3), 4, 90.0f});
+    ch->photoStudioSave =
+        std::make_shared<PhotoStudioSave>(PhotoStudioSave{1, 30, Gold(1), Gold(2), 5, 3.0f, Gold(3), 4, 90.0f});
     ch->toiletSave = std::make_shared<ToiletSave>(ToiletSave{1, tenLevels(), 2.5f, 3, Gold(4)});
-    ch->VendingMachineSave = std::make_shared<VendingMachineSave>(VendingMachineSave{Gold(5), tenLevels(), true, 1.0f, Gold(6)});
+    ch->VendingMachineSave =
+        std::make_shared<VendingMachineSave>(VendingMachineSave{Gold(5), tenLevels(), true, 1.0f, Gold(6)});
     ch->PromoteSaveList = std::make_shared<OrderedMap<int32_t, nrbf::Ref<PromoteSave>>>();
-    for (int k = 1; k <= 2; ++k) ch->PromoteSaveList->InsertOrAssign(k, std::make_shared<PromoteSave>(PromoteSave{k, 2.0f, 9, 9, 3, 5, Gold(k)}));
+    for (int k = 1; k <= 2; ++k)
+      ch->PromoteSaveList->InsertOrAssign(k, std::make_shared<PromoteSave>(PromoteSave{k, 2.0f, 9, 9, 3, 5, Gold(k)}));
     ch->parkingSave = std::make_shared<ParkingSave>(ParkingSave{5, 20, 30, 3, 10.0f});
     ch->OfflineSave = std::make_shared<OfflineRevenueSave>(OfflineRevenueSave{now});
-    ch->specialEventSave = std::make_shared<SpecialEventSave>(SpecialEventSave{
-        EventState::ES_Over, 0, 0, 0, 0, 0, BigInteger(-1), std::make_shared<nrbf::Array<bool>>(nrbf::Array<bool>{true, true})});
+    ch->specialEventSave = std::make_shared<SpecialEventSave>(
+        SpecialEventSave{EventState::ES_Over, 0, 0, 0, 0, 0, BigInteger(-1),
+                         std::make_shared<nrbf::Array<bool>>(nrbf::Array<bool>{true, true})});
     ch->CustomerFlowLv = std::make_shared<CustomerFlowSave>(CustomerFlowSave{12, -1, 0});
     p.chapterData->InsertOrAssign(chapter, ch);
   }
