@@ -16,6 +16,8 @@ using engine::DateTime;
 using engine::OrderedMap;
 using nrbf::Field;
 
+// Counting allocations replaces the global operators; GCC mistakes the pairing.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<size_t> g_allocations{0};
 void* operator new(size_t n) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
