@@ -232,4 +232,24 @@ TEST_F(Lifecycle, ApplicationQuitFromGameCodeActsAfterTheCurrentFrame) {
   EXPECT_TRUE(engine.isShutDown());
 }
 
+TEST_F(Lifecycle, FrameCannotBeSteppedOrShutFromInsideItself) {
+  engine::LogCapture log;
+  Object* a = Node("A");
+  Node("B");
+  engine.Step();
+  TakeJournal();
+  Rec(a)->on["Update"] = [this](Recorder& self) {
+    engine.Step();
+    engine.Quit();
+    self.on.erase("Update");
+  };
+  engine.Step();
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "Engine::Step: called from inside a frame; ignored"));
+  EXPECT_EQ(engine::Time::frameCount(), 2);
+  EXPECT_THAT(TakeJournal(),
+              ElementsAre("A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "A.OnApplicationFocus(false)",
+                          "B.OnApplicationFocus(false)", "A.OnApplicationQuit", "B.OnApplicationQuit"))
+      << "a quit from inside the frame acts after it";
+}
+
 }  // namespace
