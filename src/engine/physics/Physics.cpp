@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/MainThread.hpp"
 #include "engine/scene/World.hpp"
 
 namespace engine {
@@ -31,6 +32,7 @@ void ForEachHit(const Query& query, OnHit& onHit) {
 }  // namespace
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, int32_t layerMask) {
+  ENGINE_ASSERT_MAIN();
   std::optional<RaycastHit> nearest;
   auto keep = [&nearest](const RaycastHit& hit) {
     // Strictly nearer only, so a tie stays with the earlier collider.
@@ -41,6 +43,7 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, in
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int32_t layerMask) {
+  ENGINE_ASSERT_MAIN();
   std::vector<RaycastHit> hits;
   auto add = [&hits](const RaycastHit& hit) { hits.push_back(hit); };
   ForEachHit(Query{ray, maxDistance, layerMask}, add);

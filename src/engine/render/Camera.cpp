@@ -1,5 +1,6 @@
 #include "engine/render/Camera.hpp"
 
+#include "engine/base/MainThread.hpp"
 #include "engine/input/Screen.hpp"
 #include "engine/scene/Find.hpp"
 #include "engine/scene/Transform.hpp"
@@ -12,6 +13,7 @@ Vec2 ScreenSize() { return {static_cast<float>(Screen::width()), static_cast<flo
 // The first camera in find order that passes keep, or null.
 template <class Keep>
 Camera* FirstCamera(const Keep& keep) {
+  ENGINE_ASSERT_MAIN();
   Camera* found = nullptr;
   World::Require().FirstObject([&found, &keep](Object* o) {
     if (!o->activeInHierarchy()) return false;
