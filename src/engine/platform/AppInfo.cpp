@@ -1,10 +1,9 @@
 #include "engine/platform/AppInfo.hpp"
 
-#include "engine/core/Engine.hpp"
-
 #include <utility>
 
 #include "engine/base/MainThread.hpp"
+#include "engine/core/Engine.hpp"
 
 namespace engine {
 
