@@ -733,7 +733,6 @@ class Generator:
             "UpSuccRateGold": Big(nice(m.rooms[8]["cost_gold"] * 0.1)), "addSuccRateGold": Big(nice(m.rooms[8]["cost_gold"] * 0.05)),
             "addSuccRateStar": [g[8] + 10 + 8 * i for i in range(8)]}], ch)
         # Vending machine: built from gold held in an int column, so its price stays small.
-        self.sprite(f"vending", "vending")
         self.table("VendingMachine", [{
             "ID": 1, "ShopName": self.T("facilities", fac["vending"]["name"]), "BeiZhu": "vending machine",
             "Desc": self.T("facilities", fac["vending"]["desc"]), "ShopIcin": "vending_icon", "BuildNeedAStar": g[4],
@@ -845,9 +844,6 @@ class Generator:
                         "TimeReduse": 0.25, "MaxTimeLv": 20})
         self.table("Advancer", adv, ch)
         self.table("AdcancerUpMsg", upm, ch)
-        for fid in (1, 2):
-            for n in (1, 2, 3):
-                self.model(f"promote_seat_{ch}_{fid}_{n}")
 
     def customer_tables(self, ch):
         m = self.models[ch]
@@ -885,8 +881,6 @@ class Generator:
             ev.append({"ID": kind, "Probability": prob, "Content1": refs[0], "Content2": refs[1], "Content3": refs[2],
                        "RelevantEmoj": emoji})
         self.table("EvaluationSystem", ev, ch)
-        for e in (1, 2, 3, 4):
-            self.sprite("Emoji", f"emoji_{e}")
 
     def event_tables(self, ch):
         self.table("SpecialEvent", [{"ID": 1, "MaintainTime": 300, "icon": self.sprite("specialevent", "event_wheel")},
@@ -1129,7 +1123,7 @@ class Generator:
             coud = [0, ch2_gate, ch2_gate * 3, ch2_gate * 5][i]
             rows.append({"ID": cid, "MapNae": self.T("chapters", chap["name"]), "Desc": self.T("chapters", chap["desc"]),
                          # No rule sends a customer into the VIP room, so no VIP count is ever gained.
-                         "VIPcount": 0, "CoudStar": coud, "mapIcon": self.sprite("MapIcon", f"map_{cid}"),
+                         "VIPcount": 0, "CoudStar": coud, "mapIcon": f"map_{cid}",
                          "mapJumpSceneBg": f"map_bg_{cid}", "MaxStarLev": 5, "InitGold": Big(init_gold),
                          "InitSchoolStar": self.bal["chapters"][str(cid)]["init_stars"] if cid <= 2 else 0,
                          "wisdomTip": self.T("chapters", chap["tip"]), "peopleNae": self.T("chapters", chap["people"]),
@@ -1174,8 +1168,6 @@ class Generator:
                 role.append(who)
             rows.append({"ID": pos + 1, "Bz": notes[pos], "Dec": dec, "role": role})
         self.table("GuideMsg", rows)
-        # Fixed bubble texts of the first-login lessons live with the code's own pairs;
-        # the tutorial's customer lines below are kept for them in the same file range.
 
     def report(self):
         for ch in (1, 2):
