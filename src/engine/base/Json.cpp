@@ -64,7 +64,7 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
     if (top->kind == JsonValue::Kind::Array) {
       top->items.push_back(std::move(v));
     } else {
-      top->members.emplace_back(std::move(pendingKey_), std::move(v));
+      top->members.push_back(JsonMember{std::move(pendingKey_), std::move(v)});
       pendingKey_.clear();
     }
     return true;
@@ -87,7 +87,7 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
         top->items.push_back(std::move(v));
         slot = &top->items.back();
       } else {
-        top->members.emplace_back(std::move(pendingKey_), std::move(v));
+        top->members.push_back(JsonMember{std::move(pendingKey_), std::move(v)});
         pendingKey_.clear();
         slot = &top->members.back().second;
       }
@@ -153,6 +153,13 @@ bool ParseIntegerText(const std::string& text, T& out) {
 }
 
 }  // namespace
+
+JsonValue::JsonValue() = default;
+JsonValue::~JsonValue() = default;
+JsonValue::JsonValue(const JsonValue&) = default;
+JsonValue::JsonValue(JsonValue&&) noexcept = default;
+JsonValue& JsonValue::operator=(const JsonValue&) = default;
+JsonValue& JsonValue::operator=(JsonValue&&) noexcept = default;
 
 bool JsonValue::IsIntegerLiteral() const {
   return kind == Kind::Number && text.find_first_of(".eE") == std::string::npos;

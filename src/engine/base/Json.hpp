@@ -9,6 +9,8 @@
 
 namespace engine {
 
+struct JsonMember;
+
 // A parsed JSON document that keeps numbers as the literal text they were
 // written with, so a big integer never passes through double and an int
 // column can tell 3 from 3.0.
@@ -16,12 +18,21 @@ class JsonValue {
  public:
   enum class Kind { Null, Bool, Number, String, Array, Object };
 
+  // Out of line: members holds pairs of this still-incomplete type, which
+  // clang's libstdc++ instantiation refuses in inline special members.
+  JsonValue();
+  ~JsonValue();
+  JsonValue(const JsonValue&);
+  JsonValue(JsonValue&&) noexcept;
+  JsonValue& operator=(const JsonValue&);
+  JsonValue& operator=(JsonValue&&) noexcept;
+
   Kind kind = Kind::Null;
   bool boolean = false;
   // String: the decoded UTF-8 text. Number: the literal, e.g. "-12", "1e3", "12345678901234567890123".
   std::string text;
   std::vector<JsonValue> items;                              // Array
-  std::vector<std::pair<std::string, JsonValue>> members;   // Object, in document order
+  std::vector<JsonMember> members;                          // Object, in document order
 
   bool IsNull() const { return kind == Kind::Null; }
   bool IsBool() const { return kind == Kind::Bool; }
@@ -44,6 +55,12 @@ class JsonValue {
 
   // Writes compact JSON; number literals are written as they were read.
   std::string Dump() const;
+};
+
+// An object member; `first`/`second` like a map entry.
+struct JsonMember {
+  std::string first;
+  JsonValue second;
 };
 
 // Parses one JSON document. On failure returns nullopt and, if error is given,

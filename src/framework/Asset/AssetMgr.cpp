@@ -3,6 +3,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/base/MainThread.hpp"
 #include "engine/platform/Files.hpp"
+#include "engine/platform/Paths.hpp"
 #include "engine/platform/Resources.hpp"
 #include "framework/Config/ExcleSetting.hpp"
 #include "framework/Encrypt/EncryptHelp.hpp"
@@ -50,15 +51,42 @@ std::optional<std::string> AssetMgr::LoadFromResources(std::string_view assetNam
   return std::string(bytes->begin(), bytes->end());
 }
 
-std::optional<std::string> AssetMgr::LoadFromGameDataBundle(std::string_view assetName, std::string& error) {
-  // The asset container reader is not part of this build yet, so the
-  // game-data bundle cannot be opened; the resources place serves the tables.
-  error = "the game-data bundle \"gamedatas\" is not available in this build";
-  if (!bundleUnavailableLogged_) {
-    bundleUnavailableLogged_ = true;
-    engine::Log::Error("AssetMgr: " + error);
+std::filesystem::path AssetMgr::ShippedGameDataBundlePath() {
+  return engine::Paths::streamingAssetsPath() / "AllAssetBundles" / "Andriod" /
+         (std::string(kGameDataBundleName) + ".ab");
+}
+
+std::filesystem::path AssetMgr::DownloadedGameDataBundlePath() {
+  return engine::Paths::persistentDataPath() / "AssetBundles" / std::string(kGameDataBundleName);
+}
+
+const engine::assets::BundleFile* AssetMgr::ExcleDataCache(std::string* error) {
+  ENGINE_ASSERT_MAIN();
+  if (excleDataCache_) return &*excleDataCache_;
+  // Every bundle file starts with as many bytes as the key byte's value.
+  const uint64_t offset = static_cast<uint64_t>(EncryptHelp::GetKey());
+  std::string why;
+  if (settings_.UseOnlineServerDownload) {
+    const std::filesystem::path downloaded = DownloadedGameDataBundlePath();
+    if (engine::files::Exists(downloaded)) {
+      excleDataCache_ = engine::assets::BundleFile::Open(downloaded, offset, &why);
+      if (excleDataCache_) return &*excleDataCache_;
+      engine::Log::Error("加载 gamedatas 出错::--> " + why);
+    }
   }
-  return std::nullopt;
+  excleDataCache_ = engine::assets::BundleFile::Open(ShippedGameDataBundlePath(), offset, &why);
+  if (excleDataCache_) return &*excleDataCache_;
+  if (error) *error = "the game-data bundle does not open: " + why;
+  return nullptr;
+}
+
+std::optional<std::string> AssetMgr::LoadFromGameDataBundle(std::string_view assetName, std::string& error) {
+  const engine::assets::BundleFile* bundle = ExcleDataCache(&error);
+  if (!bundle) return std::nullopt;
+  const std::string name = std::string(assetName) + "_JsonData";
+  std::optional<std::string> text = bundle->ReadText(name, engine::assets::AssetKind::Text);
+  if (!text) error = "no text asset \"" + name + "\" in the game-data bundle";
+  return text;
 }
 
 std::optional<std::string> AssetMgr::LoadFromEditorFiles(std::string_view assetName, std::string& error) {
