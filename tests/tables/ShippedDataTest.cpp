@@ -1034,6 +1034,8 @@ StarBook ChapterStars(int ch) {
     book.Gate(v.UpgradeNeedStar, "vending goods level");
   for (const auto& f : Fountain_DataGetter::GetArray(ch)) book.Gate(f.needStar, "fountain level");
   for (const auto& v : vipRoom_DataGetter::GetArray()) book.Gate(v.NeedStar, "VIP level");
+  for (const auto& t : Task_DataGetter::GetArray(ch))
+    if (t.TypeID == 8) book.Gate((*t.ConditionNum)[0], "mall-star task " + std::to_string(t.TaskID));
   return book;
 }
 
