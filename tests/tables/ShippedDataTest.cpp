@@ -280,7 +280,9 @@ TEST_F(ShippedData, EveryTextReferenceResolvesInBothLanguageFiles) {
         const JsonValue* cell = doc.items[i].Find(tc.column);
         ASSERT_NE(cell, nullptr) << asset << "." << tc.column;
         const bool flat = std::string_view(tc.column) == "Dec";
-        if (!flat) EXPECT_EQ(cell->items.size(), 2u) << asset << " row " << i << " " << tc.column;
+        if (!flat) {
+          EXPECT_EQ(cell->items.size(), 2u) << asset << " row " << i << " " << tc.column;
+        }
         for (size_t k = 0; k + 1 < cell->items.size(); k += 2) {
           int table = 0, row = 0;
           ASSERT_TRUE(cell->items[k].GetInt32(table) && cell->items[k + 1].GetInt32(row));
@@ -309,7 +311,9 @@ TEST_F(ShippedData, GuideRowsHoldTheDialogueLinesEachTutorialStepReads) {
     const auto& r = rows[pos];
     const size_t roles = r.role ? r.role->size() : 0;
     EXPECT_EQ(r.Dec ? r.Dec->size() : 0, 2 * roles) << "GuideMsg row " << pos;
-    if (lines.contains(pos)) EXPECT_GE(roles, lines.at(pos)) << "GuideMsg row " << pos;
+    if (lines.contains(pos)) {
+      EXPECT_GE(roles, lines.at(pos)) << "GuideMsg row " << pos;
+    }
   }
 }
 
@@ -458,8 +462,12 @@ TEST_F(ShippedData, RowsStandWhereTheirReadersLookForThem) {
   }
   for (const auto& a : ChooseAvatar_DataGetter::GetArray()) {
     ASSERT_TRUE(a.Teacher && !a.Teacher->empty() && a.Monster && !a.Monster->empty()) << "avatar " << a.ID;
-    if ((*a.Teacher)[0] > 0) EXPECT_EQ(a.Teacher->size(), 2u) << "avatar " << a.ID;
-    if ((*a.Monster)[0] > 0) EXPECT_EQ(a.Monster->size(), 3u) << "avatar " << a.ID;
+    if ((*a.Teacher)[0] > 0) {
+      EXPECT_EQ(a.Teacher->size(), 2u) << "avatar " << a.ID;
+    }
+    if ((*a.Monster)[0] > 0) {
+      EXPECT_EQ(a.Monster->size(), 3u) << "avatar " << a.ID;
+    }
   }
 
   for (int ch : kChapters) {
@@ -567,7 +575,9 @@ TEST_F(ShippedData, RowsStandWhereTheirReadersLookForThem) {
                             &LiveRoom_DressItem_PropertyBase::LiveRoomDressItemID, pid),
                   need)
             << "dress id " << pid;
-        if (tab >= 2) EXPECT_EQ(cfg->MaxLevel, 3) << "dress id " << pid;
+        if (tab >= 2) {
+          EXPECT_EQ(cfg->MaxLevel, 3) << "dress id " << pid;
+        }
       }
     }
 
@@ -603,7 +613,9 @@ TEST_F(ShippedData, RowsStandWhereTheirReadersLookForThem) {
       EXPECT_FALSE(rows.empty()) << "Monster" << m;
       for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_TRUE(rows[i].RewardGold == 1 || rows[i].RewardGold == 2);
-        if (i > 0) EXPECT_LT(rows[i - 1].NeedCombatLowe, rows[i].NeedCombatLowe) << "Monster" << m;
+        if (i > 0) {
+          EXPECT_LT(rows[i - 1].NeedCombatLowe, rows[i].NeedCombatLowe) << "Monster" << m;
+        }
         EXPECT_LT(rows[i].DownFloating, rows[i].UpFloating);
       }
     };
@@ -616,7 +628,9 @@ TEST_F(ShippedData, RowsStandWhereTheirReadersLookForThem) {
     const auto& arena = Arena_DataGetter::GetArray(ch);
     ASSERT_GE(arena.size(), 9u);
     for (size_t i = 0; i < arena.size(); ++i) {
-      if (i > 0) EXPECT_LE(arena[i - 1].floor, arena[i].floor);
+      if (i > 0) {
+        EXPECT_LE(arena[i - 1].floor, arena[i].floor);
+      }
       ASSERT_TRUE(arena[i].BonusPeriod && !arena[i].BonusPeriod->empty() && arena[i].BonusPeriod->size() <= 2);
       EXPECT_GT(arena[i].DailyChange, 0);
     }
@@ -628,7 +642,9 @@ TEST_F(ShippedData, RowsStandWhereTheirReadersLookForThem) {
     ExpectIdsFollowPositions(wish, &WishHouse_PropertyBase::ID, "WishHouse", 1);
     for (size_t i = 0; i < wish.size(); ++i) {
       ASSERT_TRUE(wish[i].Award && wish[i].Award->size() == 2);
-      if (i > 0) EXPECT_LE(wish[i - 1].Precondition, wish[i].Precondition);
+      if (i > 0) {
+        EXPECT_LE(wish[i - 1].Precondition, wish[i].Precondition);
+      }
     }
     const auto& lottery = Lottery_DataGetter::GetArray(ch);
     ExpectIdsFollowPositions(lottery, &Lottery_PropertyBase::ID, "Lottery", 6);
@@ -646,7 +662,9 @@ TEST_F(ShippedData, EveryCrossReferenceResolves) {
   for (const auto& p : PictorialBook_DataGetter::GetArray()) cards.insert(p.ID);
   EXPECT_TRUE(cards.contains(Const_DataGetter::Data().unlockArenaID));
   for (const auto& a : ChooseAvatar_DataGetter::GetArray()) {
-    if (a.WizardId > 0) EXPECT_TRUE(cards.contains(a.WizardId)) << "avatar " << a.ID;
+    if (a.WizardId > 0) {
+      EXPECT_TRUE(cards.contains(a.WizardId)) << "avatar " << a.ID;
+    }
     const int tch = (*a.Teacher)[0];
     if (tch > 0) {
       ASSERT_LE(tch, 2);
@@ -729,14 +747,20 @@ TEST_F(ShippedData, TheTaskChainOffersOnlyTasksAPlayerCanFinish) {
         case 7: {
           ASSERT_GE(id, 1);
           ASSERT_LE(id, shops);
-          if (t.TypeID == 2) EXPECT_LE(n, 100);
-          if (t.TypeID == 3) EXPECT_LE(n, ClassRoomSit_DataGetter::GetDataByID(id, ch).MaxSitCount);
+          if (t.TypeID == 2) {
+            EXPECT_LE(n, 100);
+          }
+          if (t.TypeID == 3) {
+            EXPECT_LE(n, ClassRoomSit_DataGetter::GetDataByID(id, ch).MaxSitCount);
+          }
           if (t.TypeID == 4) {
             const auto& tm = ClassRoomTime_DataGetter::GetDataByID(id, ch);
             EXPECT_GE(tm.StudyTime - tm.ReduceTime * static_cast<float>(n - 1), tm.LimitTime)
                 << "target time below the floor";
           }
-          if (t.TypeID == 7) EXPECT_LE(n, Worker_DataGetter::GetDataByID(id, ch).maxLevel);
+          if (t.TypeID == 7) {
+            EXPECT_LE(n, Worker_DataGetter::GetDataByID(id, ch).maxLevel);
+          }
           break;
         }
         case 5:
@@ -774,8 +798,12 @@ TEST_F(ShippedData, TheTaskChainOffersOnlyTasksAPlayerCanFinish) {
         case 21: {
           ASSERT_GE(id, 1);
           ASSERT_LE(id, LiveRoomBase_DataGetter::GetArrayLenth(ch));
-          if (t.TypeID == 20) EXPECT_LE(n, 8);
-          if (t.TypeID == 21) EXPECT_LE(n, LiveRoomBase_DataGetter::GetDataByID(id, ch).MaxSeatCount);
+          if (t.TypeID == 20) {
+            EXPECT_LE(n, 8);
+          }
+          if (t.TypeID == 21) {
+            EXPECT_LE(n, LiveRoomBase_DataGetter::GetDataByID(id, ch).MaxSeatCount);
+          }
           break;
         }
         case 23:
@@ -846,7 +874,9 @@ TEST_F(ShippedData, GoldHeldInIntColumnsKeepsHeadroom) {
   for (int ch : kChapters) {
     for (const auto& t : Task_DataGetter::GetArray(ch)) {
       EXPECT_LT(t.RewardGold, kCeiling);
-      if (t.TypeID == 9) EXPECT_LT((*t.ConditionNum)[0], kCeiling);
+      if (t.TypeID == 9) {
+        EXPECT_LT((*t.ConditionNum)[0], kCeiling);
+      }
     }
     EXPECT_GT(VendingMachine_DataGetter::GetDataByIndex(0, ch).UpgradeNeedJewel, 0);
     EXPECT_LT(VendingMachine_DataGetter::GetDataByIndex(0, ch).UpgradeNeedJewel, kCeiling);
