@@ -28,7 +28,9 @@ class Component {
   Handle handle() const { return handle_; }
   Object* object() const { return object_; }
   Transform* transform() const;
+  // The registered type it was created as; components are made by the engine only.
   const TypeInfo& type() const { return *type_; }
+  bool hasType() const { return type_ != nullptr; }
   // Creation order; Update and LateUpdate run in it.
   uint64_t creationIndex() const { return seq_; }
 
