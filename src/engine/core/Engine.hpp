@@ -8,6 +8,8 @@
 
 #include "engine/base/Clock.hpp"
 #include "engine/core/EngineConfig.hpp"
+// Application::Quit() (game code) reaches the running engine from there.
+#include "engine/platform/AppInfo.hpp"
 #include "engine/scene/World.hpp"
 #include "engine/threads/PostQueue.hpp"
 #include "engine/threads/ThreadPool.hpp"
@@ -122,11 +124,5 @@ class Engine {
 
 // Any thread: hands an action to the running engine's main thread. False when no engine runs.
 bool PostToMain(std::function<void()> action);
-
-class Application {
- public:
-  // From game code: the quit sequence runs after the current frame.
-  static void Quit();
-};
 
 }  // namespace engine
