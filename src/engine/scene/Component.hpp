@@ -85,6 +85,8 @@ class Component {
     kDying = 1u << 6,        // in a destroy batch
     kDestroyDone = 1u << 7,  // OnDestroy ran (or was not due)
     kDetached = 1u << 8,
+    kOwnsCalls = 1u << 9,      // has scheduled a call: cancel its calls when it dies
+    kOwnsRoutines = 1u << 10,  // has started a routine: stop them on deactivation and death
   };
   bool Has(uint32_t f) const { return (flags_ & f) != 0; }
 

@@ -214,7 +214,8 @@ void World::RunDeactivation(const std::vector<Object*>& objects) {
   CallbackDepth depth(*this);
   if (onOwnerDeactivated)
     for (Object* obj : objects)
-      for (Component* c : obj->components_) onOwnerDeactivated(c->handle_);
+      for (Component* c : obj->components_)
+        if (c->Has(Component::kOwnsRoutines)) onOwnerDeactivated(c->handle_);
   std::vector<Component*> comps;
   for (Object* obj : objects) {
     if (IsLiveActive(*obj)) continue;  // switched back on by an earlier OnDisable
@@ -384,7 +385,7 @@ void World::FinishObject(Object* obj) {
 void World::FreeComponent(Component* c) {
   c->flags_ |= Component::kDetached;
   c->flags_ &= ~Component::kEligible;
-  if (onOwnerDestroyed) onOwnerDestroyed(c->handle_);
+  if (onOwnerDestroyed && c->Has(Component::kOwnsCalls | Component::kOwnsRoutines)) onOwnerDestroyed(c->handle_);
   slots_.Release(c->handle_);
   listsDirty_ = true;
   --liveComponents_;

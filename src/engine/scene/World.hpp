@@ -36,6 +36,10 @@ class World {
   // --- owner cleanup, installed by the Engine for its schedulers
   std::function<void(Handle)> onOwnerDestroyed;    // cancel calls, stop routines
   std::function<void(Handle)> onOwnerDeactivated;  // stop routines
+  // The scheduler scans are skipped for components that never owned anything,
+  // so owned calls and routines must be made through engine::CallLater and
+  // engine::StartCoroutine (or the Component members), which mark the owner.
+  void MarkOwner(Component& c, bool routine) { c.flags_ |= routine ? Component::kOwnsRoutines : Component::kOwnsCalls; }
 
   // --- creation
   Object* NewObject(std::string name, const TypeInfo& transformType, Transform* parent, bool detached);
