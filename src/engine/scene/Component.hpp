@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Handle.hpp"
+#include "engine/scene/Fields.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/scene/TypeInfo.hpp"
+#include "engine/time/CallScheduler.hpp"
+#include "engine/time/Coroutine.hpp"
+
+namespace engine {
+
+class Object;
+class Transform;
+class World;
+
+// The base of every behaviour attached to an Object. Override only the
+// callbacks you need: the engine calls a callback only on types that have it.
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  Handle handle() const { return handle_; }
+  Object* object() const { return object_; }
+  Transform* transform() const;
+  const TypeInfo& type() const { return *type_; }
+  // Creation order; Update and LateUpdate run in it.
+  uint64_t creationIndex() const { return seq_; }
+
+  bool enabled() const { return (flags_ & kEnabled) != 0; }
+  void SetEnabled(bool value);
+  // Awake, enabled, alive and on an object active in hierarchy.
+  bool isActiveAndEnabled() const { return (flags_ & kEligible) != 0; }
+  bool IsPendingDestroy() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Calls on the scaled clock owned by this component: they keep running while
+  // it is disabled or inactive and are cancelled when it is destroyed.
+  CallId CallLater(float delay, std::function<void()> fn);
+  CallId CallRepeating(float first, float period, std::function<void()> fn);
+  void CancelCalls();
+  void CancelCalls(CallId id);
+  bool IsCalling() const;
+  bool IsCalling(CallId id) const;
+  // Runs the body to its first suspension; refused (error log, null id) while
+  // the object is inactive. Routines stop when the object goes inactive in
+  // hierarchy or the component is destroyed, not when it is only disabled.
+  RoutineId StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineId id);
+  void StopAllCoroutines();
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationFocus(bool focus) {}
+  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationQuit() {}
+
+ private:
+  friend class World;
+  friend class Object;
+
+  enum Flag : uint32_t {
+    kEnabled = 1u << 0,
+    kAwake = 1u << 1,
+    kEligible = 1u << 2,  // OnEnable ran and OnDisable has not
+    kStarted = 1u << 3,
+    kStartQueued = 1u << 4,
+    kDestroyRequested = 1u << 5,
+    kDying = 1u << 6,        // in a destroy batch
+    kDestroyDone = 1u << 7,  // OnDestroy ran (or was not due)
+    kDetached = 1u << 8,
+  };
+  bool Has(uint32_t f) const { return (flags_ & f) != 0; }
+
+  Object* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  Handle handle_;
+  uint64_t seq_ = 0;
+  uint64_t stamp_ = 0;  // the frame in which it last became eligible
+  uint32_t flags_ = kEnabled;
+};
+
+inline const TypeInfo& EngineTypeInfo(TypeTag<Component>) {
+  static const TypeInfo info = [] {
+    TypeInfo t;
+    t.name = "Component";
+    t.fullName = "engine.Component";
+    t.cast = [](Component* c) -> void* { return c; };
+    return t;
+  }();
+  return info;
+}
+
+namespace detail {
+
+// True when the component is, or derives from, T. Registered types compare
+// by registry chain; anything else (interfaces) falls back to dynamic_cast.
+template <class T>
+T* As(Component* c) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else if constexpr (RegisteredComponent<T>) {
+    return c->type().IsA(TypeOf<T>()) ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+
+}  // namespace detail
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/scene/Object.hpp"
+
+#include "engine/base/Log.hpp"
+#include "engine/scene/Transform.hpp"
+#include "engine/scene/World.hpp"
+
+namespace engine {
+
+Object* Object::Create(std::string name, Transform* parent) {
+  return World::Require().NewObject(std::move(name), TypeOf<Transform>(), parent, false);
+}
+
+Object* Object::Create(std::string name, Transform* parent, const TypeInfo& transformType) {
+  return World::Require().NewObject(std::move(name), transformType, parent, false);
+}
+
+Object* Object::CreateDetached(std::string name, const TypeInfo& transformType) {
+  return World::Require().NewObject(std::move(name), transformType, nullptr, true);
+}
+
+Object* Object::Find(std::string_view name) { return World::Require().Find(name); }
+Object* Object::FindWithTag(std::string_view tag) { return World::Require().FindWithTag(tag); }
+
+void Object::SetLayer(int layer) {
+  if (layer < 0 || layer > 31) {
+    Log::Error("SetLayer: layer " + std::to_string(layer) + " of '" + Path() + "' is outside 0-31");
+    return;
+  }
+  layer_ = layer;
+}
+
+void Object::SetActive(bool value) { World::Require().SetActive(*this, value); }
+
+bool Object::IsPendingDestroy() const {
+  for (const Object* o = this; o; o = o->ParentObject())
+    if (o->pendingDestroy_ || o->dying_) return true;
+  return false;
+}
+
+std::string Object::Path() const {
+  std::string path = name;
+  for (const Object* o = ParentObject(); o; o = o->ParentObject()) path = o->name + "/" + path;
+  return path;
+}
+
+Component* Object::AddComponent(const TypeInfo& type) { return World::Require().AddComponent(*this, type); }
+
+Object* Object::ParentObject() const {
+  Transform* p = transform_ ? transform_->parent() : nullptr;
+  return p ? p->object() : nullptr;
+}
+
+void Object::CollectPreorder(bool includeInactive, std::vector<Object*>& out) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  out.push_back(const_cast<Object*>(this));
+  for (size_t i = 0; i < transform_->childCount(); ++i)
+    transform_->GetChild(i)->object()->CollectPreorder(includeInactive, out);
+}
+
+Transform* Component::transform() const { return object_ ? object_->transform() : nullptr; }
+
+void Component::SetEnabled(bool value) { World::Require().SetEnabled(*this, value); }
+
+bool Component::IsPendingDestroy() const {
+  return Has(kDestroyRequested | kDying) || (object_ && object_->IsPendingDestroy());
+}
+
+void Destroy(Object* object) {
+  if (object) World::Require().RequestDestroy(*object);
+}
+void Destroy(Component* component) {
+  if (component) World::Require().RequestDestroy(*component);
+}
+void DestroyImmediate(Object* object) {
+  if (object) World::Require().DestroyNow(*object);
+}
+void DestroyImmediate(Component* component) {
+  if (component) World::Require().DestroyNow(*component);
+}
+
+}  // namespace engine

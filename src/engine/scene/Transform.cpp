@@ -1,0 +1,147 @@
+#include "engine/scene/Transform.hpp"
+
+#include "engine/base/Log.hpp"
+#include "engine/scene/World.hpp"
+
+namespace engine {
+
+Transform* Transform::root() const {
+  const Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return const_cast<Transform*>(t);
+}
+
+Transform* Transform::GetChild(size_t index) const {
+  if (index >= children_.size()) {
+    Log::Error("GetChild: index " + std::to_string(index) + " out of range for '" + object()->Path() + "' with " +
+               std::to_string(children_.size()) + " children");
+    return nullptr;
+  }
+  return children_[index];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* t = this;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (const Transform* child : t->children_)
+      if (child->object()->name == part) {
+        next = child;
+        break;
+      }
+    if (!next) return nullptr;
+    t = next;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+    if (path.empty()) return nullptr;  // a trailing '/' names nothing
+  }
+  return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == ancestor) return true;
+  return false;
+}
+
+size_t Transform::GetSiblingIndex() const {
+  const std::vector<Transform*>* list = parent_ ? &parent_->children_ : nullptr;
+  if (!list) {
+    Scene* scene = object()->scene();
+    if (!scene) return 0;
+    for (size_t i = 0; i < scene->roots_.size(); ++i)
+      if (scene->roots_[i] == this) return i;
+    return 0;
+  }
+  for (size_t i = 0; i < list->size(); ++i)
+    if ((*list)[i] == this) return i;
+  return 0;
+}
+
+void Transform::SetSiblingIndex(size_t index) { World::Require().SetSiblingIndex(*object(), index); }
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<size_t>(-1)); }
+
+}  // namespace engine
+
+namespace engine {
+
+Mat4 Transform::localToWorldMatrix() const {
+  Mat4 m = Mat4::TRS(localPosition_, localRotation_, localScale_);
+  for (const Transform* p = parent_; p; p = p->parent_)
+    m = Mat4::TRS(p->localPosition_, p->localRotation_, p->localScale_) * m;
+  return m;
+}
+
+Vec3 Transform::position() const {
+  return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(const Vec3& world) {
+  localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(world) : world;
+}
+
+Quat Transform::rotation() const {
+  Quat q = localRotation_;
+  for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+  return q;
+}
+
+void Transform::SetRotation(const Quat& world) {
+  localRotation_ = parent_ ? Quat::Normalize(Quat::Inverse(parent_->rotation()) * world) : world;
+}
+
+Vec3 Transform::lossyScale() const { return localToWorldMatrix().LossyScale(rotation()); }
+
+void Transform::Translate(const Vec3& delta, Space relativeTo) {
+  SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(const Vec3& eulerDegrees, Space relativeTo) {
+  const Quat q = Quat::Euler(eulerDegrees);
+  if (relativeTo == Space::Self)
+    localRotation_ = Quat::Normalize(localRotation_ * q);
+  else
+    SetRotation(Quat::Normalize(q * rotation()));
+}
+
+void Transform::Rotate(const Vec3& axis, float degrees, Space relativeTo) {
+  const Quat q = Quat::AngleAxis(degrees, axis);
+  if (relativeTo == Space::Self)
+    localRotation_ = Quat::Normalize(localRotation_ * q);
+  else
+    SetRotation(Quat::Normalize(q * rotation()));
+}
+
+void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {
+  const Quat q = Quat::AngleAxis(degrees, axis);
+  SetPosition(point + q * (position() - point));
+  SetRotation(Quat::Normalize(q * rotation()));
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
+  const Vec3 dir = target - position();
+  if (dir.sqrMagnitude() == 0.0f) return;
+  SetRotation(Quat::LookRotation(dir, worldUp));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  if (!worldPositionStays) {
+    World::Require().SetParent(*object(), parent ? parent->object() : nullptr);
+    return;
+  }
+  const Mat4 world = localToWorldMatrix();
+  const Quat worldRotation = rotation();
+  World::Require().SetParent(*object(), parent ? parent->object() : nullptr);
+  if (parent_ != parent) return;  // refused
+  // The local matrix that keeps the world one, read back as position, rotation and scale.
+  const Mat4 local = parent_ ? parent_->worldToLocalMatrix() * world : world;
+  localPosition_ = local.GetPosition();
+  localRotation_ = parent_ ? Quat::Normalize(Quat::Inverse(parent_->rotation()) * worldRotation) : worldRotation;
+  localScale_ = local.LossyScale(localRotation_);
+}
+
+}  // namespace engine

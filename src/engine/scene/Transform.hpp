@@ -1,0 +1,101 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Mat4.hpp"
+#include "engine/math/Quat.hpp"
+#include "engine/math/Vector.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Fields.hpp"
+#include "engine/scene/Object.hpp"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+// Component 0 of every object: its place in the hierarchy and in space. Child
+// order is data (sibling index). World values are computed through the parent
+// chain on every read, so they are never stale.
+class Transform : public Component {
+ public:
+  // --- hierarchy
+  Transform* parent() const { return parent_; }
+  Transform* root() const;
+  size_t childCount() const { return children_.size(); }
+  // Null (and an error log) when out of range.
+  Transform* GetChild(size_t index) const;
+  // Exact direct-child names level by level ("A/B"), first match per level,
+  // inactive children included; "" is this transform.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform* ancestor) const;
+  // The last child of parent (null: a root of this object's scene). With
+  // worldPositionStays the world position and rotation are kept, and the scale
+  // as far as the lossy scale allows; otherwise the local values are.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  size_t GetSiblingIndex() const;
+  // Clamped to the last place.
+  void SetSiblingIndex(size_t index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+
+  // --- local values
+  const Vec3& localPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  const Quat& localRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+  const Vec3& localScale() const { return localScale_; }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  // Degrees, each in [0, 360).
+  Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = Quat::Euler(degrees); }
+
+  // --- world values
+  Vec3 position() const;
+  void SetPosition(const Vec3& world);
+  Quat rotation() const;
+  void SetRotation(const Quat& world);
+  Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+  void SetEulerAngles(const Vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
+  // World scale seen along this transform's own axes (exact without skew).
+  Vec3 lossyScale() const;
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+  Vec3 forward() const { return rotation() * Vec3::forward; }
+  Vec3 up() const { return rotation() * Vec3::up; }
+  Vec3 right() const { return rotation() * Vec3::right; }
+
+  Vec3 TransformPoint(const Vec3& local) const { return localToWorldMatrix().MultiplyPoint3x4(local); }
+  Vec3 InverseTransformPoint(const Vec3& world) const { return worldToLocalMatrix().MultiplyPoint3x4(world); }
+  // Rotation only: directions keep their length.
+  Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
+  Vec3 InverseTransformDirection(const Vec3& world) const { return Quat::Inverse(rotation()) * world; }
+  // Rotation and scale, no translation.
+  Vec3 TransformVector(const Vec3& local) const { return localToWorldMatrix().MultiplyVector(local); }
+  Vec3 InverseTransformVector(const Vec3& world) const { return worldToLocalMatrix().MultiplyVector(world); }
+
+  void Translate(const Vec3& delta, Space relativeTo = Space::Self);
+  // Euler degrees applied about this transform's axes (Self) or the world's.
+  void Rotate(const Vec3& eulerDegrees, Space relativeTo = Space::Self);
+  void Rotate(const Vec3& axis, float degrees, Space relativeTo = Space::Self);
+  // Turns the transform about a world axis through a world point: position and rotation both move.
+  void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
+  // +Z towards the target, +Y leaning to worldUp; no change for a target at the position.
+  void LookAt(const Vec3& target, const Vec3& worldUp = Vec3::up);
+  void LookAt(const Transform& target, const Vec3& worldUp = Vec3::up) { LookAt(target.position(), worldUp); }
+
+  FIELDS(Transform, field("localPosition", &Transform::localPosition_),
+         field("localRotation", &Transform::localRotation_), field("localScale", &Transform::localScale_))
+
+ private:
+  friend class World;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_ = Vec3::one;
+};
+
+ENGINE_COMPONENT(Transform, Component, "engine")
+
+}  // namespace engine

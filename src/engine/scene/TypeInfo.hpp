@@ -1,0 +1,155 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class FieldTable;
+
+template <class T>
+struct TypeTag {};
+
+// Which lifecycle callbacks a type overrides; the engine keeps a dense list
+// per callback, so a component costs nothing for callbacks it does not have.
+enum class Callback : uint32_t {
+  Awake = 1u << 0,
+  OnEnable = 1u << 1,
+  Start = 1u << 2,
+  FixedUpdate = 1u << 3,
+  Update = 1u << 4,
+  LateUpdate = 1u << 5,
+  OnDisable = 1u << 6,
+  OnDestroy = 1u << 7,
+  OnApplicationFocus = 1u << 8,
+  OnApplicationPause = 1u << 9,
+  OnApplicationQuit = 1u << 10,
+};
+
+struct TypeInfo {
+  std::string name;      // simple name: singleton object names, panel keys
+  std::string fullName;  // "Namespace.Name"
+  const TypeInfo* base = nullptr;
+  Component* (*create)() = nullptr;         // null for abstract types
+  void* (*cast)(Component*) = nullptr;      // to this type's own address, for its field table
+  const FieldTable* (*fields)() = nullptr;  // this type's own fields, base fields excluded
+  uint32_t callbacks = 0;
+
+  bool Has(Callback cb) const { return (callbacks & static_cast<uint32_t>(cb)) != 0; }
+  bool IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+      if (t == &other) return true;
+    return false;
+  }
+  // This type and its bases, the root first.
+  std::vector<const TypeInfo*> Chain() const;
+};
+
+class TypeRegistry {
+ public:
+  static void Register(const TypeInfo& type);
+  // By full name, or by simple name when exactly one type has it.
+  static const TypeInfo* Find(std::string_view name);
+  static std::vector<const TypeInfo*> All();
+};
+
+namespace detail {
+
+struct FieldAccess;
+
+std::string_view SimpleName(std::string_view spelled);
+
+// Reads which callbacks T overrides. The probe derives from T so protected
+// overrides are visible too; an override it cannot see (private, or on a final
+// type) is counted as present, which only costs a skipped call.
+template <class T, bool = std::is_final_v<T>>
+struct CallbackProbe : T {
+  using Scope = CallbackProbe;
+};
+template <class T>
+struct CallbackProbe<T, true> {
+  using Scope = T;
+};
+
+template <class T>
+constexpr uint32_t OverriddenCallbacks() {
+  using S = typename CallbackProbe<T>::Scope;
+  uint32_t mask = 0;
+#define ENGINE_PROBE_CALLBACK_(Name, ...)                                                \
+  if constexpr (requires { &S::Name; }) {                                                \
+    if constexpr (!std::is_same_v<decltype(&S::Name), void (Component::*)(__VA_ARGS__)>) \
+      mask |= static_cast<uint32_t>(Callback::Name);                                     \
+  } else {                                                                               \
+    mask |= static_cast<uint32_t>(Callback::Name);                                       \
+  }
+  ENGINE_PROBE_CALLBACK_(Awake)
+  ENGINE_PROBE_CALLBACK_(OnEnable)
+  ENGINE_PROBE_CALLBACK_(Start)
+  ENGINE_PROBE_CALLBACK_(FixedUpdate)
+  ENGINE_PROBE_CALLBACK_(Update)
+  ENGINE_PROBE_CALLBACK_(LateUpdate)
+  ENGINE_PROBE_CALLBACK_(OnDisable)
+  ENGINE_PROBE_CALLBACK_(OnDestroy)
+  ENGINE_PROBE_CALLBACK_(OnApplicationFocus, bool)
+  ENGINE_PROBE_CALLBACK_(OnApplicationPause, bool)
+  ENGINE_PROBE_CALLBACK_(OnApplicationQuit)
+#undef ENGINE_PROBE_CALLBACK_
+  return mask;
+}
+
+template <class T>
+const FieldTable* OwnFields();
+
+template <class T>
+const TypeInfo& MakeComponentType(std::string_view spelled, std::string_view ns, const TypeInfo* base) {
+  static_assert(std::is_base_of_v<Component, T>, "ENGINE_COMPONENT needs a Component type");
+  static const TypeInfo info = [&] {
+    TypeInfo t;
+    t.name = std::string(SimpleName(spelled));
+    t.fullName = ns.empty() ? t.name : std::string(ns) + "." + t.name;
+    t.base = base;
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+      t.create = []() -> Component* { return new T(); };
+    t.cast = [](Component* c) -> void* { return static_cast<T*>(c); };
+    t.fields = &OwnFields<T>;
+    t.callbacks = OverriddenCallbacks<T>();
+    return t;
+  }();
+  return info;
+}
+
+}  // namespace detail
+
+// The registered type of T, found by argument-dependent lookup on the tag, so
+// an unregistered type fails to compile instead of borrowing its base's entry.
+template <class T>
+const TypeInfo& TypeOf() {
+  return EngineTypeInfo(TypeTag<T>{});
+}
+
+template <class T>
+concept RegisteredComponent = requires {
+  EngineTypeInfo(TypeTag<T>{});
+};
+
+template <class T>
+const std::string& TypeName() {
+  return TypeOf<T>().name;
+}
+
+}  // namespace engine
+
+// Registers a component type: simple name, "Namespace.Name", base, factory,
+// callbacks and field table. Use it after the class, in the class's namespace.
+#define ENGINE_COMPONENT(T, Base, Namespace)                                                 \
+  inline const ::engine::TypeInfo& EngineTypeInfo(::engine::TypeTag<T>) {                    \
+    static_assert(std::is_base_of_v<Base, T>, "ENGINE_COMPONENT: Base must be a base of T"); \
+    static const ::engine::TypeInfo& info =                                                  \
+        ::engine::detail::MakeComponentType<T>(#T, Namespace, &::engine::TypeOf<Base>());    \
+    return info;                                                                             \
+  }                                                                                          \
+  inline const bool engineRegistered_##T = (::engine::TypeRegistry::Register(::engine::TypeOf<T>()), true);

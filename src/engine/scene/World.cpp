@@ -1,0 +1,736 @@
+#include "engine/scene/World.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/base/Log.hpp"
+#include "engine/base/MainThread.hpp"
+#include "engine/scene/Transform.hpp"
+
+namespace engine {
+
+namespace {
+
+std::string WhatOf(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown exception";
+  }
+}
+
+template <class T>
+void EraseOne(std::vector<T*>& v, T* item) {
+  auto it = std::find(v.begin(), v.end(), item);
+  if (it != v.end()) v.erase(it);
+}
+
+// Past this many dead entries a safe point frees them at once rather than at the frame's end.
+constexpr size_t kGraveyardLimit = 256;
+
+}  // namespace
+
+World::World() {
+  current_ = this;
+  detail::gSlots = &slots_;
+  keepAlive_ = NewScene("KeepAlive");
+  keepAlive_->keepAlive_ = true;
+  activeScene_ = NewScene("");  // named by Boot's first scene
+}
+
+World::~World() {
+  // Teardown runs no callbacks: every object and component is simply freed.
+  for (Object* obj : objects_) {
+    for (Component* c : obj->components_) delete c;
+    delete obj;
+  }
+  objects_.clear();
+  if (current_ == this) current_ = nullptr;
+  if (detail::gSlots == &slots_) detail::gSlots = nullptr;
+}
+
+World& World::Require() {
+  if (!current_) throw std::logic_error("no engine is running");
+  return *current_;
+}
+
+// ---------------------------------------------------------------- errors
+
+std::string World::Describe(const Component& c, const char* callback) {
+  return c.type().name + "." + callback + " on '" + (c.object_ ? c.object_->Path() : std::string()) + "'";
+}
+
+void World::ReportException(const Component& c, const char* callback, std::exception_ptr error) {
+  Log::Error("Exception in " + Describe(c, callback) + ": " + WhatOf(error));
+}
+
+template <class Fn>
+void World::Invoke(Component* c, const char* name, Fn&& fn) {
+  try {
+    fn();
+  } catch (...) {
+    ReportException(*c, name, std::current_exception());
+  }
+}
+
+// ---------------------------------------------------------------- creation
+
+Object* World::NewObject(std::string name, const TypeInfo& transformType, Transform* parent, bool detached) {
+  ENGINE_ASSERT_MAIN();
+  const TypeInfo* ttype = &transformType;
+  if (!ttype->IsA(TypeOf<Transform>()) || !ttype->create) {
+    Log::Error("Object::Create: '" + ttype->fullName + "' is not a transform type; using Transform");
+    ttype = &TypeOf<Transform>();
+  }
+  Object* parentObj = parent ? parent->object() : nullptr;
+  if (parentObj && parentObj->destroyed_) parentObj = nullptr;
+
+  auto* obj = new Object();
+  obj->name = std::move(name);
+  obj->handle_ = slots_.Allocate(obj);
+  obj->registryIndex_ = objects_.size();
+  objects_.push_back(obj);
+  ++liveObjects_;
+
+  Component* t = ttype->create();
+  Attach(*obj, t, *ttype);
+  obj->transform_ = static_cast<Transform*>(t);
+
+  if (parentObj) {
+    LinkUnder(*obj, parentObj, parentObj->scene_);
+    obj->activeInHierarchy_ = parentObj->activeInHierarchy_;
+  } else {
+    LinkUnder(*obj, nullptr, detached ? nullptr : activeScene_);
+    obj->activeInHierarchy_ = true;
+  }
+  if (IsLiveActive(*obj) && !suspended_) ActivateTrees({obj});
+  return obj;
+}
+
+void World::Attach(Object& obj, Component* c, const TypeInfo& type) {
+  c->object_ = &obj;
+  c->type_ = &type;
+  c->handle_ = slots_.Allocate(c);
+  c->seq_ = nextSeq_++;
+  obj.components_.push_back(c);
+  ++liveComponents_;
+  // Creation order is append order, so each list stays sorted by sequence.
+  if (type.Has(Callback::FixedUpdate)) fixedList_.push_back(c);
+  if (type.Has(Callback::Update)) updateList_.push_back(c);
+  if (type.Has(Callback::LateUpdate)) lateList_.push_back(c);
+  if (type.Has(Callback::OnApplicationFocus)) focusList_.push_back(c);
+  if (type.Has(Callback::OnApplicationPause)) pauseList_.push_back(c);
+  if (type.Has(Callback::OnApplicationQuit)) quitList_.push_back(c);
+}
+
+Component* World::AddComponent(Object& obj, const TypeInfo& type) {
+  ENGINE_ASSERT_MAIN();
+  if (obj.destroyed_) return nullptr;
+  if (!type.create) {
+    Log::Error("AddComponent: '" + type.fullName + "' cannot be created");
+    return nullptr;
+  }
+  if (type.IsA(TypeOf<Transform>())) {
+    Log::Error("AddComponent: '" + obj.Path() + "' already has its transform");
+    return nullptr;
+  }
+  Component* c = type.create();
+  Attach(obj, c, type);
+
+  if (!suspended_ && IsLiveActive(obj)) {
+    CallbackDepth depth(*this);
+    c->flags_ |= Component::kAwake;
+    if (type.Has(Callback::Awake)) Invoke(c, "Awake", [c] { c->Awake(); });
+    EnableIfEligible(c);
+    if (c->Has(Component::kDetached)) return nullptr;
+  }
+  return c;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void World::MarkEligible(Component* c) {
+  c->flags_ |= Component::kEligible;
+  c->stamp_ = frame_;
+  if (c->Has(Component::kStarted)) return;
+  if (!c->type_->Has(Callback::Start)) {
+    // Nothing to run: the frame stamp alone holds back the first Update.
+    c->flags_ |= Component::kStarted;
+  } else if (!c->Has(Component::kStartQueued)) {
+    c->flags_ |= Component::kStartQueued;
+    startQueue_.push_back(c);
+  }
+}
+
+void World::EnableIfEligible(Component* c) {
+  constexpr uint32_t kBlocked = Component::kEligible | Component::kDetached | Component::kDying;
+  if (c->Has(kBlocked) || !c->Has(Component::kAwake) || !c->Has(Component::kEnabled)) return;
+  if (!IsLiveActive(*c->object_)) return;
+  MarkEligible(c);
+  if (c->type_->Has(Callback::OnEnable)) Invoke(c, "OnEnable", [c] { c->OnEnable(); });
+}
+
+void World::DisableIfEligible(Component* c) {
+  if (!c->Has(Component::kEligible)) return;
+  c->flags_ &= ~Component::kEligible;
+  if (c->type_->Has(Callback::OnDisable)) Invoke(c, "OnDisable", [c] { c->OnDisable(); });
+}
+
+void World::CollectActive(Object* obj, std::vector<Object*>& out) const {
+  if (!obj->activeInHierarchy_) return;
+  out.push_back(obj);
+  for (Transform* child : obj->transform_->children_) CollectActive(child->object(), out);
+}
+
+void World::ActivateTrees(const std::vector<Object*>& roots) {
+  if (suspended_) return;
+  CallbackDepth depth(*this);
+  std::vector<Object*> objects;
+  for (Object* root : roots)
+    if (IsLive(*root)) CollectActive(root, objects);
+  std::vector<Component*> comps;
+  // Every Awake of the batch, then every OnEnable; each call re-checks that
+  // its object is still alive and active, since earlier callbacks may change that.
+  for (Object* obj : objects) {
+    if (!IsLiveActive(*obj)) continue;
+    comps = obj->components_;
+    for (Component* c : comps) {
+      if (!IsLiveActive(*obj)) break;
+      if (c->Has(Component::kAwake | Component::kDetached | Component::kDying)) continue;
+      c->flags_ |= Component::kAwake;
+      if (c->type_->Has(Callback::Awake)) Invoke(c, "Awake", [c] { c->Awake(); });
+    }
+  }
+  for (Object* obj : objects) {
+    if (!IsLiveActive(*obj)) continue;
+    comps = obj->components_;
+    for (Component* c : comps) EnableIfEligible(c);
+  }
+}
+
+void World::RunDeactivation(const std::vector<Object*>& objects) {
+  CallbackDepth depth(*this);
+  if (onOwnerDeactivated)
+    for (Object* obj : objects)
+      for (Component* c : obj->components_) onOwnerDeactivated(c->handle_);
+  std::vector<Component*> comps;
+  for (Object* obj : objects) {
+    if (IsLiveActive(*obj)) continue;  // switched back on by an earlier OnDisable
+    comps = obj->components_;
+    for (Component* c : comps) DisableIfEligible(c);
+  }
+}
+
+void World::RecomputeActive(Object& obj, bool parentActive) {
+  obj.activeInHierarchy_ = parentActive && obj.activeSelf_;
+  for (Transform* child : obj.transform_->children_) RecomputeActive(*child->object(), obj.activeInHierarchy_);
+}
+
+void World::SetActive(Object& obj, bool value) {
+  ENGINE_ASSERT_MAIN();
+  if (obj.destroyed_ || obj.activeSelf_ == value) return;
+  Object* parent = obj.ParentObject();
+  const bool parentActive = parent ? parent->activeInHierarchy_ : true;
+  if (!parentActive) {
+    obj.activeSelf_ = value;  // the hierarchy stays inactive either way
+    return;
+  }
+  if (value) {
+    obj.activeSelf_ = true;
+    RecomputeActive(obj, true);
+    if (IsLive(obj)) ActivateTrees({&obj});
+  } else {
+    std::vector<Object*> wasActive;
+    CollectActive(&obj, wasActive);
+    obj.activeSelf_ = false;
+    RecomputeActive(obj, true);
+    if (IsLive(obj)) RunDeactivation(wasActive);
+  }
+}
+
+void World::SetEnabled(Component& c, bool value) {
+  ENGINE_ASSERT_MAIN();
+  if (c.enabled() == value || c.Has(Component::kDetached)) return;
+  CallbackDepth depth(*this);
+  if (value) {
+    c.flags_ |= Component::kEnabled;
+    EnableIfEligible(&c);
+  } else {
+    c.flags_ &= ~Component::kEnabled;
+    DisableIfEligible(&c);
+  }
+}
+
+// ---------------------------------------------------------------- destroy
+
+void World::RequestDestroy(Object& obj) {
+  ENGINE_ASSERT_MAIN();
+  if (obj.destroyed_ || obj.dying_ || obj.pendingDestroy_) return;
+  obj.pendingDestroy_ = true;
+  destroyQueue_.push_back({obj.handle_, true});
+}
+
+void World::RequestDestroy(Component& c) {
+  ENGINE_ASSERT_MAIN();
+  if (c.Has(Component::kDestroyRequested | Component::kDying | Component::kDetached)) return;
+  if (&c == c.object_->transform_) {
+    Log::Error("Destroy: the transform of '" + c.object_->Path() + "' goes only with its object");
+    return;
+  }
+  c.flags_ |= Component::kDestroyRequested;
+  destroyQueue_.push_back({c.handle_, false});
+}
+
+void World::DestroyNow(Object& obj) {
+  ENGINE_ASSERT_MAIN();
+  if (obj.destroyed_ || obj.dying_) return;  // a running batch finishes it
+  DestroyBatch({{obj.handle_, true}});
+  if (depth_ == 0 && deadComponents_.size() > kGraveyardLimit) ReleaseGraveyard();
+}
+
+void World::DestroyNow(Component& c) {
+  ENGINE_ASSERT_MAIN();
+  if (c.Has(Component::kDying | Component::kDetached)) return;
+  if (&c == c.object_->transform_) {
+    Log::Error("DestroyImmediate: the transform of '" + c.object_->Path() + "' goes only with its object");
+    return;
+  }
+  DestroyBatch({{c.handle_, false}});
+  if (depth_ == 0 && deadComponents_.size() > kGraveyardLimit) ReleaseGraveyard();
+}
+
+void World::FlushDestroyed() {
+  // Anything destroyed during a round joins the next one.
+  while (!destroyQueue_.empty()) {
+    std::vector<Request> batch;
+    batch.swap(destroyQueue_);
+    DestroyBatch(batch);
+  }
+}
+
+void World::DestroyBatch(const std::vector<Request>& requests) {
+  CallbackDepth depth(*this);
+  std::vector<Object*> objects;
+  std::vector<Component*> comps;
+  auto take = [&](auto& self, Object* obj) -> void {
+    if (obj->dying_ || obj->destroyed_) return;
+    obj->dying_ = true;
+    objects.push_back(obj);
+    for (Component* c : obj->components_) {
+      if (c->Has(Component::kDying)) continue;
+      c->flags_ |= Component::kDying;
+      comps.push_back(c);
+    }
+    for (Transform* child : obj->transform_->children_) self(self, child->object());
+  };
+  for (const Request& r : requests) {
+    void* ptr = slots_.Get(r.handle);
+    if (!ptr) continue;
+    if (r.isObject) {
+      take(take, static_cast<Object*>(ptr));
+    } else {
+      auto* c = static_cast<Component*>(ptr);
+      if (c->Has(Component::kDying | Component::kDetached)) continue;
+      c->flags_ |= Component::kDying;
+      comps.push_back(c);
+    }
+  }
+  // 1: OnDisable over the batch, 2: OnDestroy over the batch, 3: detach.
+  for (Component* c : comps)
+    if (!c->Has(Component::kDetached)) DisableIfEligible(c);
+  for (Component* c : comps) {
+    if (c->Has(Component::kDetached | Component::kDestroyDone)) continue;
+    c->flags_ |= Component::kDestroyDone;
+    if (c->Has(Component::kAwake) && c->type_->Has(Callback::OnDestroy))
+      Invoke(c, "OnDestroy", [c] { c->OnDestroy(); });
+  }
+  for (Component* c : comps) {
+    if (c->Has(Component::kDetached) || c->object_->dying_) continue;
+    EraseOne(c->object_->components_, c);
+    FreeComponent(c);
+  }
+  // Children before parents, so every parent is still there to unlink from.
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+    if (!(*it)->destroyed_) FinishObject(*it);
+}
+
+void World::FinishObject(Object* obj) {
+  // Whatever was attached during the flush, outside the batch, goes now with its callbacks.
+  std::vector<Transform*> strays;
+  for (Transform* child : obj->transform_->children_)
+    if (!child->object()->dying_) strays.push_back(child);
+  for (Transform* child : strays) DestroyNow(*child->object());
+  std::vector<Component*> lateComps;
+  for (Component* c : obj->components_)
+    if (!c->Has(Component::kDying)) lateComps.push_back(c);
+  for (Component* c : lateComps) {
+    c->flags_ |= Component::kDying;
+    DisableIfEligible(c);
+    c->flags_ |= Component::kDestroyDone;
+    if (c->Has(Component::kAwake) && c->type_->Has(Callback::OnDestroy))
+      Invoke(c, "OnDestroy", [c] { c->OnDestroy(); });
+  }
+  // Children still attached here were finished already; only unlink this object.
+  for (Transform* child : obj->transform_->children_) child->parent_ = nullptr;
+  obj->transform_->children_.clear();
+  UnlinkFromParent(*obj);
+  for (Component* c : obj->components_) FreeComponent(c);
+  obj->components_.clear();
+  FreeObject(obj);
+}
+
+void World::FreeComponent(Component* c) {
+  c->flags_ |= Component::kDetached;
+  c->flags_ &= ~Component::kEligible;
+  if (onOwnerDestroyed) onOwnerDestroyed(c->handle_);
+  slots_.Release(c->handle_);
+  listsDirty_ = true;
+  --liveComponents_;
+  deadComponents_.emplace_back(c);
+}
+
+void World::FreeObject(Object* obj) {
+  obj->destroyed_ = true;
+  obj->scene_ = nullptr;
+  slots_.Release(obj->handle_);
+  Object* last = objects_.back();
+  last->registryIndex_ = obj->registryIndex_;
+  objects_[obj->registryIndex_] = last;
+  objects_.pop_back();
+  --liveObjects_;
+  deadObjects_.emplace_back(obj);
+}
+
+void World::CompactLists() {
+  auto dead = [](const Component* c) { return c->Has(Component::kDetached); };
+  for (auto* list : {&fixedList_, &updateList_, &lateList_, &focusList_, &pauseList_, &quitList_, &startQueue_})
+    std::erase_if(*list, dead);
+  listsDirty_ = false;
+}
+
+void World::ReleaseGraveyard() {
+  if (depth_ > 0) return;
+  if (listsDirty_) CompactLists();
+  // Moved out first: a destructor must not find a half-cleared list.
+  auto comps = std::move(deadComponents_);
+  auto objs = std::move(deadObjects_);
+  auto scenes = std::move(deadScenes_);
+  deadComponents_.clear();
+  deadObjects_.clear();
+  deadScenes_.clear();
+}
+
+// ---------------------------------------------------------------- passes
+
+template <void (Component::*Method)()>
+void World::RunPass(std::vector<Component*>& list, const char* name) {
+  CallbackDepth depth(*this);
+  const uint64_t frame = frame_;
+  constexpr uint32_t kRunnable = Component::kEligible | Component::kStarted;
+  // Entries are only appended during a pass (removal waits for a safe point),
+  // so the first n entries are this pass's snapshot; each is re-checked here.
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if ((c->flags_ & kRunnable) != kRunnable || c->stamp_ >= frame) continue;
+    try {
+      (c->*Method)();
+    } catch (...) {
+      ReportException(*c, name, std::current_exception());
+    }
+  }
+}
+
+void World::RunStart() {
+  if (startQueue_.empty()) return;
+  CallbackDepth depth(*this);
+  std::vector<Component*> pending;
+  pending.swap(startQueue_);
+  std::sort(pending.begin(), pending.end(), [](const Component* a, const Component* b) { return a->seq_ < b->seq_; });
+  for (Component* c : pending) c->flags_ &= ~Component::kStartQueued;
+  for (Component* c : pending) {
+    if (c->Has(Component::kDetached | Component::kStarted)) continue;
+    if (!c->Has(Component::kEligible)) continue;  // its next OnEnable queues it again
+    if (c->stamp_ >= frame_) {
+      if (!c->Has(Component::kStartQueued)) {
+        c->flags_ |= Component::kStartQueued;
+        startQueue_.push_back(c);
+      }
+      continue;
+    }
+    c->flags_ |= Component::kStarted;  // a throwing Start counts as done
+    Invoke(c, "Start", [c] { c->Start(); });
+  }
+}
+
+void World::RunFixedUpdate() { RunPass<&Component::FixedUpdate>(fixedList_, "FixedUpdate"); }
+void World::RunUpdate() { RunPass<&Component::Update>(updateList_, "Update"); }
+void World::RunLateUpdate() { RunPass<&Component::LateUpdate>(lateList_, "LateUpdate"); }
+
+template <class Fn>
+void World::Broadcast(std::vector<Component*>& list, const char* name, Fn&& fn) {
+  CallbackDepth depth(*this);
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c->Has(Component::kEligible)) continue;
+    Invoke(c, name, [&] { fn(c); });
+  }
+}
+
+void World::BroadcastFocus(bool focus) {
+  Broadcast(focusList_, "OnApplicationFocus", [focus](Component* c) { c->OnApplicationFocus(focus); });
+}
+void World::BroadcastPause(bool paused) {
+  Broadcast(pauseList_, "OnApplicationPause", [paused](Component* c) { c->OnApplicationPause(paused); });
+}
+void World::BroadcastQuit() {
+  Broadcast(quitList_, "OnApplicationQuit", [](Component* c) { c->OnApplicationQuit(); });
+}
+
+// ---------------------------------------------------------------- hierarchy
+
+void World::UnlinkFromParent(Object& obj) {
+  Transform* t = obj.transform_;
+  if (t->parent_) {
+    EraseOne(t->parent_->children_, t);
+    t->parent_ = nullptr;
+  } else if (obj.scene_) {
+    EraseOne(obj.scene_->roots_, t);
+  }
+}
+
+void World::LinkUnder(Object& obj, Object* parent, Scene* scene) {
+  Transform* t = obj.transform_;
+  if (parent) {
+    t->parent_ = parent->transform_;
+    parent->transform_->children_.push_back(t);
+  } else if (scene) {
+    scene->roots_.push_back(t);
+  }
+  if (obj.scene_ != scene) SetSceneRecursive(obj, scene);
+}
+
+void World::SetSceneRecursive(Object& obj, Scene* scene) {
+  obj.scene_ = scene;
+  for (Transform* child : obj.transform_->children_) SetSceneRecursive(*child->object(), scene);
+}
+
+void World::SetParent(Object& obj, Object* parent) {
+  ENGINE_ASSERT_MAIN();
+  if (obj.destroyed_ || (parent && parent->destroyed_)) return;
+  if (obj.ParentObject() == parent) return;
+  if (parent && (parent == &obj || parent->transform_->IsChildOf(obj.transform_))) {
+    Log::Error("SetParent: '" + obj.Path() + "' cannot go under itself or its own descendant");
+    return;
+  }
+  const bool wasLiveActive = IsLiveActive(obj);
+  std::vector<Object*> wasActive;
+  if (wasLiveActive) CollectActive(&obj, wasActive);
+  UnlinkFromParent(obj);
+  // Unparenting keeps the object's scene; parenting moves it into the parent's.
+  LinkUnder(obj, parent, parent ? parent->scene_ : obj.scene_);
+  RecomputeActive(obj, parent ? parent->activeInHierarchy_ : true);
+  const bool isLiveActive = IsLiveActive(obj);
+  if (!wasLiveActive && isLiveActive)
+    ActivateTrees({&obj});
+  else if (wasLiveActive && !isLiveActive)
+    RunDeactivation(wasActive);
+}
+
+void World::SetSiblingIndex(Object& obj, size_t index) {
+  ENGINE_ASSERT_MAIN();
+  if (obj.destroyed_) return;
+  Transform* t = obj.transform_;
+  std::vector<Transform*>* list = t->parent_ ? &t->parent_->children_ : obj.scene_ ? &obj.scene_->roots_ : nullptr;
+  if (!list || list->empty()) return;
+  auto it = std::find(list->begin(), list->end(), t);
+  if (it == list->end()) return;
+  list->erase(it);
+  index = std::min(index, list->size());
+  list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), t);
+}
+
+// ---------------------------------------------------------------- finds
+
+Object* World::FirstObject(const std::function<bool(Object*)>& fn) const {
+  std::vector<Transform*> stack;
+  for (Scene* scene : sceneOrder_) {
+    for (Transform* root : scene->roots_) {
+      stack.assign(1, root);
+      while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (fn(t->object())) return t->object();
+        for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
+      }
+    }
+  }
+  return nullptr;
+}
+
+Object* World::Find(std::string_view name) const {
+  return FirstObject([&](Object* o) { return o->activeInHierarchy_ && o->name == name; });
+}
+
+Object* World::FindWithTag(std::string_view tag) const {
+  return FirstObject([&](Object* o) { return o->activeInHierarchy_ && o->tag == tag; });
+}
+
+// ---------------------------------------------------------------- scenes
+
+Scene* World::NewScene(std::string name) {
+  auto scene = std::make_unique<Scene>();
+  scene->name_ = std::move(name);
+  scene->loadIndex_ = nextLoadIndex_++;
+  Scene* raw = scene.get();
+  sceneStore_.push_back(std::move(scene));
+  sceneOrder_.push_back(raw);
+  return raw;
+}
+
+void World::KeepAlive(Object& obj) {
+  ENGINE_ASSERT_MAIN();
+  if (!IsLive(obj)) return;
+  Object* root = &obj;
+  while (Object* p = root->ParentObject()) root = p;
+  if (root != &obj) Log::Warning("KeepAlive on non-root '" + obj.name + "': keeping root '" + root->name + "'");
+  if (root->scene_ == keepAlive_) return;
+  UnlinkFromParent(*root);
+  LinkUnder(*root, nullptr, keepAlive_);
+}
+
+void World::RegisterScene(std::string name, SceneSource source) {
+  for (auto& [n, s] : sources_)
+    if (n == name) {
+      s = std::move(source);
+      return;
+    }
+  sources_.emplace_back(std::move(name), std::move(source));
+}
+
+const SceneSource* World::FindSource(std::string_view name) const {
+  for (const auto& [n, s] : sources_)
+    if (n == name) return &s;
+  return nullptr;
+}
+
+bool World::HasScene(std::string_view name) const { return FindSource(name) != nullptr; }
+
+void World::RequestLoad(std::string_view name, std::shared_ptr<AsyncOperation> op) {
+  ENGINE_ASSERT_MAIN();
+  if (!HasScene(name)) {
+    Log::Error("LoadScene: no scene named '" + std::string(name) + "'");
+    return;
+  }
+  if (hasPendingScene_)
+    Log::Warning("LoadScene('" + pendingScene_ + "') replaced by LoadScene('" + std::string(name) + "')");
+  pendingScene_ = std::string(name);
+  pendingOp_ = std::move(op);
+  hasPendingScene_ = true;
+}
+
+std::shared_ptr<AsyncOperation> World::RequestLoadAsync(std::string_view name) {
+  if (!HasScene(name)) {
+    Log::Error("LoadSceneAsync: no scene named '" + std::string(name) + "'");
+    return nullptr;
+  }
+  auto op = std::make_shared<AsyncOperation>();
+  RequestLoad(name, op);
+  return op;
+}
+
+void World::ProcessSceneRequest() {
+  if (!hasPendingScene_) return;
+  if (pendingOp_ && !pendingOp_->allowSceneActivation) {
+    pendingOp_->progress = 0.9f;
+    return;
+  }
+  std::string name = std::move(pendingScene_);
+  std::shared_ptr<AsyncOperation> op = std::move(pendingOp_);
+  pendingScene_.clear();
+  pendingOp_.reset();
+  hasPendingScene_ = false;
+  SwitchTo(name);
+  if (op) {
+    op->progress = 1.0f;
+    op->isDone = true;
+  }
+}
+
+void World::SwitchTo(const std::string& name) {
+  const SceneSource* found = FindSource(name);
+  if (!found) return;
+  SceneSource source = *found;  // a callback may re-register it meanwhile
+  CallbackDepth depth(*this);
+  Scene* outgoing = activeScene_;
+  // 1: the incoming scene is active (and empty) before anything of the old one dies,
+  // so objects created by the old scene's OnDisable/OnDestroy land in it.
+  Scene* incoming = NewScene(name);
+  activeScene_ = incoming;
+  // 2: the outgoing scene goes as one flush batch (and any rounds it causes).
+  while (!outgoing->roots_.empty()) {
+    std::vector<Request> batch;
+    for (Transform* root : outgoing->roots_) batch.push_back({root->object()->handle_, true});
+    DestroyBatch(batch);
+    FlushDestroyed();
+  }
+  EraseOne(sceneOrder_, outgoing);
+  for (auto& s : sceneStore_)
+    if (s.get() == outgoing) {
+      deadScenes_.push_back(std::move(s));
+      std::erase(sceneStore_, nullptr);
+      break;
+    }
+  // 3 to 6.
+  BuildAndActivate(*incoming, source);
+}
+
+void World::BuildAndActivate(Scene& scene, const SceneSource& source) {
+  CallbackDepth depth(*this);
+  SuspendActivation();
+  try {
+    if (source) source();
+  } catch (...) {
+    Log::Error("Exception in scene source '" + scene.name_ + "': " + WhatOf(std::current_exception()));
+  }
+  ResumeActivation();
+  std::vector<Object*> roots;
+  for (Transform* t : scene.roots_) roots.push_back(t->object());
+  ActivateTrees(roots);
+  // A hook added from here on runs from the next load.
+  auto hooks = hooks_;
+  for (auto& [id, hook] : hooks) {
+    try {
+      hook(scene.name_, LoadSceneMode::Single);
+    } catch (...) {
+      Log::Error("Exception in scene-loaded hook for '" + scene.name_ + "': " + WhatOf(std::current_exception()));
+    }
+  }
+}
+
+bool World::LoadFirstScene(std::string_view name) {
+  const SceneSource* found = FindSource(name);
+  if (!found) {
+    Log::Error("LoadScene: no scene named '" + std::string(name) + "'");
+    return false;
+  }
+  SceneSource source = *found;
+  activeScene_->name_ = std::string(name);
+  BuildAndActivate(*activeScene_, source);
+  return true;
+}
+
+int World::AddSceneLoaded(SceneLoadedHook hook) {
+  int id = nextHookId_++;
+  hooks_.emplace_back(id, std::move(hook));
+  return id;
+}
+
+void World::RemoveSceneLoaded(int id) {
+  std::erase_if(hooks_, [id](const auto& h) { return h.first == id; });
+}
+
+}  // namespace engine

@@ -1,0 +1,201 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Handle.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/time/AsyncOperation.hpp"
+
+namespace engine {
+
+// Storage and lifecycle of every object and component of one engine: slots,
+// hierarchy membership, activation batches, the callback passes and the
+// destroy flush, and the scenes. Main thread only; the Engine drives it.
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* Current() { return current_; }
+  static World& Require();
+
+  // --- frame number, set by the frame loop (stamps and the Start rule use it)
+  uint64_t frame() const { return frame_; }
+  void SetFrame(uint64_t frame) { frame_ = frame; }
+
+  // --- owner cleanup, installed by the Engine for its schedulers
+  std::function<void(Handle)> onOwnerDestroyed;    // cancel calls, stop routines
+  std::function<void(Handle)> onOwnerDeactivated;  // stop routines
+
+  // --- creation
+  Object* NewObject(std::string name, const TypeInfo& transformType, Transform* parent, bool detached);
+  Component* AddComponent(Object& obj, const TypeInfo& type);
+  // While held, new objects and components get no callbacks (scene building, cloning).
+  void SuspendActivation() { ++suspended_; }
+  void ResumeActivation() { --suspended_; }
+  bool activationSuspended() const { return suspended_ > 0; }
+
+  // Clones source's subtree: registered fields only, references into the
+  // subtree remapped, active and enabled flags copied. place runs before the
+  // activation batch (world placement). When counterpart names a component of
+  // the source, it is replaced by the clone's matching component.
+  Object* Instantiate(const Object& source, Object* parent, const std::function<void(Object&)>& place,
+                      Handle* counterpart = nullptr);
+
+  // --- lifecycle
+  void SetActive(Object& obj, bool value);
+  void SetEnabled(Component& c, bool value);
+  // Awake for every component not yet awake, then OnEnable for every enabled
+  // one, over the live active objects under the given roots, in pre-order.
+  void ActivateTrees(const std::vector<Object*>& roots);
+  void RequestDestroy(Object& obj);
+  void RequestDestroy(Component& c);
+  void DestroyNow(Object& obj);
+  void DestroyNow(Component& c);
+  // Phase 10: every request in call order, rounds until none is left.
+  void FlushDestroyed();
+  bool HasPendingDestroy() const { return !destroyQueue_.empty(); }
+
+  // --- passes
+  void RunStart();
+  void RunFixedUpdate();
+  void RunUpdate();
+  void RunLateUpdate();
+  void BroadcastFocus(bool focus);
+  void BroadcastPause(bool paused);
+  void BroadcastQuit();
+
+  // --- hierarchy (Transform forwards here)
+  void SetParent(Object& obj, Object* parent);  // nullptr: a root of its current scene
+  void SetSiblingIndex(Object& obj, size_t index);
+
+  // --- scenes
+  Scene* activeScene() const { return activeScene_; }
+  Scene* keepAliveScene() const { return keepAlive_; }
+  // Keep-alive first, then loaded scenes in load order.
+  const std::vector<Scene*>& scenes() const { return sceneOrder_; }
+  void KeepAlive(Object& obj);
+  void RegisterScene(std::string name, SceneSource source);
+  bool HasScene(std::string_view name) const;
+  void RequestLoad(std::string_view name, std::shared_ptr<AsyncOperation> op);
+  std::shared_ptr<AsyncOperation> RequestLoadAsync(std::string_view name);
+  // Phase 11.
+  void ProcessSceneRequest();
+  // Boot: the named scene goes through construction, Awake, OnEnable and hooks now.
+  bool LoadFirstScene(std::string_view name);
+  int AddSceneLoaded(SceneLoadedHook hook);
+  void RemoveSceneLoaded(int id);
+
+  // --- finds, in find order
+  // Pre-order over every loaded scene in find order, active or not, until fn returns true.
+  Object* FirstObject(const std::function<bool(Object*)>& fn) const;
+  Object* Find(std::string_view name) const;
+  Object* FindWithTag(std::string_view tag) const;
+
+  // --- errors
+  // "Exception in <Type>.<callback> on '<path>': <what>"
+  static void ReportException(const Component& c, const char* callback, std::exception_ptr error);
+  static std::string Describe(const Component& c, const char* callback);
+
+  size_t liveObjectCount() const { return liveObjects_; }
+  size_t liveComponentCount() const { return liveComponents_; }
+  detail::SlotTable& slots() { return slots_; }
+
+  // Frees what destroys left behind once no pass holds a pointer to it.
+  void ReleaseGraveyard();
+
+ private:
+  friend class CallbackDepth;
+  struct Request {
+    Handle handle;
+    bool isObject;
+  };
+
+  template <class Fn>
+  void Invoke(Component* c, const char* name, Fn&& fn);
+  void Attach(Object& obj, Component* c, const TypeInfo& type);
+  void EnableIfEligible(Component* c);
+  void DisableIfEligible(Component* c);
+  void MarkEligible(Component* c);
+  void RunDeactivation(const std::vector<Object*>& objects);
+  void CollectActive(Object* obj, std::vector<Object*>& out) const;
+  void DestroyBatch(const std::vector<Request>& requests);
+  void FinishObject(Object* obj);
+  void FreeComponent(Component* c);
+  void FreeObject(Object* obj);
+  void UnlinkFromParent(Object& obj);
+  void LinkUnder(Object& obj, Object* parent, Scene* scene);
+  void SetSceneRecursive(Object& obj, Scene* scene);
+  void RecomputeActive(Object& obj, bool parentActive);
+  void CompactLists();
+  void SwitchTo(const std::string& name);
+  void BuildAndActivate(Scene& scene, const SceneSource& source);
+  Scene* NewScene(std::string name);
+  template <void (Component::*Method)()>
+  void RunPass(std::vector<Component*>& list, const char* name);
+  template <class Fn>
+  void Broadcast(std::vector<Component*>& list, const char* name, Fn&& fn);
+  bool IsLive(const Object& obj) const { return obj.scene_ != nullptr && !obj.destroyed_; }
+  bool IsLiveActive(const Object& obj) const { return obj.activeInHierarchy_ && IsLive(obj); }
+  const SceneSource* FindSource(std::string_view name) const;
+
+  static inline World* current_ = nullptr;
+
+  detail::SlotTable slots_;
+  uint64_t frame_ = 0;
+  uint64_t nextSeq_ = 1;
+  int suspended_ = 0;
+  int depth_ = 0;  // passes and callbacks on the stack that may hold raw pointers
+
+  // Dense per-callback lists in creation order; destroyed entries are dropped
+  // when no pass runs.
+  std::vector<Component*> fixedList_, updateList_, lateList_, focusList_, pauseList_, quitList_;
+  std::vector<Component*> startQueue_;
+  bool listsDirty_ = false;
+
+  std::vector<Object*> objects_;  // every object not yet destroyed, templates included
+  std::vector<Component*> scratchStart_;
+  std::vector<Request> destroyQueue_;
+  std::vector<std::unique_ptr<Component>> deadComponents_;
+  std::vector<std::unique_ptr<Object>> deadObjects_;
+  size_t liveObjects_ = 0;
+  size_t liveComponents_ = 0;
+
+  std::vector<std::unique_ptr<Scene>> sceneStore_;
+  std::vector<std::unique_ptr<Scene>> deadScenes_;
+  std::vector<Scene*> sceneOrder_;
+  Scene* keepAlive_ = nullptr;
+  Scene* activeScene_ = nullptr;
+  uint64_t nextLoadIndex_ = 0;
+
+  std::vector<std::pair<std::string, SceneSource>> sources_;
+  std::vector<std::pair<int, SceneLoadedHook>> hooks_;
+  int nextHookId_ = 1;
+  std::string pendingScene_;
+  bool hasPendingScene_ = false;
+  std::shared_ptr<AsyncOperation> pendingOp_;
+};
+
+// Holds off freeing of destroyed objects while raw pointers may be on the stack.
+class CallbackDepth {
+ public:
+  explicit CallbackDepth(World& w) : w_(w) { ++w_.depth_; }
+  ~CallbackDepth() { --w_.depth_; }
+  CallbackDepth(const CallbackDepth&) = delete;
+  CallbackDepth& operator=(const CallbackDepth&) = delete;
+
+ private:
+  World& w_;
+};
+
+}  // namespace engine
