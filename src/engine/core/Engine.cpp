@@ -256,7 +256,6 @@ void Engine::RunHooks(FrameHook where) {
   }
 }
 
-void Application::Quit() { Engine::Require().RequestQuit(); }
 
 // ---------------------------------------------------------------- Time
 

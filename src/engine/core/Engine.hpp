@@ -123,10 +123,5 @@ class Engine {
 // Any thread: hands an action to the running engine's main thread. False when no engine runs.
 bool PostToMain(std::function<void()> action);
 
-class Application {
- public:
-  // From game code: the quit sequence runs after the current frame.
-  static void Quit();
-};
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/base/MainThread.hpp"
+#include "engine/core/Engine.hpp"
 
 namespace engine {
 
@@ -44,6 +45,8 @@ const std::vector<std::string>& Application::OpenedUrls() {
 void Application::Quit() {
   ENGINE_ASSERT_MAIN();
   State().quitRequested = true;
+  // A running engine acts on it after the current frame.
+  if (Engine* engine = Engine::Current()) engine->RequestQuit();
 }
 
 bool Application::QuitRequested() {
