@@ -256,6 +256,7 @@ void Engine::RunHooks(FrameHook where) {
   }
 }
 
+
 // ---------------------------------------------------------------- Time
 
 namespace {

@@ -8,8 +8,6 @@
 
 #include "engine/base/Clock.hpp"
 #include "engine/core/EngineConfig.hpp"
-// Application::Quit() (game code) reaches the running engine from there.
-#include "engine/platform/AppInfo.hpp"
 #include "engine/scene/World.hpp"
 #include "engine/threads/PostQueue.hpp"
 #include "engine/threads/ThreadPool.hpp"
@@ -124,5 +122,6 @@ class Engine {
 
 // Any thread: hands an action to the running engine's main thread. False when no engine runs.
 bool PostToMain(std::function<void()> action);
+
 
 }  // namespace engine

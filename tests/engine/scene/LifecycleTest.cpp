@@ -7,6 +7,7 @@
 #include "Recorder.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/platform/AppInfo.hpp"
 #include "engine/scene/Instantiate.hpp"
 #include "engine/scene/Transform.hpp"
 
