@@ -115,6 +115,7 @@ class Engine {
   std::vector<Hook> hooks_;
   int nextHookId_ = 1;
   bool booted_ = false;
+  bool stepping_ = false;
   bool quitRequested_ = false;
   bool quitCallbacksRan_ = false;
   bool shutDown_ = false;

@@ -70,6 +70,7 @@ Object* World::Instantiate(const Object& source, Object* parent, const std::func
   ResumeActivation();
   if (counterpart) *counterpart = remap(*counterpart);
   if (IsLiveActive(*root)) ActivateTrees({root});
+  WakeHeldComponents();
   return root->destroyed_ ? nullptr : root;
 }
 

@@ -148,7 +148,10 @@ const std::string& TypeName() {
 }  // namespace engine
 
 // Registers a component type: simple name, "Namespace.Name", base, factory,
-// callbacks and field table. Use it after the class, in the class's namespace.
+// callbacks and field table. Use it after the class, in the class's namespace,
+// with the class's unqualified name. The by-name entry is made during static
+// initialisation of a translation unit that includes the header (and on first
+// use), so a type only ever named in data must have its header linked in.
 #define ENGINE_COMPONENT(T, Base, Namespace)                                                 \
   inline const ::engine::TypeInfo& EngineTypeInfo(::engine::TypeTag<T>) {                    \
     static_assert(std::is_base_of_v<Base, T>, "ENGINE_COMPONENT: Base must be a base of T"); \

@@ -46,6 +46,9 @@ class World {
   Component* AddComponent(Object& obj, const TypeInfo& type);
   // While held, new objects and components get no callbacks (scene building, cloning).
   void SuspendActivation() { ++suspended_; }
+  // Components attached while held to objects that were already live and
+  // active, outside the batch the hold prepares: they wake after it.
+  void WakeHeldComponents();
   void ResumeActivation() { --suspended_; }
   bool activationSuspended() const { return suspended_ > 0; }
 
@@ -168,7 +171,7 @@ class World {
   bool listsDirty_ = false;
 
   std::vector<Object*> objects_;  // every object not yet destroyed, templates included
-  std::vector<Component*> scratchStart_;
+  std::vector<Handle> heldComponents_;
   std::vector<Request> destroyQueue_;
   std::vector<std::unique_ptr<Component>> deadComponents_;
   std::vector<std::unique_ptr<Object>> deadObjects_;
