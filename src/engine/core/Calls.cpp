@@ -7,17 +7,21 @@
 namespace engine {
 
 namespace {
-Handle OwnerOf(const Component* owner) { return owner ? owner->handle() : Handle{}; }
+Handle OwnerOf(const Component* owner, bool routine) {
+  if (!owner) return Handle{};
+  Engine::Require().world().MarkOwner(const_cast<Component&>(*owner), routine);
+  return owner->handle();
+}
 }  // namespace
 
 CallId CallLater(const Component* owner, float delay, std::function<void()> fn) {
   Engine& e = Engine::Require();
-  return e.calls().CallLater(OwnerOf(owner), e.clocks().time, static_cast<double>(delay), std::move(fn));
+  return e.calls().CallLater(OwnerOf(owner, false), e.clocks().time, static_cast<double>(delay), std::move(fn));
 }
 
 CallId CallRepeating(const Component* owner, float first, float period, std::function<void()> fn) {
   Engine& e = Engine::Require();
-  return e.calls().CallRepeating(OwnerOf(owner), e.clocks().time, static_cast<double>(first),
+  return e.calls().CallRepeating(OwnerOf(owner, false), e.clocks().time, static_cast<double>(first),
                                  static_cast<double>(period), std::move(fn));
 }
 
@@ -34,7 +38,7 @@ RoutineId StartCoroutine(const Component* owner, Routine routine) {
                " cannot start a coroutine");
     return {};
   }
-  return e.routines().Start(OwnerOf(owner), std::move(routine), e.clocks().time, e.clocks().frameCount);
+  return e.routines().Start(OwnerOf(owner, true), std::move(routine), e.clocks().time, e.clocks().frameCount);
 }
 
 void StopCoroutine(RoutineId id) { Engine::Require().routines().Stop(id); }

@@ -72,6 +72,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Require() {
+  ENGINE_ASSERT_MAIN();
   Engine* e = Current();
   if (!e) throw std::logic_error("no engine is running");
   return *e;
@@ -93,6 +94,11 @@ bool Engine::Boot() {
 void Engine::Step() {
   ENGINE_ASSERT_MAIN();
   if (shutDown_) return;
+  if (stepping_) {
+    Log::Error("Engine::Step: called from inside a frame; ignored");
+    return;
+  }
+  stepping_ = true;
   Clocks& c = clocks_;
   // 0: begin. The time scale is read once, here.
   ++c.frameCount;
@@ -105,7 +111,8 @@ void Engine::Step() {
   publishedUnscaledTime_.store(c.unscaledTime, std::memory_order_release);
   // 1: posted main-thread actions.
   posts_->RunPending();
-  // 2: input dispatch.
+  // 2: input becomes visible, then UI pointer dispatch.
+  input_.ApplyPending(c.frameCount);
   RunHooks(FrameHook::Input);
   // 3: Start.
   world_.RunStart();
@@ -134,6 +141,7 @@ void Engine::Step() {
   // 11: pending scene switch.
   world_.ProcessSceneRequest();
   world_.ReleaseGraveyard();
+  stepping_ = false;
   if (quitRequested_) {
     quitRequested_ = false;
     Quit();
@@ -189,6 +197,10 @@ void Engine::Foreground() {
 void Engine::Quit() {
   ENGINE_ASSERT_MAIN();
   if (shutDown_) return;
+  if (stepping_) {  // the frame still holds pointers into the world: finish it first
+    quitRequested_ = true;
+    return;
+  }
   Focus(false);
   RunQuitCallbacks();
   Shutdown();
@@ -203,6 +215,10 @@ void Engine::RunQuitCallbacks() {
 void Engine::Shutdown() {
   ENGINE_ASSERT_MAIN();
   if (shutDown_) return;
+  if (stepping_) {
+    quitRequested_ = true;
+    return;
+  }
   RunQuitCallbacks();
   // Jobs may post results and log lines, and posted actions may submit jobs:
   // alternate until both are empty (bounded, in case they feed each other forever).
@@ -255,7 +271,6 @@ void Engine::RunHooks(FrameHook where) {
     }
   }
 }
-
 
 // ---------------------------------------------------------------- Time
 

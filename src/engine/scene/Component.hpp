@@ -28,7 +28,9 @@ class Component {
   Handle handle() const { return handle_; }
   Object* object() const { return object_; }
   Transform* transform() const;
+  // The registered type it was created as; components are made by the engine only.
   const TypeInfo& type() const { return *type_; }
+  bool hasType() const { return type_ != nullptr; }
   // Creation order; Update and LateUpdate run in it.
   uint64_t creationIndex() const { return seq_; }
 
@@ -83,6 +85,8 @@ class Component {
     kDying = 1u << 6,        // in a destroy batch
     kDestroyDone = 1u << 7,  // OnDestroy ran (or was not due)
     kDetached = 1u << 8,
+    kOwnsCalls = 1u << 9,      // has scheduled a call: cancel its calls when it dies
+    kOwnsRoutines = 1u << 10,  // has started a routine: stop them on deactivation and death
   };
   bool Has(uint32_t f) const { return (flags_ & f) != 0; }
 

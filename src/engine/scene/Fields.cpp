@@ -63,8 +63,12 @@ const FieldInfo* FieldTable::Find(std::string_view name) const {
 }
 
 std::vector<BoundField> FieldsOf(Component& component) {
+  return component.hasType() ? FieldsOf(component, component.type()) : std::vector<BoundField>{};
+}
+
+std::vector<BoundField> FieldsOf(Component& component, const TypeInfo& type) {
   std::vector<BoundField> out;
-  for (const TypeInfo* t : component.type().Chain()) {
+  for (const TypeInfo* t : type.Chain()) {
     const FieldTable* table = t->fields ? t->fields() : nullptr;
     if (!table) continue;
     void* owner = t->cast(&component);
@@ -74,8 +78,12 @@ std::vector<BoundField> FieldsOf(Component& component) {
 }
 
 BoundField FindField(Component& component, std::string_view name) {
+  return component.hasType() ? FindField(component, component.type(), name) : BoundField{};
+}
+
+BoundField FindField(Component& component, const TypeInfo& type, std::string_view name) {
   // The most derived declaration wins when a derived type reuses a base field's name.
-  for (const TypeInfo* t = &component.type(); t; t = t->base) {
+  for (const TypeInfo* t = &type; t; t = t->base) {
     const FieldTable* table = t->fields ? t->fields() : nullptr;
     if (!table) continue;
     if (const FieldInfo* f = table->Find(name)) return BoundField{f, t->cast(&component)};

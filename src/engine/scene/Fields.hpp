@@ -116,9 +116,13 @@ struct BoundField {
   }
 };
 
-// Every registered field of a component, base types' fields first.
+// Every registered field of a component, base types' fields first. The
+// one-argument forms read the type the component was created as, and see
+// nothing on a component the engine did not create.
 std::vector<BoundField> FieldsOf(Component& component);
+std::vector<BoundField> FieldsOf(Component& component, const TypeInfo& type);
 BoundField FindField(Component& component, std::string_view name);
+BoundField FindField(Component& component, const TypeInfo& type, std::string_view name);
 
 // Copies a value of the given type registered field by registered field
 // (records and lists of records copy only their registered fields).

@@ -1,6 +1,6 @@
 #include "engine/scene/Instantiate.hpp"
 
-#include <unordered_map>
+#include <algorithm>
 
 #include "engine/base/Log.hpp"
 #include "engine/base/MainThread.hpp"
@@ -13,7 +13,8 @@ Object* World::Instantiate(const Object& source, Object* parent, const std::func
   ENGINE_ASSERT_MAIN();
   if (source.destroyed_ || (parent && parent->destroyed_)) return nullptr;
   CallbackDepth depth(*this);
-  std::unordered_map<Handle, Handle> map;
+  // Source handle -> clone handle; sorted once the clone is built.
+  std::vector<std::pair<Handle, Handle>> map;
   std::vector<std::pair<Component*, Component*>> pairs;
 
   // Built outside every scene, so nothing is found or called back until the
@@ -24,15 +25,15 @@ Object* World::Instantiate(const Object& source, Object* parent, const std::func
     obj->tag = src.tag;
     obj->layer_ = src.layer_;
     obj->activeSelf_ = src.activeSelf_;
-    map.emplace(src.handle_, obj->handle_);
-    map.emplace(src.transform_->handle_, obj->transform_->handle_);
+    map.emplace_back(src.handle_, obj->handle_);
+    map.emplace_back(src.transform_->handle_, obj->transform_->handle_);
     pairs.emplace_back(src.transform_, obj->transform_);
     for (size_t i = 1; i < src.components_.size(); ++i) {
       Component* from = src.components_[i];
       Component* to = AddComponent(*obj, from->type());
       if (!to) continue;
       if (!from->enabled()) to->flags_ &= ~Component::kEnabled;
-      map.emplace(from->handle_, to->handle_);
+      map.emplace_back(from->handle_, to->handle_);
       pairs.emplace_back(from, to);
     }
     for (Transform* child : src.transform_->children_) self(self, *child->object(), obj);
@@ -40,22 +41,27 @@ Object* World::Instantiate(const Object& source, Object* parent, const std::func
   };
   Object* root = clone(clone, source, nullptr);
 
-  const auto remap = [&](Handle h) {
-    auto it = map.find(h);
-    return it == map.end() ? h : it->second;
+  const auto key = [](const std::pair<Handle, Handle>& e) { return std::pair(e.first.index, e.first.generation); };
+  std::sort(map.begin(), map.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+  const std::function<Handle(Handle)> remap = [&](Handle h) {
+    auto it = std::lower_bound(map.begin(), map.end(), std::pair(h.index, h.generation),
+                               [&](const auto& e, const auto& k) { return key(e) < k; });
+    return it != map.end() && it->first == h ? it->second : h;
   };
-  for (auto& [from, to] : pairs) {
-    for (const TypeInfo* t : to->type().Chain()) {
-      const FieldTable* table = t->fields ? t->fields() : nullptr;
-      if (!table) continue;
-      void* src = t->cast(from);
-      void* dst = t->cast(to);
-      for (const FieldInfo& f : table->fields()) {
-        CopyValue(*f.type, f.Address(dst), f.Address(src));
-        RemapRefs(*f.type, f.Address(dst), remap);
-      }
+  // Base types' fields first, as everywhere else.
+  const auto copyLevel = [&](auto& self, const TypeInfo* t, Component* from, Component* to) -> void {
+    if (!t) return;
+    self(self, t->base, from, to);
+    const FieldTable* table = t->fields ? t->fields() : nullptr;
+    if (!table) return;
+    void* src = t->cast(from);
+    void* dst = t->cast(to);
+    for (const FieldInfo& f : table->fields()) {
+      CopyValue(*f.type, f.Address(dst), f.Address(src));
+      RemapRefs(*f.type, f.Address(dst), remap);
     }
-  }
+  };
+  for (auto& [from, to] : pairs) copyLevel(copyLevel, &to->type(), from, to);
 
   UnlinkFromParent(*root);
   LinkUnder(*root, parent, parent ? parent->scene_ : activeScene_);
@@ -64,6 +70,7 @@ Object* World::Instantiate(const Object& source, Object* parent, const std::func
   ResumeActivation();
   if (counterpart) *counterpart = remap(*counterpart);
   if (IsLiveActive(*root)) ActivateTrees({root});
+  WakeHeldComponents();
   return root->destroyed_ ? nullptr : root;
 }
 

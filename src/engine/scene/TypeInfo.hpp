@@ -63,42 +63,46 @@ struct FieldAccess;
 
 std::string_view SimpleName(std::string_view spelled);
 
-// Reads which callbacks T overrides. The probe derives from T so protected
-// overrides are visible too; an override it cannot see (private, or on a final
-// type) is counted as present, which only costs a skipped call.
-template <class T, bool = std::is_final_v<T>>
-struct CallbackProbe : T {
-  using Scope = CallbackProbe;
-};
-template <class T>
-struct CallbackProbe<T, true> {
-  using Scope = T;
-};
-
-template <class T>
-constexpr uint32_t OverriddenCallbacks() {
-  using S = typename CallbackProbe<T>::Scope;
-  uint32_t mask = 0;
-#define ENGINE_PROBE_CALLBACK_(Name, ...)                                                \
+// Reads which callbacks T overrides. The probe derives from T, so inside it
+// protected overrides are visible too; an override it cannot see (private, or
+// on a final type's protected section) is counted as present, which only costs
+// a skipped call.
+#define ENGINE_PROBE_CALLBACK_(S, Name, ...)                                             \
   if constexpr (requires { &S::Name; }) {                                                \
     if constexpr (!std::is_same_v<decltype(&S::Name), void (Component::*)(__VA_ARGS__)>) \
       mask |= static_cast<uint32_t>(Callback::Name);                                     \
   } else {                                                                               \
     mask |= static_cast<uint32_t>(Callback::Name);                                       \
   }
-  ENGINE_PROBE_CALLBACK_(Awake)
-  ENGINE_PROBE_CALLBACK_(OnEnable)
-  ENGINE_PROBE_CALLBACK_(Start)
-  ENGINE_PROBE_CALLBACK_(FixedUpdate)
-  ENGINE_PROBE_CALLBACK_(Update)
-  ENGINE_PROBE_CALLBACK_(LateUpdate)
-  ENGINE_PROBE_CALLBACK_(OnDisable)
-  ENGINE_PROBE_CALLBACK_(OnDestroy)
-  ENGINE_PROBE_CALLBACK_(OnApplicationFocus, bool)
-  ENGINE_PROBE_CALLBACK_(OnApplicationPause, bool)
-  ENGINE_PROBE_CALLBACK_(OnApplicationQuit)
-#undef ENGINE_PROBE_CALLBACK_
+#define ENGINE_PROBE_MASK_(S)                         \
+  uint32_t mask = 0;                                  \
+  ENGINE_PROBE_CALLBACK_(S, Awake)                    \
+  ENGINE_PROBE_CALLBACK_(S, OnEnable)                 \
+  ENGINE_PROBE_CALLBACK_(S, Start)                    \
+  ENGINE_PROBE_CALLBACK_(S, FixedUpdate)              \
+  ENGINE_PROBE_CALLBACK_(S, Update)                   \
+  ENGINE_PROBE_CALLBACK_(S, LateUpdate)               \
+  ENGINE_PROBE_CALLBACK_(S, OnDisable)                \
+  ENGINE_PROBE_CALLBACK_(S, OnDestroy)                \
+  ENGINE_PROBE_CALLBACK_(S, OnApplicationFocus, bool) \
+  ENGINE_PROBE_CALLBACK_(S, OnApplicationPause, bool) \
+  ENGINE_PROBE_CALLBACK_(S, OnApplicationQuit)        \
   return mask;
+
+template <class T, bool = std::is_final_v<T>>
+struct CallbackProbe : T {
+  static constexpr uint32_t EngineProbeMask_() { ENGINE_PROBE_MASK_(CallbackProbe) }
+};
+template <class T>
+struct CallbackProbe<T, true> {
+  static constexpr uint32_t EngineProbeMask_() { ENGINE_PROBE_MASK_(T) }
+};
+#undef ENGINE_PROBE_MASK_
+#undef ENGINE_PROBE_CALLBACK_
+
+template <class T>
+constexpr uint32_t OverriddenCallbacks() {
+  return CallbackProbe<T>::EngineProbeMask_();
 }
 
 template <class T>
@@ -144,7 +148,10 @@ const std::string& TypeName() {
 }  // namespace engine
 
 // Registers a component type: simple name, "Namespace.Name", base, factory,
-// callbacks and field table. Use it after the class, in the class's namespace.
+// callbacks and field table. Use it after the class, in the class's namespace,
+// with the class's unqualified name. The by-name entry is made during static
+// initialisation of a translation unit that includes the header (and on first
+// use), so a type only ever named in data must have its header linked in.
 #define ENGINE_COMPONENT(T, Base, Namespace)                                                 \
   inline const ::engine::TypeInfo& EngineTypeInfo(::engine::TypeTag<T>) {                    \
     static_assert(std::is_base_of_v<Base, T>, "ENGINE_COMPONENT: Base must be a base of T"); \

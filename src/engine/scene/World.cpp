@@ -52,6 +52,7 @@ World::~World() {
 }
 
 World& World::Require() {
+  ENGINE_ASSERT_MAIN();
   if (!current_) throw std::logic_error("no engine is running");
   return *current_;
 }
@@ -105,8 +106,14 @@ Object* World::NewObject(std::string name, const TypeInfo& transformType, Transf
     LinkUnder(*obj, nullptr, detached ? nullptr : activeScene_);
     obj->activeInHierarchy_ = true;
   }
-  if (IsLiveActive(*obj) && !suspended_) ActivateTrees({obj});
-  return obj;
+  // A fresh object holds only its transform: its activation batch is that one component.
+  if (IsLiveActive(*obj) && !suspended_) {
+    CallbackDepth depth(*this);
+    t->flags_ |= Component::kAwake;
+    if (ttype->Has(Callback::Awake)) Invoke(t, "Awake", [t] { t->Awake(); });
+    EnableIfEligible(t);
+  }
+  return obj->destroyed_ ? nullptr : obj;
 }
 
 void World::Attach(Object& obj, Component* c, const TypeInfo& type) {
@@ -116,6 +123,7 @@ void World::Attach(Object& obj, Component* c, const TypeInfo& type) {
   c->seq_ = nextSeq_++;
   obj.components_.push_back(c);
   ++liveComponents_;
+  if (suspended_ && IsLiveActive(obj)) heldComponents_.push_back(c->handle_);
   // Creation order is append order, so each list stays sorted by sequence.
   if (type.Has(Callback::FixedUpdate)) fixedList_.push_back(c);
   if (type.Has(Callback::Update)) updateList_.push_back(c);
@@ -147,6 +155,20 @@ Component* World::AddComponent(Object& obj, const TypeInfo& type) {
     if (c->Has(Component::kDetached)) return nullptr;
   }
   return c;
+}
+
+void World::WakeHeldComponents() {
+  if (suspended_ || heldComponents_.empty()) return;
+  CallbackDepth depth(*this);
+  std::vector<Handle> held;
+  held.swap(heldComponents_);
+  for (Handle h : held) {
+    auto* c = static_cast<Component*>(slots_.Get(h));
+    if (!c || c->Has(Component::kAwake | Component::kDying) || !IsLiveActive(*c->object_)) continue;
+    c->flags_ |= Component::kAwake;
+    if (c->type_->Has(Callback::Awake)) Invoke(c, "Awake", [c] { c->Awake(); });
+    EnableIfEligible(c);
+  }
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -214,7 +236,8 @@ void World::RunDeactivation(const std::vector<Object*>& objects) {
   CallbackDepth depth(*this);
   if (onOwnerDeactivated)
     for (Object* obj : objects)
-      for (Component* c : obj->components_) onOwnerDeactivated(c->handle_);
+      for (Component* c : obj->components_)
+        if (c->Has(Component::kOwnsRoutines)) onOwnerDeactivated(c->handle_);
   std::vector<Component*> comps;
   for (Object* obj : objects) {
     if (IsLiveActive(*obj)) continue;  // switched back on by an earlier OnDisable
@@ -384,7 +407,7 @@ void World::FinishObject(Object* obj) {
 void World::FreeComponent(Component* c) {
   c->flags_ |= Component::kDetached;
   c->flags_ &= ~Component::kEligible;
-  if (onOwnerDestroyed) onOwnerDestroyed(c->handle_);
+  if (onOwnerDestroyed && c->Has(Component::kOwnsCalls | Component::kOwnsRoutines)) onOwnerDestroyed(c->handle_);
   slots_.Release(c->handle_);
   listsDirty_ = true;
   --liveComponents_;
@@ -700,6 +723,7 @@ void World::BuildAndActivate(Scene& scene, const SceneSource& source) {
   std::vector<Object*> roots;
   for (Transform* t : scene.roots_) roots.push_back(t->object());
   ActivateTrees(roots);
+  WakeHeldComponents();
   // A hook added from here on runs from the next load.
   auto hooks = hooks_;
   for (auto& [id, hook] : hooks) {

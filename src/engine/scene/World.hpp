@@ -36,12 +36,19 @@ class World {
   // --- owner cleanup, installed by the Engine for its schedulers
   std::function<void(Handle)> onOwnerDestroyed;    // cancel calls, stop routines
   std::function<void(Handle)> onOwnerDeactivated;  // stop routines
+  // The scheduler scans are skipped for components that never owned anything,
+  // so owned calls and routines must be made through engine::CallLater and
+  // engine::StartCoroutine (or the Component members), which mark the owner.
+  void MarkOwner(Component& c, bool routine) { c.flags_ |= routine ? Component::kOwnsRoutines : Component::kOwnsCalls; }
 
   // --- creation
   Object* NewObject(std::string name, const TypeInfo& transformType, Transform* parent, bool detached);
   Component* AddComponent(Object& obj, const TypeInfo& type);
   // While held, new objects and components get no callbacks (scene building, cloning).
   void SuspendActivation() { ++suspended_; }
+  // Components attached while held to objects that were already live and
+  // active, outside the batch the hold prepares: they wake after it.
+  void WakeHeldComponents();
   void ResumeActivation() { --suspended_; }
   bool activationSuspended() const { return suspended_ > 0; }
 
@@ -164,7 +171,7 @@ class World {
   bool listsDirty_ = false;
 
   std::vector<Object*> objects_;  // every object not yet destroyed, templates included
-  std::vector<Component*> scratchStart_;
+  std::vector<Handle> heldComponents_;
   std::vector<Request> destroyQueue_;
   std::vector<std::unique_ptr<Component>> deadComponents_;
   std::vector<std::unique_ptr<Object>> deadObjects_;

@@ -6,9 +6,11 @@
 
 #include "Recorder.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/core/Calls.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/platform/AppInfo.hpp"
 #include "engine/scene/Instantiate.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/scene/Transform.hpp"
 
 using engine::Object;
@@ -231,6 +233,61 @@ TEST_F(Lifecycle, ApplicationQuitFromGameCodeActsAfterTheCurrentFrame) {
               ElementsAre("A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "A.OnApplicationFocus(false)",
                           "B.OnApplicationFocus(false)", "A.OnApplicationQuit", "B.OnApplicationQuit"));
   EXPECT_TRUE(engine.isShutDown());
+}
+
+engine::Routine NoteEachFrame() {
+  for (;;) {
+    co_await engine::NextFrame();
+    scenetest::Journal().push_back("routine");
+  }
+}
+
+TEST_F(Lifecycle, FramePhasesRunInOrder) {
+  engine::LogCapture log;
+  Object* a = Node("A");
+  Object* doomed = Node("Doomed");
+  Rec(doomed)->SetEnabled(false);
+  engine.Step();
+  auto note = [](const char* what) { return [what] { scenetest::Journal().push_back(what); }; };
+  engine.AddFrameHook(engine::FrameHook::UiRebuild, note("ui"));
+  engine.AddFrameHook(engine::FrameHook::Tweens, note("tweens"));
+  engine.AddFrameHook(engine::FrameHook::Input, note("input"));
+  engine.AddFrameHook(engine::FrameHook::Input, [] { throw std::runtime_error("hook failed"); });
+  engine.PostToMain(note("posted"));
+  Rec(a)->CallLater(0.0f, note("call"));
+  Rec(a)->StartCoroutine(NoteEachFrame());
+  Rec(a)->noteFixed = true;
+  Node("Fresh");
+  engine::Destroy(doomed);
+  engine::SceneManager::RegisterScene("Next", note("scene"));
+  engine::SceneManager::LoadScene("Next");
+  TakeJournal();
+  engine.Step();
+  EXPECT_THAT(TakeJournal(),
+              ElementsAre("posted", "input", "Fresh.Start", "A.FixedUpdate", "A.Update", "Fresh.Update", "call",
+                          "routine", "tweens", "A.LateUpdate", "Fresh.LateUpdate", "ui", "Doomed.OnDestroy",
+                          "A.OnDisable", "Fresh.OnDisable", "A.OnDestroy", "Fresh.OnDestroy", "scene"));
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "Exception in input frame hook: hook failed")) << log.Describe();
+}
+
+TEST_F(Lifecycle, FrameCannotBeSteppedOrShutFromInsideItself) {
+  engine::LogCapture log;
+  Object* a = Node("A");
+  Node("B");
+  engine.Step();
+  TakeJournal();
+  Rec(a)->on["Update"] = [this](Recorder& self) {
+    engine.Step();
+    engine.Quit();
+    self.on.erase("Update");
+  };
+  engine.Step();
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "Engine::Step: called from inside a frame; ignored"));
+  EXPECT_EQ(engine::Time::frameCount(), 2);
+  EXPECT_THAT(TakeJournal(),
+              ElementsAre("A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "A.OnApplicationFocus(false)",
+                          "B.OnApplicationFocus(false)", "A.OnApplicationQuit", "B.OnApplicationQuit"))
+      << "a quit from inside the frame acts after it";
 }
 
 }  // namespace

@@ -151,6 +151,34 @@ TEST_F(SceneLoad, MembershipFollowsTheRoot) {
   EXPECT_EQ(SceneManager::KeepAliveScene()->rootCount(), 2u);
 }
 
+TEST_F(SceneLoad, SourceThatTouchesAKeptObjectWakesWhatItAddedAfterTheSceneBatch) {
+  Object* keep = Node("K", nullptr, false);
+  engine::KeepAlive(keep);
+  SceneManager::RegisterScene("Touch", [keep] {
+    Node("S");
+    keep->AddComponent<Recorder>();
+    Node("KChild", keep);
+  });
+  SceneManager::LoadScene("Touch");
+  engine.Step();
+  EXPECT_THAT(WithoutFrame(TakeJournal()),
+              ElementsAre("S.Awake", "S.OnEnable", "K.Awake", "K.OnEnable", "KChild.Awake", "KChild.OnEnable"));
+}
+
+TEST_F(SceneLoad, FindAllCountsDisabledAndPendingButNotInactive) {
+  Object* a = Node("A");
+  Object* b = Node("B");
+  Object* c = Node("C");
+  Rec(a)->SetEnabled(false);
+  engine::Destroy(b);
+  c->SetActive(false);
+  std::vector<std::string> names;
+  for (Recorder* r : engine::FindAll<Recorder>()) names.push_back(r->object()->name);
+  EXPECT_THAT(names, ElementsAre("A", "B"));
+  engine.Step();
+  EXPECT_EQ(engine::FindAll<Recorder>().size(), 1u);
+}
+
 TEST(BootConfigured, RunsConstructionAwakeEnableAndHooksThenStartsInFrameOne) {
   scenetest::Journal().clear();
   engine::EngineConfig config;
