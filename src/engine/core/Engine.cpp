@@ -111,7 +111,8 @@ void Engine::Step() {
   publishedUnscaledTime_.store(c.unscaledTime, std::memory_order_release);
   // 1: posted main-thread actions.
   posts_->RunPending();
-  // 2: input dispatch.
+  // 2: input becomes visible, then UI pointer dispatch.
+  input_.ApplyPending(c.frameCount);
   RunHooks(FrameHook::Input);
   // 3: Start.
   world_.RunStart();
@@ -270,7 +271,6 @@ void Engine::RunHooks(FrameHook where) {
     }
   }
 }
-
 
 // ---------------------------------------------------------------- Time
 

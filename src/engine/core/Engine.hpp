@@ -8,6 +8,9 @@
 
 #include "engine/base/Clock.hpp"
 #include "engine/core/EngineConfig.hpp"
+#include "engine/input/Input.hpp"
+// Application::Quit() (game code) reaches the running engine from there.
+#include "engine/platform/AppInfo.hpp"
 #include "engine/scene/World.hpp"
 #include "engine/threads/PostQueue.hpp"
 #include "engine/threads/ThreadPool.hpp"
@@ -64,6 +67,8 @@ class Engine {
   SerialQueue& fileQueue() { return *fileQueue_; }
 
   World& world() { return world_; }
+  // Injected input; applied in phase 2 of the next frame.
+  Input& input() { return input_; }
   CallScheduler& calls() { return calls_; }
   RoutineScheduler& routines() { return routines_; }
   SimClock& clock() { return clock_; }
@@ -99,6 +104,7 @@ class Engine {
   std::atomic<double> publishedTime_{0.0};
   std::atomic<double> publishedUnscaledTime_{0.0};
   SimClock clock_;
+  Input input_;
   std::shared_ptr<PostQueue> posts_;
   // Declared after the world, so pending calls and routine frames are freed
   // while the world they may name still exists.
@@ -123,6 +129,5 @@ class Engine {
 
 // Any thread: hands an action to the running engine's main thread. False when no engine runs.
 bool PostToMain(std::function<void()> action);
-
 
 }  // namespace engine

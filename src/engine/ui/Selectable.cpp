@@ -154,30 +154,35 @@ float Slider::Clamped(float v) const {
   return out;
 }
 
-void Slider::Set(float v, bool notify) {
+void Slider::Set(float v, bool notify) { Apply(v, value(), notify); }
+
+void Slider::Apply(float v, float shownBefore, bool notify) {
   if (std::isnan(v)) return;
   const float next = Clamped(v);
-  const float before = value_;
   value_ = next;
   UpdateVisuals();
-  if (notify && next != Clamped(before)) onValueChanged.Invoke(Context("onValueChanged"), next);
+  if (notify && next != shownBefore) onValueChanged.Invoke(Context("onValueChanged"), next);
 }
 
+// A new range or rounding re-clamps the value; listeners hear of it when what it shows changes.
 void Slider::SetMinValue(float v) {
   if (std::isnan(v)) return;
+  const float before = value();
   minValue_ = v;
-  Set(value_, true);
+  Apply(value_, before, true);
 }
 
 void Slider::SetMaxValue(float v) {
   if (std::isnan(v)) return;
+  const float before = value();
   maxValue_ = v;
-  Set(value_, true);
+  Apply(value_, before, true);
 }
 
 void Slider::SetWholeNumbers(bool v) {
+  const float before = value();
   wholeNumbers_ = v;
-  Set(value_, true);
+  Apply(value_, before, true);
 }
 
 float Slider::normalizedValue() const {

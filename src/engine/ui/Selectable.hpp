@@ -149,6 +149,7 @@ class Slider : public Selectable, public IDrag {
  private:
   float Clamped(float v) const;
   void Set(float v, bool notify);
+  void Apply(float v, float shownBefore, bool notify);
   void SetFromPointer(Vec2 screenPoint);
   void UpdateVisuals();
 

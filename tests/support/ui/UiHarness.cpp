@@ -72,7 +72,8 @@ std::string Describe(Component& c) {
   } else if (auto* text = detail::As<Text>(&c)) {
     d = "Text(" + Quoted(text->text) + ")";
   } else if (auto* image = detail::As<Image>(&c)) {
-    d = "Image(sprite=" + AssetName(image->sprite.Resolve());
+    const Sprite* shown = image->sprite.Resolve();
+    d = "Image(sprite=" + (shown ? AssetName(shown) : std::string("none"));
     if (const Sprite* o = image->overrideSprite.Resolve()) d += " override=" + AssetName(o);
     if (const Material* m = image->material().Resolve()) d += " material=" + AssetName(m);
     if (image->fillAmount() != 1.0f) d += " fill=" + Num(image->fillAmount());

@@ -1,0 +1,73 @@
+#include "TableResources.hpp"
+
+#include <fstream>
+
+#include "engine/platform/Paths.hpp"
+#include "framework/Asset/AssetMgr.hpp"
+#include "framework/Config/ExcleSetting.hpp"
+#include "framework/Encrypt/EncryptHelp.hpp"
+#include "tables/TableContext.hpp"
+#include "tables/TableRegistry.hpp"
+#include "tables/gen/AllTables.hpp"
+
+namespace tabletest {
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::filesystem::path TextPath(const std::filesystem::path& root, std::string_view asset) {
+  return root / (Tovik::AssetMgr::ResourceNameOf(asset) + ".json");
+}
+
+}  // namespace
+
+TableResources::TableResources() : root_(dir_.path() / "resources") {
+  engine::Paths::Configure({dir_.path() / "persistent", dir_.path() / "streaming", dir_.path() / "cache", root_});
+  Tovik::AssetMgr::Instance().SetExcleLoadSettings({});
+  PutSetting(R"({"unEncryptSheetList": ["LanguageConfig", "RankName"]})");
+  for (const auto& entry : std::filesystem::directory_iterator(PLAZA_TABLES_TEST_DATA))
+    if (entry.path().extension() == ".json") Put(entry.path().stem().string(), ReadFile(entry.path()));
+  ClearAllCaches();
+}
+
+TableResources::~TableResources() {
+  ClearAllCaches();
+  Tovik::AssetMgr::Instance().SetExcleLoadSettings({});
+  engine::Paths::Configure({});
+}
+
+void TableResources::Put(std::string_view asset, std::string_view text) {
+  const bool plain = asset == "LanguageConfig" || asset == "RankName";
+  if (plain) {
+    WriteFile(TextPath(root_, asset), text);
+    return;
+  }
+  std::vector<uint8_t> bytes = Tovik::EncryptHelp::SimpleEncypt(text, Tovik::EncryptHelp::GetKey());
+  WriteFile(TextPath(root_, asset), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void TableResources::Remove(std::string_view asset) { std::filesystem::remove(TextPath(root_, asset)); }
+
+void TableResources::PutSetting(std::string_view json) {
+  WriteFile(root_ / "ExcleSettingData.json", json);
+  Tovik::ExcleSetting::SetInstance(nullptr);
+}
+
+void TableResources::ClearAllCaches() {
+  for (const Tovik::tables::TableInfo& table : Tovik::tables::AllTables()) table.clearCache();
+  Tovik::Const_DataGetter::ClearCache();
+  Tovik::ExcleSetting::SetInstance(nullptr);
+  Tovik::TableContext::SetCurrentChapterProvider(nullptr);
+}
+
+}  // namespace tabletest
