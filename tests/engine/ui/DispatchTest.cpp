@@ -4,9 +4,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "UiTestAssets.hpp"
 #include "engine/base/Log.hpp"
-#include "engine/media/Material.hpp"
-#include "engine/media/Sprite.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -67,14 +66,13 @@ TEST_F(DispatchEvents, ATapIsRefusedByANonInteractableButtonOrGroupButNeverByIts
     std::function<void(Button&)> setup;
     bool clicks;
   };
-  Material* grey = Material::Create("grey", testsupport::UiHarness::kGreyShader);
-  grey->SetInt("_IsGray", -1);
+  Material* grey = uitest::MakeGreyMaterial(testsupport::UiHarness::kGreyShader);
   const Case cases[] = {
       {"plain", [](Button&) {}, true},
       {"grey material", [&](Button& b) { b.GetComponent<Image>()->SetMaterial(grey); }, true},
       {"grey sprite and colour",
        [](Button& b) {
-         b.GetComponent<Image>()->sprite = Sprite::Create("btn_gray", 10, 10);
+         b.GetComponent<Image>()->sprite = uitest::MakeSprite("btn_gray", 10, 10);
          b.GetComponent<Image>()->color = Color::grey;
        },
        true},
