@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/scene/Find.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/scene/Ref.hpp"
+
+namespace Tovik::detail {
+
+// Stands in for the singleton base until it lands: the cached instance while
+// it lives, else the first one in the loaded scenes, else a new object named
+// after the type. Main thread only.
+template <class T>
+T& ManagerInstance(const char* name) {
+  static engine::Ref<T> cached;
+  if (T* live = cached.Resolve(); live && !live->IsPendingDestroy()) return *live;
+  T* found = engine::FindFirst<T>();
+  if (!found) found = engine::Object::Create(name)->template AddComponent<T>();
+  cached = engine::Ref<T>(found);
+  return *found;
+}
+
+}  // namespace Tovik::detail
