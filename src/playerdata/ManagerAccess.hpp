@@ -11,11 +11,13 @@ namespace Tovik::detail {
 // after the type. Main thread only.
 template <class T>
 T& ManagerInstance(const char* name) {
-  static engine::Ref<T> cached;
-  if (T* live = cached.Resolve(); live && !live->IsPendingDestroy()) return *live;
+  // Checked by type too: a handle kept from an earlier engine may name a slot reused by another kind.
+  static engine::Ref<engine::Component> cached;
+  if (engine::Component* live = cached.Resolve(); live && !live->IsPendingDestroy())
+    if (T* typed = engine::detail::As<T>(live)) return *typed;
   T* found = engine::FindFirst<T>();
   if (!found) found = engine::Object::Create(name)->template AddComponent<T>();
-  cached = engine::Ref<T>(found);
+  cached = engine::Ref<engine::Component>(found);
   return *found;
 }
 
