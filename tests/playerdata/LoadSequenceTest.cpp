@@ -63,7 +63,9 @@ class LoadSequence : public pdtest::PlayerDataFixture {
   }
   void Put(const std::filesystem::path& path, File state, int mark) {
     if (state == File::Good) WriteSave(path, *Marked(mark));
-    if (state == File::Corrupt) ASSERT_TRUE(engine::files::WriteAtomic(path, kGarbage));
+    if (state == File::Corrupt) {
+      ASSERT_TRUE(engine::files::WriteAtomic(path, kGarbage));
+    }
   }
   std::string Aside(const std::filesystem::path& path) {
     return path.string() + ".corrupt-" + std::to_string(engine.clock().DeviceNow().Ticks());
@@ -83,7 +85,9 @@ TEST_P(LoadMatrix, AdoptsTheFirstUsableSource) {
   const auto [cloud, main, backup] = GetParam();
   if (cloud == Cloud::Flagged || cloud == Cloud::Unflagged)
     WriteSave(CloudPath(), *Marked(kCloudMark, cloud == Cloud::Flagged));
-  if (cloud == Cloud::Corrupt) ASSERT_TRUE(engine::files::WriteAtomic(CloudPath(), kGarbage));
+  if (cloud == Cloud::Corrupt) {
+    ASSERT_TRUE(engine::files::WriteAtomic(CloudPath(), kGarbage));
+  }
   Put(MainPath(), main, kMainMark);
   Put(BackupPath(), backup, kBackupMark);
   const std::optional<std::string> mainBefore = Contents(MainPath());
