@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/base/MainThread.hpp"
+#include "engine/core/Engine.hpp"
 
 namespace engine {
 
