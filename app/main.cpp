@@ -158,14 +158,14 @@ int main(int argc, char** argv) {
   // chapter scene exist, the player data loads here, the focus handler is made at
   // once, and the global timers' saves and play-time count run on the manager.
   Tovik::TimeHelp::SetClock(std::shared_ptr<engine::IClock>(&engine.clock(), [](engine::IClock*) {}));
-  Tovik::PlayerDataMgr& playerData = Tovik::PlayerDataMgr::Ins();
+  Tovik::PlayerDataMgr& playerData = *Tovik::PlayerDataMgr::Ins();
   playerData.Init();
   Tovik::SaveMgr::Ins();
   const Tovik::SaveRef<Tovik::PlayerData> game = playerData.data;  // the summary reads it after shutdown
-  playerData.CallRepeating(60, 120, [] { Tovik::PlayerDataMgr::Ins().SaveData(); });
-  playerData.CallRepeating(12, 61, [] { Tovik::PlayerDataMgr::Ins().SaveBackUpData(); });
+  playerData.CallRepeating(60, 120, [] { Tovik::PlayerDataMgr::Ins()->SaveData(); });
+  playerData.CallRepeating(12, 61, [] { Tovik::PlayerDataMgr::Ins()->SaveBackUpData(); });
   playerData.CallRepeating(1, 1, [] {
-    if (auto& data = Tovik::PlayerDataMgr::Ins().data) ++data->playGameTime;
+    if (auto& data = Tovik::PlayerDataMgr::Ins()->data) ++data->playGameTime;
   });
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
