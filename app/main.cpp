@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
   } else {
     return Fail("no data folder: set --data-dir (HOME is not set)");
   }
-  if (auto problem = CheckDataDir(dataDir)) return Fail("data folder '" + dataDir.string() + "' is not usable: " + *problem);
+  if (auto problem = CheckDataDir(dataDir))
+    return Fail("data folder '" + dataDir.string() + "' is not usable: " + *problem);
 
   engine::DateTime epoch;
   if (!opt.epoch.empty()) {
@@ -140,14 +141,17 @@ int main(int argc, char** argv) {
   config.seed = opt.seed;
   config.clockEpoch = epoch;
   engine::Engine engine(config);
-  if (!engine::KeyValueStore::Shared().Open(dataDir)) return Fail("cannot open the settings store in '" + dataDir.string() + "'");
+  if (!engine::KeyValueStore::Shared().Open(dataDir))
+    return Fail("cannot open the settings store in '" + dataDir.string() + "'");
   if (!engine.Boot()) return Fail("start-up failed");
 
   bool quit = false;
   if (script) {
     script->SetAppEventHandler([&](const engine::ScriptAppEvent& e) {
-      if (e.kind == engine::ScriptAppEvent::Kind::Quit) quit = true;
-      else engine.Focus(e.focused);
+      if (e.kind == engine::ScriptAppEvent::Kind::Quit)
+        quit = true;
+      else
+        engine.Focus(e.focused);
     });
   }
 
@@ -157,13 +161,13 @@ int main(int argc, char** argv) {
   for (; frame < frames && !quit && !engine::Application::QuitRequested(); ++frame) {
     if (script) script->Feed(engine.input(), frame + 1);
     engine.Step();
-    if (opt.speed == "1") std::this_thread::sleep_until(wallStart + std::chrono::microseconds((frame + 1) * 1000000 / 60));
+    if (opt.speed == "1")
+      std::this_thread::sleep_until(wallStart + std::chrono::microseconds((frame + 1) * 1000000 / 60));
     if (!opt.quiet && (frame + 1) % 3600 == 0) {
       auto* scene = engine::SceneManager::GetActiveScene();
-      std::printf("[%s] frame %lld, scene '%s', %zu roots, clock %s, %zu errors\n",
-                  Clock((frame + 1) / 60.0).c_str(), static_cast<long long>(frame + 1),
-                  scene ? scene->name().c_str() : "", scene ? scene->rootCount() : size_t{0},
-                  engine.clock().TrustedNow().ToString().c_str(), errors);
+      std::printf("[%s] frame %lld, scene '%s', %zu roots, clock %s, %zu errors\n", Clock((frame + 1) / 60.0).c_str(),
+                  static_cast<long long>(frame + 1), scene ? scene->name().c_str() : "",
+                  scene ? scene->rootCount() : size_t{0}, engine.clock().TrustedNow().ToString().c_str(), errors);
       std::fflush(stdout);
     }
   }

@@ -36,8 +36,10 @@ TEST(Json, StrictIntegerConversions) {
     int32_t i32 = -7;
     int64_t i64 = -7;
     EXPECT_EQ(n.GetInt32(i32), c.int32Ok) << c.literal;
-    if (c.int32Ok) EXPECT_EQ(i32, c.int32) << c.literal;
-    else EXPECT_EQ(i32, -7) << c.literal;
+    if (c.int32Ok)
+      EXPECT_EQ(i32, c.int32) << c.literal;
+    else
+      EXPECT_EQ(i32, -7) << c.literal;
     EXPECT_EQ(n.GetInt64(i64), c.int64Ok) << c.literal;
   }
 }

@@ -55,7 +55,9 @@ class DateTime {
  public:
   static constexpr int64_t kMaxTicks = 3155378975999999999;  // 9999-12-31 23:59:59.9999999
 
-  explicit DateTime(int64_t ticks = 0, DateTimeKind kind = DateTimeKind::Unspecified);
+  // Not explicit, so records holding a DateTime can be value-initialised with {}.
+  DateTime() = default;
+  explicit DateTime(int64_t ticks, DateTimeKind kind = DateTimeKind::Unspecified);
 
   static DateTime FromCalendar(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                                int millisecond = 0, DateTimeKind kind = DateTimeKind::Unspecified);

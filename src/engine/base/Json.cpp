@@ -116,10 +116,18 @@ void DumpString(const std::string& s, std::string& out) {
 
 void DumpValue(const JsonValue& v, std::string& out) {
   switch (v.kind) {
-    case JsonValue::Kind::Null: out += "null"; break;
-    case JsonValue::Kind::Bool: out += v.boolean ? "true" : "false"; break;
-    case JsonValue::Kind::Number: out += v.text; break;
-    case JsonValue::Kind::String: DumpString(v.text, out); break;
+    case JsonValue::Kind::Null:
+      out += "null";
+      break;
+    case JsonValue::Kind::Bool:
+      out += v.boolean ? "true" : "false";
+      break;
+    case JsonValue::Kind::Number:
+      out += v.text;
+      break;
+    case JsonValue::Kind::String:
+      DumpString(v.text, out);
+      break;
     case JsonValue::Kind::Array:
       out += '[';
       for (size_t i = 0; i < v.items.size(); ++i) {

@@ -31,8 +31,8 @@ class JsonValue {
   bool boolean = false;
   // String: the decoded UTF-8 text. Number: the literal, e.g. "-12", "1e3", "12345678901234567890123".
   std::string text;
-  std::vector<JsonValue> items;                              // Array
-  std::vector<JsonMember> members;                          // Object, in document order
+  std::vector<JsonValue> items;     // Array
+  std::vector<JsonMember> members;  // Object, in document order
 
   bool IsNull() const { return kind == Kind::Null; }
   bool IsBool() const { return kind == Kind::Bool; }

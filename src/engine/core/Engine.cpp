@@ -272,8 +272,6 @@ void Engine::RunHooks(FrameHook where) {
   }
 }
 
-
-
 // ---------------------------------------------------------------- Time
 
 namespace {

@@ -9,6 +9,8 @@
 #include "engine/base/Clock.hpp"
 #include "engine/core/EngineConfig.hpp"
 #include "engine/input/Input.hpp"
+// Application::Quit() (game code) reaches the running engine from there.
+#include "engine/platform/AppInfo.hpp"
 #include "engine/scene/World.hpp"
 #include "engine/threads/PostQueue.hpp"
 #include "engine/threads/ThreadPool.hpp"

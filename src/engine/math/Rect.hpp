@@ -5,7 +5,6 @@
 namespace engine {
 
 // An axis-aligned rectangle: position of its minimum corner and its size.
-// Sprites keep their texture area in one; layout reports rects in one.
 struct Rect {
   float x = 0.0f;
   float y = 0.0f;
@@ -16,22 +15,18 @@ struct Rect {
   constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
   constexpr Rect(Vec2 position, Vec2 size) : x(position.x), y(position.y), width(size.x), height(size.y) {}
 
-  constexpr Vec2 position() const { return {x, y}; }
-  constexpr Vec2 size() const { return {width, height}; }
-  constexpr Vec2 min() const { return {x, y}; }
-  constexpr Vec2 max() const { return {x + width, y + height}; }
-  constexpr Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   constexpr float xMin() const { return x; }
   constexpr float yMin() const { return y; }
   constexpr float xMax() const { return x + width; }
   constexpr float yMax() const { return y + height; }
-
-  // Edges included on the minimum side, excluded on the maximum side.
-  constexpr bool Contains(Vec2 p) const { return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax(); }
-
-  friend constexpr bool operator==(const Rect& a, const Rect& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-  }
+  constexpr Vec2 min() const { return {x, y}; }
+  constexpr Vec2 max() const { return {x + width, y + height}; }
+  constexpr Vec2 size() const { return {width, height}; }
+  constexpr Vec2 position() const { return {x, y}; }
+  constexpr Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  // Edges included; a rectangle of negative size contains nothing.
+  constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= xMax() && p.y >= y && p.y <= yMax(); }
+  friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
 }  // namespace engine

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/media/Asset.hpp"
+#include "engine/scene/Fields.hpp"
 
 namespace engine {
 
 enum class WrapMode : uint8_t { Default, Once, Loop, PingPong, ClampForever };
+ENGINE_ENUM(WrapMode, {"Default", WrapMode::Default}, {"Once", WrapMode::Once}, {"Loop", WrapMode::Loop},
+            {"PingPong", WrapMode::PingPong}, {"ClampForever", WrapMode::ClampForever})
 
 // A named clip of a given length for the clip player; the curves themselves
 // are not kept headless.

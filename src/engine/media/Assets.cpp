@@ -62,6 +62,10 @@ Sprite* Sprite::Create(std::string name, Ref<Texture> texture, const Rect& rect,
   return s;
 }
 
+Sprite* Sprite::Create(std::string name, float width, float height) {
+  return Create(std::move(name), nullptr, Rect(0.0f, 0.0f, width, height));
+}
+
 Sprite* Sprite::WholeTexture(const Texture& texture) {
   return Create(texture.name, Ref<Texture>(&texture),
                 Rect(0.0f, 0.0f, static_cast<float>(texture.width()), static_cast<float>(texture.height())));
@@ -235,6 +239,14 @@ Material* Material::Create(const Shader* shader) {
   auto* m = NewAsset<Material>();
   m->SetShader(shader);
   m->name = m->shaderName_;
+  return m;
+}
+
+Material* Material::Create(std::string name, std::string_view shaderName) {
+  auto* m = NewAsset<Material>();
+  m->SetShader(Shader::Find(shaderName));
+  m->shaderName_ = std::string(shaderName);
+  m->name = std::move(name);
   return m;
 }
 

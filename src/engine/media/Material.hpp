@@ -24,6 +24,9 @@ class Material : public Asset {
 
   // Named after the shader; a null shader gives a material with no shader.
   static Material* Create(const Shader* shader);
+  // Named as given, with the loaded shader of that name (none when none is
+  // loaded; the name is kept either way).
+  static Material* Create(std::string name, std::string_view shaderName);
   // A copy with the same shader and values, named "<name> (Instance)" (a
   // renderer's own material, made on first access).
   static Material* Instance(const Material& source);

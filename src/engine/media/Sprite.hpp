@@ -23,6 +23,8 @@ class Sprite : public Asset {
   // A new sprite on every call, even for the same texture and area (callers
   // that compare sprites compare objects, not areas). Negative sizes become 0.
   static Sprite* Create(std::string name, Ref<Texture> texture, const Rect& rect, Vec2 pivot = {0.5f, 0.5f});
+  // A sprite of that pixel size on no texture (tests, placeholders).
+  static Sprite* Create(std::string name, float width, float height);
   // The whole texture, pivot at the centre, named after the texture.
   static Sprite* WholeTexture(const Texture& texture);
   // texture may be null (a sprite whose texture is missing still lays out).

@@ -1,7 +1,5 @@
 #include "engine/platform/AppInfo.hpp"
 
-#include "engine/core/Engine.hpp"
-
 #include <utility>
 
 #include "engine/base/MainThread.hpp"

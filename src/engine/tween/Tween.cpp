@@ -16,6 +16,8 @@
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/scene/World.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 namespace engine {
 
@@ -739,6 +741,32 @@ Tween Tweens::FloatOf(Component* target, std::function<float(Component&)> getter
   driver->set = [s = std::move(setter)](Component* c, float v) { s(*c, v); };
   driver->end = end;
   return TweenManager::Current().Create<Tween>(std::move(driver), Seconds(duration), false);
+}
+
+Tween Tweens::AnchorPosX(RectTransform* target, float endX, float duration) {
+  return FloatOf(
+      target, [](Component& c) { return static_cast<RectTransform&>(c).anchoredPosition().x; },
+      [](Component& c, float x) {
+        auto& rt = static_cast<RectTransform&>(c);
+        rt.SetAnchoredPosition(Vec2(x, rt.anchoredPosition().y));
+      },
+      endX, duration);
+}
+
+Tween Tweens::AnchorPosY(RectTransform* target, float endY, float duration) {
+  return FloatOf(
+      target, [](Component& c) { return static_cast<RectTransform&>(c).anchoredPosition().y; },
+      [](Component& c, float y) {
+        auto& rt = static_cast<RectTransform&>(c);
+        rt.SetAnchoredPosition(Vec2(rt.anchoredPosition().x, y));
+      },
+      endY, duration);
+}
+
+Tween Tweens::Fade(CanvasGroup* target, float endAlpha, float duration) {
+  return FloatOf(
+      target, [](Component& c) { return static_cast<CanvasGroup&>(c).alpha; },
+      [](Component& c, float a) { static_cast<CanvasGroup&>(c).alpha = a; }, endAlpha, duration);
 }
 
 Sequence Tweens::NewSequence() { return TweenManager::Current().Create<Sequence>(nullptr, 0.0, true); }

@@ -10,8 +10,10 @@
 
 namespace engine {
 
+class CanvasGroup;
 class Component;
 class Object;
+class RectTransform;
 class Transform;
 
 // A handle to a tween or sequence of the running engine. Copies name the same
@@ -131,6 +133,11 @@ class Tweens {
   static Tween LocalMoveX(Transform* target, float endX, float duration);
   static Tween LocalMoveY(Transform* target, float endY, float duration);
   static Tween Move(Transform* target, Vec3 endWorld, float duration);
+  // The anchored position's x or y (panel slide-ins); linked to the rect's object.
+  static Tween AnchorPosX(RectTransform* target, float endX, float duration);
+  static Tween AnchorPosY(RectTransform* target, float endY, float duration);
+  // The group's alpha; linked to the group's object.
+  static Tween Fade(CanvasGroup* target, float endAlpha, float duration);
   // World position: lerp(start, end, ease(t)) plus up x height x 4s(1 - s),
   // s being the linear fraction of the current jump.
   static Tween Jump(Transform* target, Vec3 endWorld, float height, int jumps, float duration);

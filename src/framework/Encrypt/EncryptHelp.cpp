@@ -29,10 +29,14 @@ std::string HexDigest(const unsigned char* data, size_t size) {
 
 const EVP_CIPHER* CipherForKey(std::string_view key) {
   switch (key.size()) {
-    case 16: return EVP_aes_128_ecb();
-    case 24: return EVP_aes_192_ecb();
-    case 32: return EVP_aes_256_ecb();
-    default: throw std::invalid_argument("AES key must be 16, 24 or 32 bytes");
+    case 16:
+      return EVP_aes_128_ecb();
+    case 24:
+      return EVP_aes_192_ecb();
+    case 32:
+      return EVP_aes_256_ecb();
+    default:
+      throw std::invalid_argument("AES key must be 16, 24 or 32 bytes");
   }
 }
 

@@ -166,33 +166,33 @@ TEST(AssetsAcrossEngines, ANewEngineStartsWithAnEmptyStore) {
   EXPECT_EQ(Shader::Find("UI/Default")->name, "UI/Default");
 }
 
-struct SkeletonCase {
-  const char* json;
-  bool ok;
-};
-
-class SkeletonJson : public testsupport::EngineFixture, public ::testing::WithParamInterface<SkeletonCase> {};
-
-TEST_P(SkeletonJson, ReadsOrRefuses) {
-  std::string error;
-  SkeletonData* d = SkeletonData::FromJson("car", GetParam().json, &error);
-  EXPECT_EQ(d != nullptr, GetParam().ok) << error;
-  if (!GetParam().ok) {
-    EXPECT_NE(error.find("skeleton data 'car'"), std::string::npos);
+TEST_F(Assets, SkeletonJsonIsReadOrRefusedWithTheAssetNamed) {
+  struct Case {
+    const char* json;
+    bool ok;
+  };
+  const Case cases[] = {
+      {R"({})", true},
+      {R"({"skins":["default"],"animations":{"Idle":{}}})", true},
+      {R"([])", false},
+      {R"({"skins":"default"})", false},
+      {R"({"skins":[1]})", false},
+      {R"({"animations":[]})", false},
+      {R"({"animations":{"a":1}})", false},
+      {R"({"animations":{"a":{"duration":-1}}})", false},
+      {R"({"animations":{"a":{"duration":"1"}}})", false},
+      {R"({"animations":{"a":{"duration":1e39}}})", false},
+      {R"({"skins":[)", false},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    SkeletonData* d = SkeletonData::FromJson("car", c.json, &error);
+    EXPECT_EQ(d != nullptr, c.ok) << c.json << ": " << error;
+    if (!c.ok) {
+      EXPECT_NE(error.find("skeleton data 'car'"), std::string::npos) << c.json;
+    }
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(Documents, SkeletonJson,
-                         ::testing::Values(SkeletonCase{R"({})", true},
-                                           SkeletonCase{R"({"skins":["default"],"animations":{"Idle":{}}})", true},
-                                           SkeletonCase{R"([])", false}, SkeletonCase{R"({"skins":"default"})", false},
-                                           SkeletonCase{R"({"skins":[1]})", false},
-                                           SkeletonCase{R"({"animations":[]})", false},
-                                           SkeletonCase{R"({"animations":{"a":1}})", false},
-                                           SkeletonCase{R"({"animations":{"a":{"duration":-1}}})", false},
-                                           SkeletonCase{R"({"animations":{"a":{"duration":"1"}}})", false},
-                                           SkeletonCase{R"({"animations":{"a":{"duration":1e39}}})", false},
-                                           SkeletonCase{R"({"skins":[)", false}));
 
 TEST_F(Assets, SkeletonDataKeepsSkinsAndAnimationLengths) {
   SkeletonData* d = SkeletonData::FromJson(

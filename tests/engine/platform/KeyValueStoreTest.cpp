@@ -45,15 +45,9 @@ uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 
 TEST_F(KeyValueStoreTest, ValuesAndKeysSurviveAReopenExactly) {
   const std::vector<std::string> keys = {
-      "Sound",
-      "sound",
+      "Sound", "sound",
       "SOUND",  // case-sensitive: three different keys
-      "",
-      "金币数量",
-      "'; DROP TABLE prefs; --",
-      "a\"b",
-      std::string("nul\0inside", 10),
-      std::string(5000, 'k'),
+      "",      "金币数量", "'; DROP TABLE prefs; --", "a\"b", std::string("nul\0inside", 10), std::string(5000, 'k'),
   };
   const std::vector<float> floats = {
       0.0f,

@@ -11,6 +11,8 @@
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "support/EngineFixture.hpp"
 
 using namespace engine;
@@ -440,6 +442,37 @@ TEST_F(Tweening, FloatTweensDriveAnyValueAndComponentOnesDieWithTheComponent) {
   engine.Run(5);
   EXPECT_EQ(writes, 1);
   EXPECT_FALSE(f.IsAlive());
+}
+
+}  // namespace
+
+namespace {
+
+using UiTweens = testsupport::EngineFixture;
+
+TEST_F(UiTweens, AnchoredSlideAndGroupFadeWriteOnlyTheirOwnValue) {
+  Object* panel = Object::Create<RectTransform>("Panel");
+  auto* rt = static_cast<RectTransform*>(panel->transform());
+  auto* group = panel->AddComponent<CanvasGroup>();
+  rt->SetAnchoredPosition(Vec2(-722.0f, 40.0f));
+  group->alpha = 0.0f;
+  int done = 0;
+  Tweens::AnchorPosX(rt, 0.0f, 0.5f).SetUnscaled().OnComplete([&] { ++done; });
+  Tweens::Fade(group, 1.0f, 0.5f).SetUnscaled().OnComplete([&] { ++done; });
+  Time::SetTimeScale(0.0f);
+  engine.Step();
+  EXPECT_GT(rt->anchoredPosition().x, -722.0f);
+  EXPECT_EQ(rt->anchoredPosition().y, 40.0f);
+  engine.Run(29);
+  EXPECT_EQ(done, 2);
+  EXPECT_EQ(rt->anchoredPosition(), Vec2(0.0f, 40.0f));
+  EXPECT_EQ(group->alpha, 1.0f);
+
+  Tween y = Tweens::AnchorPosY(rt, 300.0f, 1.0f);
+  Tween fade = Tweens::Fade(group, 0.0f, 1.0f);
+  DestroyImmediate(group);  // the fade dies with its group; the slide goes on
+  EXPECT_FALSE(fade.IsAlive());
+  EXPECT_TRUE(y.IsAlive());
 }
 
 }  // namespace
