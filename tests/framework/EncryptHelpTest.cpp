@@ -50,12 +50,3 @@ TEST(EncryptHelp, Md5OfFileAndMissingFile) {
   EXPECT_EQ(EncryptHelp::GetMD5Hash((dir.path() / "missing").string()), "");
   EXPECT_TRUE(capture.Contains(engine::LogType::Error, "想要获取的MD5文件不存在！"));
 }
-
-TEST(EncryptHelp, AesRoundTripAndKeyChecks) {
-  std::vector<uint8_t> data = {1, 2, 3, 4, 5};
-  auto sealed = EncryptHelp::AES_Encrypt(data, "0123456789abcdef");
-  EXPECT_EQ(sealed.size(), 16u);
-  EXPECT_EQ(EncryptHelp::AES_Decrypt(sealed, "0123456789abcdef"), data);
-  EXPECT_THROW(EncryptHelp::AES_Encrypt(data, "short"), std::invalid_argument);
-  EXPECT_THROW(EncryptHelp::AES_Decrypt({1, 2, 3}, "0123456789abcdef"), std::runtime_error);
-}

@@ -28,11 +28,6 @@ class EncryptHelp {
   static std::string GetMD5Hash(const std::string& filePath);
   static std::string GetMD5Hash(const std::vector<uint8_t>& bytes);
   static std::string GetMD5HashFromString(std::string_view contens);
-
-  // AES in ECB mode with PKCS#7 padding; the key is 16, 24 or 32 bytes of UTF-8.
-  // Throws std::invalid_argument on another key length, std::runtime_error on bad padding.
-  static std::vector<uint8_t> AES_Encrypt(const std::vector<uint8_t>& array, std::string_view key);
-  static std::vector<uint8_t> AES_Decrypt(const std::vector<uint8_t>& array, std::string_view key);
 };
 
 }  // namespace Tovik

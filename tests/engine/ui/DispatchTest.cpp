@@ -4,12 +4,12 @@
 #include <functional>
 #include <stdexcept>
 
+#include "UiTestAssets.hpp"
 #include "engine/base/Log.hpp"
-#include "engine/media/Material.hpp"
-#include "engine/media/Sprite.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
+#include "engine/ui/InputField.hpp"
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "support/ui/UiHarness.hpp"
@@ -67,14 +67,13 @@ TEST_F(DispatchEvents, ATapIsRefusedByANonInteractableButtonOrGroupButNeverByIts
     std::function<void(Button&)> setup;
     bool clicks;
   };
-  Material* grey = Material::Create("grey", testsupport::UiHarness::kGreyShader);
-  grey->SetInt("_IsGray", -1);
+  Material* grey = uitest::MakeGreyMaterial(testsupport::UiHarness::kGreyShader);
   const Case cases[] = {
       {"plain", [](Button&) {}, true},
       {"grey material", [&](Button& b) { b.GetComponent<Image>()->SetMaterial(grey); }, true},
       {"grey sprite and colour",
        [](Button& b) {
-         b.GetComponent<Image>()->sprite = Sprite::Create("btn_gray", 10, 10);
+         b.GetComponent<Image>()->sprite = uitest::MakeSprite("btn_gray", 10, 10);
          b.GetComponent<Image>()->color = Color::grey;
        },
        true},
@@ -239,6 +238,31 @@ TEST_F(DispatchEvents, AThrowingHandlerIsLoggedAndTheNextHandlerStillRuns) {
   EXPECT_EQ(std::count(Events().begin(), Events().end(), "Btn.click"), 2);
   EXPECT_TRUE(log.Contains(LogType::Error,
                            "Exception in PointerLog.OnPointerClick on 'UIRoot/Canvas/View/Panel/Btn': handler failed"));
+}
+
+TEST_F(DispatchEvents, ATapSetsASliderFromThePointerAndATapElsewhereEndsAnEdit) {
+  Object* bar = Box("Bar", panel->transform(), {0, 200}, {400, 40});
+  auto* slider = bar->AddComponent<Slider>();
+  slider->SetMaxValue(10);
+  slider->SetWholeNumbers(true);
+  ui.input().TouchBegin(0, ui.CentreOf("Bar") + Vec2{110, 0});  // 0.775 of the way along
+  ui.Tick();
+  EXPECT_FLOAT_EQ(slider->value(), 8.0f);
+  ui.input().TouchMove(0, ui.CentreOf("Bar") - Vec2{300, 0});  // dragged past the left end
+  ui.Tick();
+  EXPECT_FLOAT_EQ(slider->value(), 0.0f);
+  ui.input().TouchEnd(0, ui.CentreOf("Bar"));
+  ui.Tick();
+
+  auto* field = Box("Name", panel->transform(), {0, -200})->AddComponent<InputField>();
+  std::vector<std::string> ends;
+  field->onEndEdit.AddListener([&](const std::string& s) { ends.push_back(s); });
+  EXPECT_TRUE(ui.Tap("Name"));
+  EXPECT_TRUE(field->isFocused());
+  EXPECT_TRUE(field->TypeText("Ann"));
+  EXPECT_TRUE(ui.Tap("Bar"));
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(ends, (std::vector<std::string>{"Ann"}));
 }
 
 TEST_F(DispatchEvents, PointerOverUiIsAskedPerFinger) {

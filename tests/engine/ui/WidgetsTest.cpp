@@ -4,8 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "UiTestAssets.hpp"
 #include "engine/base/Log.hpp"
-#include "engine/media/Sprite.hpp"
 #include "engine/scene/Fields.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -224,18 +224,18 @@ TEST_F(Widgets, ImageFillClampsAndNativeSizeTakesTheSpriteSize) {
   }
   img->SetNativeSize();
   EXPECT_EQ(img->rectTransform()->sizeDelta(), Vec2(100, 100)) << "no sprite, no change";
-  Sprite* normal = Sprite::Create("btn_green", 120, 48);
-  Sprite* hover = Sprite::Create("btn_orange", 64, 64);
+  Sprite* normal = uitest::MakeSprite("btn_green", 120, 48);
+  Sprite* hover = uitest::MakeSprite("btn_orange", 64, 64);
   img->sprite = normal;
   img->SetNativeSize();
   EXPECT_EQ(img->rectTransform()->sizeDelta(), Vec2(120, 48));
   img->overrideSprite = hover;
   EXPECT_EQ(img->activeSprite(), hover);
-  UnloadAsset(hover);
+  uitest::Unload(hover);
   EXPECT_EQ(img->activeSprite(), normal) << "an unloaded override shows the sprite again";
-  UnloadAsset(normal);
+  uitest::Unload(normal);
   EXPECT_EQ(img->activeSprite(), nullptr);
-  EXPECT_NE(Sprite::Create("btn_green", 1, 1), Sprite::Create("btn_green", 1, 1)) << "a new sprite per load";
+  EXPECT_NE(uitest::MakeSprite("btn_green", 1, 1), uitest::MakeSprite("btn_green", 1, 1)) << "a new sprite per load";
 }
 
 }  // namespace
