@@ -67,7 +67,9 @@ AssetBundleLoader* AssetMgr::Loader() const { return dynamic_cast<AssetBundleLoa
 
 bool AssetMgr::Init() {
   ENGINE_ASSERT_MAIN();
-  if (assetLoader) return true;  // started already: the cache and the font stay as they are
+  // Started already: the cache and the font stay as they are. A start that
+  // found no manifest may be tried again.
+  if (assetLoader && assetBundleManifest) return true;
   if (GameConfig* config = GameConfig::GameSetting()) config->assetLoadMode = AssetLoadMode::AssetBundleMode;
   engine::KeepAlive(object());
   assetLoader = std::make_unique<AssetBundleLoader>(*this);
