@@ -8,6 +8,7 @@
 #include "engine/scene/Object.hpp"
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/Config/ExcleSetting.hpp"
+#include "framework/Config/GameConfig.hpp"
 #include "framework/Encrypt/EncryptHelp.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Serializ/BinarySerializ.hpp"
@@ -65,7 +66,8 @@ PlayerDataFixture::PlayerDataFixture() : engine(Config(dir_)) {
   engine::AppInfo info;
   info.version = std::string(kVersion);
   engine::Application::Configure(info);
-  Tovik::AssetMgr::Instance().SetExcleLoadSettings({});
+  Tovik::GameConfig::SetGameSetting(nullptr);
+  Tovik::AssetMgr::ResetExcleDataCache();
   WriteFile(root / "resources" / "ExcleSettingData.json", R"({"unEncryptSheetList": []})");
 
   PutTable("ChapterMap", R"([{"ID": 1, "InitGold": 500, "InitSchoolStar": 3},
@@ -103,7 +105,8 @@ PlayerDataFixture::~PlayerDataFixture() {
   Tovik::TimeHelp::SetClock(nullptr);
   Tovik::TimeHelp::SetDebugModel(true);
   ClearTables();
-  Tovik::AssetMgr::Instance().SetExcleLoadSettings({});
+  Tovik::GameConfig::SetGameSetting(nullptr);
+  Tovik::AssetMgr::ResetExcleDataCache();
   engine::Application::Configure({});
 }
 
