@@ -1,0 +1,225 @@
+#include "engine/ui/RectTransform.hpp"
+
+#include <vector>
+
+#include "engine/input/Screen.hpp"
+#include "engine/ui/Canvas.hpp"
+
+namespace engine {
+
+namespace {
+
+bool SameBits(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// The canvas that places this node itself, when it is a screen-space root.
+const Canvas* ScreenRootCanvas(const RectTransform& rt) {
+  const Canvas* c = rt.GetComponent<Canvas>();
+  return c && c->enabled() && c->isScreenSpace() && c->isRootCanvas() ? c : nullptr;
+}
+
+}  // namespace
+
+RectTransform* RectOf(const Object* object) { return object ? object->GetComponent<RectTransform>() : nullptr; }
+
+// ---------------------------------------------------------------- geometry
+
+Rect RectTransform::parentRect() const {
+  const Transform* p = parent();
+  const RectTransform* prt = p ? RectOf(p->object()) : nullptr;
+  return prt ? prt->rect() : Rect{};
+}
+
+Vec2 RectTransform::SizeIn(const Rect& parent) const {
+  const Vec2 span = anchorMax_ - anchorMin_;
+  return {parent.width * span.x + sizeDelta_.x, parent.height * span.y + sizeDelta_.y};
+}
+
+Vec2 RectTransform::size() const {
+  if (const Canvas* c = ScreenRootCanvas(*this)) {
+    const float s = c->scaleFactor();
+    return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
+  }
+  return SizeIn(parentRect());
+}
+
+Rect RectTransform::rect() const {
+  const Vec2 s = size();
+  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+Vec3 RectTransform::AnchorPivotPoint(const Rect& p) const {
+  const float minX = p.x + p.width * anchorMin_.x;
+  const float minY = p.y + p.height * anchorMin_.y;
+  const float spanX = p.width * (anchorMax_.x - anchorMin_.x);
+  const float spanY = p.height * (anchorMax_.y - anchorMin_.y);
+  return {minX + spanX * pivot_.x, minY + spanY * pivot_.y, 0.0f};
+}
+
+// ---------------------------------------------------------------- sync
+
+void RectTransform::Sync() const {
+  auto* self = const_cast<RectTransform*>(this);
+  if (const Canvas* c = ScreenRootCanvas(*this)) {
+    // UI world coordinates are screen pixels: the canvas centre sits at the
+    // screen centre and one canvas unit is scaleFactor pixels.
+    const float s = c->scaleFactor();
+    const Vec3 centre{static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f, 0.0f};
+    if (const Transform* p = parent()) {
+      const Vec3 ps = p->lossyScale();
+      self->SetLocalPosition(p->InverseTransformPoint(centre));
+      self->SetLocalRotation(Quat::Inverse(p->rotation()));
+      self->SetLocalScale({ps.x != 0.0f ? s / ps.x : s, ps.y != 0.0f ? s / ps.y : s, ps.z != 0.0f ? s / ps.z : s});
+    } else {
+      self->SetLocalPosition(centre);
+      self->SetLocalRotation(Quat::identity);
+      self->SetLocalScale({s, s, s});
+    }
+    written_ = localPosition();
+    synced_ = true;
+    return;
+  }
+  const Vec3 base = AnchorPivotPoint(parentRect());
+  const Vec3& lp = localPosition();
+  if (synced_ && !SameBits(lp, written_)) {
+    // Someone moved the node through its Transform: that becomes its anchored position.
+    anchoredPosition_ = {lp.x - base.x, lp.y - base.y, lp.z};
+    written_ = lp;
+    return;
+  }
+  const Vec3 next = base + anchoredPosition_;
+  self->SetLocalPosition(next);
+  written_ = next;
+  synced_ = true;
+}
+
+void RectTransform::SyncChain() const {
+  std::vector<const RectTransform*> chain;
+  for (const Transform* t = this; t; t = t->parent())
+    if (const RectTransform* rt = RectOf(t->object())) chain.push_back(rt);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Sync();
+}
+
+void RectTransform::SyncTree() const {
+  Sync();
+  std::vector<const Transform*> stack;
+  for (size_t i = childCount(); i-- > 0;) stack.push_back(GetChild(i));
+  while (!stack.empty()) {
+    const Transform* t = stack.back();
+    stack.pop_back();
+    if (const RectTransform* rt = RectOf(t->object())) rt->Sync();
+    for (size_t i = t->childCount(); i-- > 0;) stack.push_back(t->GetChild(i));
+  }
+}
+
+void RectTransform::Changed(bool sizeChanged) {
+  synced_ = false;  // the stored values are the truth now
+  if (sizeChanged)
+    SyncTree();
+  else
+    Sync();
+}
+
+// ---------------------------------------------------------------- values
+
+Vec2 RectTransform::anchoredPosition() const {
+  Sync();
+  return {anchoredPosition_.x, anchoredPosition_.y};
+}
+
+Vec3 RectTransform::anchoredPosition3D() const {
+  Sync();
+  return anchoredPosition_;
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+  Sync();
+  anchoredPosition_.x = v.x;
+  anchoredPosition_.y = v.y;
+  Changed(false);
+}
+
+void RectTransform::SetAnchoredPosition3D(const Vec3& v) {
+  Sync();
+  anchoredPosition_ = v;
+  Changed(false);
+}
+
+void RectTransform::SetAnchorMin(Vec2 v) {
+  Sync();
+  anchorMin_ = v;
+  Changed(true);
+}
+
+void RectTransform::SetAnchorMax(Vec2 v) {
+  Sync();
+  anchorMax_ = v;
+  Changed(true);
+}
+
+void RectTransform::SetPivot(Vec2 v) {
+  Sync();
+  pivot_ = v;
+  Changed(true);
+}
+
+void RectTransform::SetSizeDelta(Vec2 v) {
+  Sync();
+  sizeDelta_ = v;
+  Changed(true);
+}
+
+Vec2 RectTransform::offsetMin() const {
+  const Vec2 ap = anchoredPosition();
+  return {ap.x - sizeDelta_.x * pivot_.x, ap.y - sizeDelta_.y * pivot_.y};
+}
+
+Vec2 RectTransform::offsetMax() const {
+  const Vec2 ap = anchoredPosition();
+  return {ap.x + sizeDelta_.x * (1.0f - pivot_.x), ap.y + sizeDelta_.y * (1.0f - pivot_.y)};
+}
+
+void RectTransform::SetOffsetMin(Vec2 v) {
+  const Vec2 d = v - offsetMin();
+  sizeDelta_ -= d;
+  anchoredPosition_.x += d.x * (1.0f - pivot_.x);
+  anchoredPosition_.y += d.y * (1.0f - pivot_.y);
+  Changed(true);
+}
+
+void RectTransform::SetOffsetMax(Vec2 v) {
+  const Vec2 d = v - offsetMax();
+  sizeDelta_ += d;
+  anchoredPosition_.x += d.x * pivot_.x;
+  anchoredPosition_.y += d.y * pivot_.y;
+  Changed(true);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float value) {
+  Sync();
+  const Rect p = parentRect();
+  if (axis == RectAxis::Horizontal)
+    sizeDelta_.x = value - p.width * (anchorMax_.x - anchorMin_.x);
+  else
+    sizeDelta_.y = value - p.height * (anchorMax_.y - anchorMin_.y);
+  Changed(true);
+}
+
+std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
+  SyncChain();
+  const Rect r = rect();
+  return {TransformPoint({r.xMin(), r.yMin(), 0.0f}), TransformPoint({r.xMin(), r.yMax(), 0.0f}),
+          TransformPoint({r.xMax(), r.yMax(), 0.0f}), TransformPoint({r.xMax(), r.yMin(), 0.0f})};
+}
+
+Canvas* RectTransform::rootCanvas() const {
+  Canvas* found = nullptr;
+  for (const Transform* t = this; t; t = t->parent())
+    for (Component* c : t->object()->components())
+      if (auto* canvas = detail::As<Canvas>(c); canvas && canvas->enabled()) {
+        found = canvas;
+        break;
+      }
+  return found;
+}
+
+}  // namespace engine

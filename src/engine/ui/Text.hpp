@@ -1,0 +1,109 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.hpp"
+#include "engine/math/Rect.hpp"
+#include "engine/media/Font.hpp"
+#include "engine/ui/Graphic.hpp"
+
+namespace engine {
+
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
+ENGINE_ENUM(TextAnchor, {"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
+            {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
+            {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+            {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
+            {"LowerRight", TextAnchor::LowerRight})
+
+// Horizontal (0 left, 0.5 centre, 1 right) and vertical (0 top ... 1 bottom) share of an anchor.
+float AnchorX(TextAnchor a);
+float AnchorY(TextAnchor a);
+
+struct UIVertex {
+  Vec3 position;
+  Color32 color;
+  Vec2 uv;
+};
+
+// A component that rewrites a text mesh after it is built (gradients,
+// shadows). The hooks of an object's enabled components run in attach order.
+class IMeshModifier {
+ public:
+  virtual ~IMeshModifier() = default;
+  virtual void ModifyMesh(std::vector<UIVertex>& vertices) = 0;
+};
+
+// A label. The string is kept verbatim, rich-text tags included. Its mesh has
+// one quad per code point (spaces, line breaks and markup too), six vertices
+// each: top-left, top-right, bottom-right, bottom-right, bottom-left,
+// top-left. Glyphs are measured monospace: advance fontSize / 2, height
+// fontSize. Whitespace and markup quads have no width; markup takes no room.
+class Text : public Graphic {
+ public:
+  std::string text;
+  Ref<Font> font;
+  int fontSize = 14;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool richText = true;
+
+  // The mesh as of the last rebuild (the UI rebuild of the frame, or ForceMeshUpdate).
+  const std::vector<UIVertex>& Vertices() const { return vertices_; }
+  // Builds the mesh and runs the hooks now.
+  void ForceMeshUpdate();
+  // Rebuilds at the next UI rebuild even if nothing it reads has changed (a hook's settings did).
+  void SetVerticesDirty() { dirty_ = true; }
+  // Whether the next UI rebuild will rebuild this mesh.
+  bool IsMeshDirty() const;
+  // Called by the UI rebuild.
+  void RebuildIfDirty();
+
+  // The room the text takes with this metric: the widest line, and lines x fontSize.
+  float preferredWidth() const;
+  float preferredHeight() const;
+
+  FIELDS(Text, field("text", &Text::text), field("font", &Text::font), field("fontSize", &Text::fontSize),
+         field("alignment", &Text::alignment), field("richText", &Text::richText))
+
+ private:
+  struct Inputs {
+    std::string text;
+    Handle font;
+    int fontSize = 0;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool richText = false;
+    Color32 color;
+    Rect rect;
+    bool operator==(const Inputs&) const = default;
+  };
+  Inputs CurrentInputs() const;
+  void Build(const Inputs& in);
+
+  std::vector<UIVertex> vertices_;
+  Inputs built_;
+  bool dirty_ = true;
+};
+ENGINE_COMPONENT(Text, Graphic, "engine")
+
+namespace textlayout {
+// One entry per code point of s, in order, telling whether it belongs to a
+// recognised rich-text tag. An invalid UTF-8 byte counts as one U+FFFD.
+struct Glyph {
+  uint32_t codePoint;
+  bool markup;
+};
+std::vector<Glyph> Split(const std::string& s, bool richText);
+}  // namespace textlayout
+
+}  // namespace engine
