@@ -10,6 +10,7 @@
 #include "engine/base/Json.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/base/MainThread.hpp"
+#include "engine/physics/LayerMask.hpp"
 #include "engine/scene/Fields.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/scene/World.hpp"
@@ -92,6 +93,12 @@ class Builder {
     CheckNeeds();
   }
 
+  // One value outside any description (a settings record's field).
+  bool LoadLoose(const ValueType& type, void* dst, const JsonValue& v, const std::string& where) {
+    return LoadValue(type, dst, v, "", where);
+  }
+  void AddError(std::string message) { Error("", std::move(message)); }
+
   // Drops whatever was built (a refused description, or a validation copy).
   void DiscardAll() {
     std::vector<Ref<Object>> refs(roots.begin(), roots.end());
@@ -162,7 +169,7 @@ class Builder {
     if (const JsonValue* layer = node.Find("layer")) {
       int32_t number = -1;
       if (layer->IsString())
-        number = LayerFromName(layer->text);
+        number = LayerMask::NameToLayer(layer->text);
       else if (!layer->GetInt32(number))
         number = -1;
       if (number < 0 || number > 31)
@@ -782,6 +789,26 @@ std::vector<TemplateFinding> ValidateDescription(std::string_view json, const Te
   return builder.findings;
 }
 
+std::vector<TemplateFinding> LoadRecordFields(const ValueType& type, void* record, const JsonValue& value,
+                                              const TemplateOptions& options) {
+  Builder builder(options, true);
+  if (type.kind != FieldKind::Record) {
+    builder.AddError("not a record type");
+  } else if (!value.IsObject()) {
+    builder.AddError("the record is " + Describe(value) + ", not an object");
+  } else {
+    const FieldTable* table = type.record();
+    for (const JsonMember& m : value.members) {
+      const FieldInfo* f = table->Find(m.first);
+      if (!f)
+        builder.AddError("unknown field \"" + m.first + "\"");
+      else
+        builder.LoadLoose(*f->type, f->Address(record), m.second, m.first);
+    }
+  }
+  return std::move(builder.findings);
+}
+
 std::string Dump(const Object& root, const std::function<std::string(Handle)>& assetName) {
   Dumper dumper(root, assetName);
   return dumper.Node(root).dump(2);
@@ -794,14 +821,6 @@ void DeclareTemplateNeeds(const TypeInfo& type, TemplateNeeds needs) {
       return;
     }
   NeedsRegistry().push_back({&type, std::move(needs)});
-}
-
-int LayerFromName(std::string_view name) {
-  static constexpr std::pair<std::string_view, int> kLayers[] = {
-      {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}};
-  for (const auto& [n, v] : kLayers)
-    if (n == name) return v;
-  return -1;
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 // Object descriptions as data: one JSON format for templates and scenes.
 //
-//   node:  { "name": "Panel", "tag": "Untagged", "layer": "UI" | 5, "active": true,
+//   node:  { "name": "Panel", "tag": "Untagged", "layer": "UI" | 5, "active": true,   (layer names: LayerMask)
 //            "id": "panel",                                  (optional, unique per description)
 //            "transform": { "position": [x,y,z], "euler": [x,y,z], "scale": [x,y,z] }
 //         or "rect": { <RectTransform fields>, "euler": [...], "scale": [...] },
@@ -29,6 +29,8 @@
 #include <vector>
 
 #include "engine/base/Handle.hpp"
+#include "engine/base/Json.hpp"
+#include "engine/scene/Fields.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/TypeInfo.hpp"
@@ -83,6 +85,16 @@ std::vector<TemplateFinding> BuildScene(std::string_view json, const TemplateOpt
 // "scene" member); builds a scratch copy outside every scene and discards it.
 std::vector<TemplateFinding> ValidateDescription(std::string_view json, const TemplateOptions& options);
 
+// Reads a plain record (a type with FIELDS, such as a settings asset) from a
+// JSON object with the value rules above. Unknown keys are errors; omitted
+// fields keep their defaults; on an error some fields may already be set.
+std::vector<TemplateFinding> LoadRecordFields(const ValueType& type, void* record, const JsonValue& value,
+                                              const TemplateOptions& options = {});
+template <class R>
+std::vector<TemplateFinding> LoadRecord(R& record, const JsonValue& value, const TemplateOptions& options = {}) {
+  return LoadRecordFields(ValueTypeOf<R>(), &record, value, options);
+}
+
 // The subtree in the description format. References into the subtree are
 // written as paths from root; other object and component references as null;
 // asset references through assetName ("bundle/name"; empty or unset: null).
@@ -96,9 +108,5 @@ struct TemplateNeeds {
   std::vector<std::string> children;
 };
 void DeclareTemplateNeeds(const TypeInfo& type, TemplateNeeds needs);
-
-// Layer names of descriptions: "Default" 0, "TransparentFX" 1,
-// "Ignore Raycast" 2, "Water" 4, "UI" 5; -1 for any other name.
-int LayerFromName(std::string_view name);
 
 }  // namespace engine
