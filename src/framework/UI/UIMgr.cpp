@@ -3,7 +3,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/scene/Instantiate.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "framework/Asset/BundleAssets.hpp"
+#include "framework/Asset/AssetMgr.hpp"
 #include "framework/Extension/TransformExtension.hpp"
 #include "framework/Records/TaskType.hpp"
 #include "framework/UI/AutoMachCanvasScaler.hpp"
@@ -101,7 +101,7 @@ void UIMgr::ShowUI(std::string_view panelAb_Name, const UIData& uiDataBase) {
 bool UIMgr::LoadUiPrefab(const std::string& panelAb_Name, std::string_view panelName, UIBase*& ui) {
   const std::string& key = panelAb_Name;
   ui = nullptr;
-  engine::Object* source = BundleAssets::LoadTemplate(key, key);
+  engine::Object* source = AssetMgr::Ins()->LoadAsset<engine::Object>(key, key);
   if (!source) {
     engine::Log::Error("加载:" + key + "失败!");
     return false;

@@ -2,7 +2,7 @@
 
 #include "engine/platform/Paths.hpp"
 #include "engine/scene/Template.hpp"
-#include "framework/Asset/BundleAssets.hpp"
+#include "framework/Asset/AssetMgr.hpp"
 #include "framework/Records/TaskType.hpp"
 #include "framework/UI/UIMgrLoader.hpp"
 
@@ -21,16 +21,13 @@ UiTest::UiTest() {
   Tovik::TaskTipsState::taskTipsType = Tovik::TaskType::None;
   // The harness's stand-in root gives way to the game's own, made from its template.
   engine::DestroyImmediate(ui.root());
-  Tovik::BundleAssets::SetSource({.LoadTemplate = [this](const std::string& bundle, const std::string& asset) {
-    EXPECT_EQ(bundle, asset) << "a panel's bundle and asset are both its key";
-    auto it = templates_.find(asset);
-    return it == templates_.end() ? nullptr : it->second.Resolve();
-  }});
+  Tovik::AssetMgr* assets = Tovik::AssetMgr::Ins();
+  engine::KeepAlive(assets->object());
+  assets->assetLoader = std::make_unique<FakeAssets>();
   UIMgrLoader::Init();
 }
 
 UiTest::~UiTest() {
-  Tovik::BundleAssets::SetSource({});
   Tovik::UIMgr::ClearWaitList();
   Tovik::TaskTipsState::taskTipsByteStr.clear();
   Tovik::TaskTipsState::taskTipsType = Tovik::TaskType::None;
@@ -42,7 +39,7 @@ void UiTest::AddTemplate(std::string_view key, std::string_view json) {
   options.source = std::string(key);
   engine::TemplateResult result = engine::LoadTemplate(json, options);
   ASSERT_TRUE(result.root.IsAlive()) << engine::DescribeFindings(result.findings, key);
-  templates_[std::string(key)] = result.root;
+  Assets().assets[{std::string(key), std::string(key)}] = result.root.handle();
 }
 
 void UiTest::AddPanel(std::string_view className, std::string_view fieldsJson, std::string_view extra) {
@@ -55,6 +52,8 @@ void UiTest::AddPanel(std::string_view className, std::string_view fieldsJson, s
   json += "}";
   AddTemplate(Tovik::UIMgr::Key(name), json);
 }
+
+FakeAssets& UiTest::Assets() { return *static_cast<FakeAssets*>(Tovik::AssetMgr::Ins()->assetLoader.get()); }
 
 engine::Object* UiTest::Layer(std::string_view name) const {
   engine::Object* root = engine::Object::Find("UIRoot");

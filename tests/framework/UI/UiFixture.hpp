@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/media/AudioClip.hpp"
 #include "engine/scene/Object.hpp"
+#include "framework/Asset/IAssetLoader.hpp"
 #include "framework/UI/UIBase.hpp"
 #include "framework/UI/UIMgr.hpp"
 #include "support/TempDir.hpp"
@@ -59,6 +61,27 @@ UIFW_PANEL(TipsPanel)
 UIFW_PANEL(AnimPanel)
 #undef UIFW_PANEL
 
+// The asset manager's loader for tests: templates and clips by bundle and
+// name, as the test registered them; every load is counted.
+class FakeAssets : public Tovik::IAssetLoader {
+ public:
+  std::map<std::pair<std::string, std::string>, engine::Handle> assets;
+  int loads = 0;
+
+  engine::Object* LoadObjPfefab(std::string_view) override { return nullptr; }
+  engine::Transform* LoadGameobj(std::string_view) override { return nullptr; }
+  engine::Sprite* LoadTexture(std::string_view, std::string_view) override { return nullptr; }
+  std::map<std::string, engine::Sprite*> LoadAllTexture(std::string_view) override { return {}; }
+  engine::Handle LoadAssetOfClass(std::string_view abName, std::string_view assetName, int) override {
+    ++loads;
+    auto it = assets.find({std::string(abName), std::string(assetName)});
+    return it == assets.end() ? engine::Handle{} : it->second;
+  }
+  std::vector<engine::Handle> LoadAllAssetsOfClass(std::string_view, int) override { return {}; }
+  void UnloadAsset(std::string_view) override {}
+  void ForceUnloadAsset(std::string_view) override {}
+};
+
 // A harness engine with the real UI root made by UIMgrLoader from the packed
 // resources, and panel templates served from JSON the test gives.
 class UiTest : public ::testing::Test {
@@ -72,13 +95,11 @@ class UiTest : public ::testing::Test {
   // Registers any template JSON under a key.
   void AddTemplate(std::string_view key, std::string_view json);
   Tovik::UIMgr& Mgr() { return *Tovik::UIMgr::Ins(); }
+  FakeAssets& Assets();
   engine::Object* Layer(std::string_view name) const;
 
   testsupport::TempDir dir;
   testsupport::UiHarness ui;
-
- private:
-  std::map<std::string, engine::Ref<engine::Object>> templates_;
 };
 
 }  // namespace uifw
