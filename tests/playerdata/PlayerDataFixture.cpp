@@ -1,7 +1,7 @@
 #include "PlayerDataFixture.hpp"
 
-#include <memory>
 #include <fstream>
+#include <memory>
 
 #include "engine/platform/AppInfo.hpp"
 #include "engine/platform/Files.hpp"
