@@ -5,12 +5,15 @@
 #include <fstream>
 #include <set>
 
+#include "engine/assets/BundleWriter.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/platform/Paths.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/Asset/AssetMgr.hpp"
+#include "framework/Asset/PlatformLoadPath.hpp"
 #include "framework/Config/GameConfig.hpp"
+#include "framework/Encrypt/EncryptHelp.hpp"
 #include "framework/Language/LanguageLoader.hpp"
 #include "framework/Language/LanguageMgr.hpp"
 #include "framework/Language/PhoneLanguageMgr.hpp"
@@ -228,6 +231,59 @@ TEST_F(LanguageTest, BadBindingsShowTheErrorTextAndBindNothing) {
   EXPECT_EQ(text->text, LanguageMgr::kError);
   EXPECT_EQ(LanguageMgr::SetTranstion(nullptr, 1, 1), "") << "no widget, no message";
   EXPECT_EQ(LanguageMgr::BindingCount() + LanguageMgr::ActionBindingCount(), 0u);
+}
+
+// One language bundle in the shipped bundle folder, and its downloaded copy when asked.
+TEST_F(LanguageTest, BundleModeReadsTheDownloadedCopyOrElseTheShippedBundleAndClosesIt) {
+  auto container = [](const char* text) {
+    engine::assets::BundleWriter w;
+    w.AddText("TestEN_Language_JsonData.txt", std::string(R"({"_languageData": {"1": [")") + text + "\"]}}");
+    return w.Finish(static_cast<uint64_t>(Tovik::EncryptHelp::GetKey()));
+  };
+  auto put = [](const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  };
+  const std::filesystem::path shipped = Tovik::PlatformLoadPath::GetAssetBundleDirPath();
+  put(shipped / "testen_language_jsondata.ab", container("Shipped"));
+  engine::assets::BundleWriter manifest;
+  manifest.AddManifest("AssetBundleManifest", {{{"testen_language_jsondata.ab", {}}}});
+  put(shipped / "Andriod", manifest.Finish(static_cast<uint64_t>(Tovik::EncryptHelp::GetKey())));
+  ASSERT_TRUE(Tovik::AssetMgr::Ins()->Init());
+  const std::filesystem::path copy =
+      std::filesystem::path(Tovik::PlatformLoadPath::GetAssetBundleLocalPath()) / "testen_language_JsonData";
+
+  struct Case {
+    const char* what;
+    bool online;
+    Tovik::ExcleLoadMode mode;
+    const char* copyText;  // null: no downloaded copy; "": a broken one
+    const char* expected;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"online, no copy", true, Tovik::ExcleLoadMode::Resources, nullptr, "Shipped", ""},
+      {"online, a copy", true, Tovik::ExcleLoadMode::Resources, "Downloaded", "Downloaded", ""},
+      {"online, a broken copy", true, Tovik::ExcleLoadMode::Resources, "", "Shipped", "加载多语言出错"},
+      {"offline, bundles", false, Tovik::ExcleLoadMode::AssetBundle, "Downloaded", "Shipped", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(copy);
+    if (c.copyText && *c.copyText) put(copy, container(c.copyText));
+    if (c.copyText && !*c.copyText) put(copy, {1, 2, 3});
+    Tovik::GameConfig::GameSetting()->UseOnlineServerDownload = c.online;
+    Tovik::GameConfig::GameSetting()->excleLoadMode = c.mode;
+    engine::LogCapture log;
+    LanguageMgr::Init();
+    EXPECT_EQ(LanguageMgr::GetTranstion(1, 1), c.expected);
+    if (*c.error) {
+      EXPECT_TRUE(log.ContainsSubstring(LogType::Error, std::string(c.error) + "TestEN_Language_JsonData.txt::"));
+    }
+    EXPECT_TRUE(log.Contains(LogType::Error, "加载多语言成功"));
+    EXPECT_EQ(Tovik::AssetMgr::Ins()->GetAssetBundCache("testen_language_jsondata.ab"), nullptr)
+        << "released right after reading";
+  }
 }
 
 TEST_F(LanguageTest, TheEditorFilesAreReadInEditorMode) {
