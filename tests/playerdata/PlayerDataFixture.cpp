@@ -1,6 +1,7 @@
 #include "PlayerDataFixture.hpp"
 
 #include <fstream>
+#include <memory>
 
 #include "engine/platform/AppInfo.hpp"
 #include "engine/platform/Files.hpp"
@@ -66,7 +67,8 @@ PlayerDataFixture::PlayerDataFixture() : engine(Config(dir_)) {
   engine::AppInfo info;
   info.version = std::string(kVersion);
   engine::Application::Configure(info);
-  Tovik::GameConfig::SetGameSetting(nullptr);
+  // The settings asset's defaults: tables from the built-in resources.
+  Tovik::GameConfig::SetGameSetting(std::make_unique<Tovik::GameConfig>());
   Tovik::AssetMgr::ResetExcleDataCache();
   WriteFile(root / "resources" / "ExcleSettingData.json", R"({"unEncryptSheetList": []})");
 
