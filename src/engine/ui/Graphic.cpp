@@ -19,7 +19,7 @@ void Image::SetNativeSize() {
   const Sprite* s = activeSprite();
   RectTransform* rt = rectTransform();
   if (!s || !rt) return;
-  rt->SetSizeDelta({s->width, s->height});
+  rt->SetSizeDelta(Vec2(s->width(), s->height()));
 }
 
 }  // namespace engine

@@ -160,7 +160,7 @@ Vec2 PreferredSizeOf(const RectTransform& rect) {
   } else if (const auto* text = Enabled<Text>(o)) {
     size = {text->preferredWidth(), text->preferredHeight()};
   } else if (const auto* image = Enabled<Image>(o)) {
-    if (const Sprite* s = image->activeSprite()) size = {s->width, s->height};
+    if (const Sprite* s = image->activeSprite()) size = Vec2(s->width(), s->height());
   }
   if (const auto* le = Enabled<LayoutElement>(o)) {
     if (le->preferredWidth >= 0.0f) size.x = le->preferredWidth;

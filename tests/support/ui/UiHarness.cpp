@@ -58,7 +58,7 @@ std::string Quoted(const std::string& s) {
   return out + "\"";
 }
 
-std::string AssetName(const Component* asset) { return asset ? asset->object()->name : std::string(); }
+std::string AssetName(const Asset* asset) { return asset ? asset->name : std::string(); }
 
 std::string Describe(Component& c) {
   std::string d;
@@ -230,7 +230,7 @@ UiHarness::Look UiHarness::LookOf(std::string_view name) const {
   look.sprite = AssetName(image->activeSprite());
   if (const Material* m = image->material().Resolve()) {
     look.material = AssetName(m);
-    look.grey = m->shaderName == kGreyShader && m->GetInt("_IsGray") == -1;
+    look.grey = m->shaderName() == kGreyShader && m->GetInt("_IsGray") == -1;
   }
   return look;
 }

@@ -1,0 +1,196 @@
+#include "engine/media/Animation.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/base/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/scene/Object.hpp"
+
+namespace engine {
+
+namespace {
+std::string FloatText(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- Animation
+
+AnimationClip* Animation::GetClip(std::string_view name) const {
+  for (const auto& ref : clips)
+    if (AnimationClip* c = ref.Resolve(); c && c->name == name) return c;
+  if (AnimationClip* c = clip.Resolve(); c && c->name == name) return c;
+  return nullptr;
+}
+
+int Animation::GetClipCount() const {
+  int n = 0;
+  for (const auto& ref : clips)
+    if (ref.IsAlive()) ++n;
+  return n;
+}
+
+void Animation::AddClip(const AnimationClip* c) {
+  if (!c) return;
+  std::erase_if(clips, [&](const Ref<AnimationClip>& r) {
+    const AnimationClip* x = r.Resolve();
+    return x && x->name == c->name;
+  });
+  clips.push_back(Ref<AnimationClip>(c));
+}
+
+WrapMode Animation::EffectiveWrap(const AnimationClip& c) const {
+  return wrapMode_ != WrapMode::Default ? wrapMode_ : c.wrapMode;
+}
+
+void Animation::SetWrapMode(WrapMode mode) {
+  wrapMode_ = mode;
+  const std::string* name = EngineEnumInfo(TypeTag<WrapMode>{}).NameOf(static_cast<int64_t>(mode));
+  log_.push_back("wrapMode=" + (name ? *name : std::string("?")));
+}
+
+bool Animation::Begin(AnimationClip& c) {
+  playing_ = c.name;
+  current_ = c.name;
+  time_ = 0.0f;
+  return true;
+}
+
+bool Animation::Play(std::string_view name) {
+  log_.push_back("Play(" + std::string(name) + ")");
+  AnimationClip* c = GetClip(name);
+  if (!c) {
+    Log::Error("Animation.Play: no clip '" + std::string(name) + "' on '" + object()->Path() + "'");
+    return false;
+  }
+  return Begin(*c);
+}
+
+bool Animation::Play() {
+  log_.push_back("Play()");
+  AnimationClip* c = clip.Resolve();
+  return c ? Begin(*c) : false;
+}
+
+void Animation::Stop() {
+  log_.push_back("Stop");
+  playing_.clear();
+  time_ = 0.0f;
+}
+
+void Animation::OnEnable() {
+  if (playAutomatically && clip.IsAlive()) Play();
+}
+
+void Animation::Update() {
+  if (playing_.empty()) return;
+  AnimationClip* c = GetClip(playing_);
+  if (!c) {  // unloaded while playing
+    playing_.clear();
+    return;
+  }
+  time_ += Time::deltaTime();
+  const float length = c->length();
+  switch (EffectiveWrap(*c)) {
+    case WrapMode::Loop:
+    case WrapMode::PingPong:
+      if (length > 0.0f && time_ >= length) time_ = std::fmod(time_, length);
+      break;
+    case WrapMode::ClampForever:
+      if (time_ > length) time_ = length;
+      break;
+    case WrapMode::Default:
+    case WrapMode::Once:
+      if (time_ >= length - static_cast<float>(Time::kTolerance)) {
+        playing_.clear();
+        time_ = 0.0f;
+      }
+      break;
+  }
+}
+
+// ---------------------------------------------------------------- Animator
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+  log_.push_back("Play(" + std::string(state) + "," + std::to_string(layer) + "," + FloatText(normalizedTime) + ")");
+  for (Layer& l : layers_)
+    if (l.layer == layer) {
+      l.state = std::string(state);
+      l.normalizedTime = normalizedTime;
+      return;
+    }
+  layers_.push_back(Layer{layer, std::string(state), normalizedTime});
+}
+
+Animator::Parameter& Animator::Param(std::string_view name, Parameter::Kind kind) {
+  for (Parameter& p : parameters_)
+    if (p.name == name) {
+      p.kind = kind;
+      return p;
+    }
+  Parameter& p = parameters_.emplace_back();
+  p.name = std::string(name);
+  p.kind = kind;
+  return p;
+}
+
+const Animator::Parameter* Animator::FindParam(std::string_view name) const {
+  for (const Parameter& p : parameters_)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+  log_.push_back("SetBool(" + std::string(name) + "," + (value ? "true" : "false") + ")");
+  Param(name, Parameter::Kind::Bool).boolValue = value;
+}
+void Animator::SetTrigger(std::string_view name) {
+  log_.push_back("SetTrigger(" + std::string(name) + ")");
+  Param(name, Parameter::Kind::Trigger).boolValue = true;
+}
+void Animator::ResetTrigger(std::string_view name) {
+  log_.push_back("ResetTrigger(" + std::string(name) + ")");
+  Param(name, Parameter::Kind::Trigger).boolValue = false;
+}
+void Animator::SetInteger(std::string_view name, int32_t value) {
+  log_.push_back("SetInteger(" + std::string(name) + "," + std::to_string(value) + ")");
+  Param(name, Parameter::Kind::Int).intValue = value;
+}
+void Animator::SetFloat(std::string_view name, float value) {
+  log_.push_back("SetFloat(" + std::string(name) + "," + FloatText(value) + ")");
+  Param(name, Parameter::Kind::Float).floatValue = value;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+  const Parameter* p = FindParam(name);
+  return p && p->kind == Parameter::Kind::Bool && p->boolValue;
+}
+bool Animator::IsTriggerSet(std::string_view name) const {
+  const Parameter* p = FindParam(name);
+  return p && p->kind == Parameter::Kind::Trigger && p->boolValue;
+}
+int32_t Animator::GetInteger(std::string_view name) const {
+  const Parameter* p = FindParam(name);
+  return p && p->kind == Parameter::Kind::Int ? p->intValue : 0;
+}
+float Animator::GetFloat(std::string_view name) const {
+  const Parameter* p = FindParam(name);
+  return p && p->kind == Parameter::Kind::Float ? p->floatValue : 0.0f;
+}
+
+std::string Animator::CurrentState(int layer) const {
+  for (const Layer& l : layers_)
+    if (l.layer == layer) return l.state;
+  return {};
+}
+
+float Animator::CurrentNormalizedTime(int layer) const {
+  for (const Layer& l : layers_)
+    if (l.layer == layer) return l.normalizedTime;
+  return 0.0f;
+}
+
+}  // namespace engine

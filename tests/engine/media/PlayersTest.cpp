@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/media/Animation.hpp"
+#include "engine/media/Audio.hpp"
+#include "engine/media/ParticleSystem.hpp"
+#include "engine/media/SkeletonGraphic.hpp"
+#include "engine/media/SpriteRenderer.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/scene/Transform.hpp"
+#include "support/EngineFixture.hpp"
+
+using namespace engine;
+
+namespace {
+
+using Players = testsupport::EngineFixture;
+using Strings = std::vector<std::string>;
+
+// ---------------------------------------------------------------- clip player
+
+TEST_F(Players, AClipPlaysForItsLengthUnlessItLoops) {
+  auto* anim = Object::Create("Npc")->AddComponent<Animation>();
+  anim->AddClip(AnimationClip::Create("attack", 0.5f));
+  anim->AddClip(AnimationClip::Create("idle", 1.0f, WrapMode::Loop));
+  ASSERT_TRUE(anim->Play("attack"));
+  engine.Run(29);
+  EXPECT_TRUE(anim->IsPlaying("attack"));
+  engine.Step();
+  EXPECT_FALSE(anim->isPlaying());
+  EXPECT_EQ(anim->currentClip(), "attack");
+
+  anim->Play("idle");
+  engine.RunFor(3.0);
+  EXPECT_TRUE(anim->IsPlaying("idle"));
+  EXPECT_LT(anim->time(), 1.0f);
+
+  // The player's own wrap mode overrides the clips' (the idle/attack switcher loops both).
+  anim->SetWrapMode(WrapMode::Loop);
+  anim->Play("attack");
+  engine.RunFor(2.0);
+  EXPECT_TRUE(anim->IsPlaying("attack"));
+  anim->Stop();
+  EXPECT_FALSE(anim->isPlaying());
+  EXPECT_EQ(anim->CallLog(), (Strings{"Play(attack)", "Play(idle)", "wrapMode=Loop", "Play(attack)", "Stop"}));
+}
+
+TEST_F(Players, AnUnknownClipIsRefusedAndLogged) {
+  LogCapture log;
+  auto* anim = Object::Create("Npc")->AddComponent<Animation>();
+  EXPECT_FALSE(anim->Play("run"));
+  EXPECT_FALSE(anim->HasClip("run"));
+  EXPECT_TRUE(log.Contains(LogType::Error, "Animation.Play: no clip 'run' on 'Npc'")) << log.Describe();
+  // A clip unloaded while playing stops the player.
+  AnimationClip* c = AnimationClip::Create("walk", 1.0f);
+  anim->AddClip(c);
+  anim->Play("walk");
+  UnloadAsset(c);
+  engine.Step();
+  EXPECT_FALSE(anim->isPlaying());
+  EXPECT_EQ(anim->GetClipCount(), 0);
+}
+
+TEST_F(Players, ClipTimeIsScaledAndTheDefaultClipPlaysOnEnable) {
+  Object* o = Object::Create("Door");
+  o->SetActive(false);
+  auto* anim = o->AddComponent<Animation>();
+  anim->clip = AnimationClip::Create("open", 0.5f);
+  o->SetActive(true);
+  EXPECT_TRUE(anim->IsPlaying("open"));
+  Time::SetTimeScale(0.0f);
+  engine.Run(120);
+  EXPECT_TRUE(anim->isPlaying());
+  EXPECT_EQ(anim->time(), 0.0f);
+}
+
+// ---------------------------------------------------------------- animator
+
+TEST_F(Players, AnAnimatorRecordsStatesPerLayerAndItsParameters) {
+  auto* a = Object::Create("Card")->AddComponent<Animator>();
+  EXPECT_EQ(a->CurrentState(), "");
+  a->Play("Reveal");
+  a->Play("Glow", 1, 0.5f);
+  a->Play("Idle");
+  a->SetTrigger("Show");
+  a->SetBool("Open", true);
+  a->SetInteger("Level", 3);
+  a->SetFloat("Speed", 1.5f);
+  EXPECT_EQ(a->CurrentState(0), "Idle");
+  EXPECT_EQ(a->CurrentState(1), "Glow");
+  EXPECT_EQ(a->CurrentNormalizedTime(1), 0.5f);
+  EXPECT_TRUE(a->IsTriggerSet("Show"));
+  a->ResetTrigger("Show");
+  EXPECT_FALSE(a->IsTriggerSet("Show"));
+  EXPECT_TRUE(a->GetBool("Open"));
+  EXPECT_EQ(a->GetInteger("Level"), 3);
+  EXPECT_EQ(a->GetFloat("Speed"), 1.5f);
+  EXPECT_FALSE(a->GetBool("Level"));  // another kind reads as unset
+  EXPECT_EQ(a->CallLog()[1], "Play(Glow,1,0.5)");
+}
+
+// ---------------------------------------------------------------- skeletal view
+
+class Skeletons : public testsupport::EngineFixture {
+ protected:
+  SkeletonGraphic* View() {
+    data = SkeletonData::Create("car", {"default", "red"}, {{"daiji", 0.5f}, {"Idle", 1.0f}});
+    Object* o = Object::Create("Car");
+    o->SetActive(false);
+    auto* v = o->AddComponent<SkeletonGraphic>();
+    v->skeletonDataAsset = data;
+    o->SetActive(true);
+    return v;
+  }
+  SkeletonData* data = nullptr;
+};
+
+TEST_F(Skeletons, ANonLoopingAnimationCompletesAfterItsLength) {
+  SkeletonGraphic* v = View();
+  ASSERT_TRUE(v->IsValid());
+  ASSERT_TRUE(v->SetAnimation(0, "daiji", false));
+  engine.Run(29);
+  EXPECT_FALSE(v->GetTrack(0)->complete);
+  engine.Step();
+  EXPECT_TRUE(v->GetTrack(0)->complete);
+  EXPECT_EQ(v->GetTrack(0)->completions, 1);
+  EXPECT_EQ(v->CurrentAnimation(0), "daiji");  // holds its last pose
+  engine.RunFor(1.0);
+  EXPECT_EQ(v->GetTrack(0)->completions, 1);
+}
+
+TEST_F(Skeletons, LoopsCountEveryEndAndTimeScaleSpeedsThemUp) {
+  SkeletonGraphic* v = View();
+  v->timeScale = 2.0f;
+  v->SetAnimation(1, "Idle", true);
+  engine.RunFor(2.0);  // 4 s of animation time
+  EXPECT_EQ(v->GetTrack(1)->completions, 4);
+  EXPECT_FALSE(v->GetTrack(1)->complete);
+  EXPECT_EQ(v->CurrentAnimation(0), "");
+}
+
+TEST_F(Skeletons, BadSkinsAnimationsAndTracksAreRefused) {
+  LogCapture log;
+  SkeletonGraphic* v = View();
+  EXPECT_EQ(v->skin(), "default");
+  EXPECT_TRUE(v->SetSkin("red"));
+  EXPECT_FALSE(v->SetSkin("blue"));
+  EXPECT_FALSE(v->SetAnimation(0, "Run", true));
+  EXPECT_FALSE(v->SetAnimation(-1, "Idle", true));
+  EXPECT_FALSE(v->SetAnimation(1000000, "Idle", true));
+  EXPECT_EQ(log.Count(LogType::Error), 4u) << log.Describe();
+  EXPECT_EQ(v->GetTrack(1000000), nullptr);
+}
+
+TEST_F(Skeletons, InitializeKeepsAValidSkeletonUnlessOverwritten) {
+  SkeletonGraphic* v = View();
+  v->SetSkin("red");
+  v->SetAnimation(0, "Idle", true);
+  v->Initialize(false);
+  EXPECT_EQ(v->CurrentAnimation(0), "Idle");
+  // New data, rebuilt: tracks cleared, initial skin back, starting animation on.
+  v->skeletonDataAsset = SkeletonData::Create("bus", {"default"}, {{"animation", 2.0f}});
+  v->startingAnimation = "animation";
+  v->startingLoop = true;
+  v->Initialize(true);
+  EXPECT_EQ(v->skin(), "default");
+  EXPECT_EQ(v->CurrentAnimation(0), "animation");
+  EXPECT_TRUE(v->GetTrack(0)->loop);
+  // Data unloaded: no longer valid, and nothing runs.
+  UnloadAsset(v->skeletonDataAsset);
+  EXPECT_FALSE(v->IsValid());
+  engine.RunFor(3.0);
+  EXPECT_EQ(v->GetTrack(0)->completions, 0);
+}
+
+// ---------------------------------------------------------------- particles
+
+TEST_F(Players, ParticlesPlayOnActivationAndRememberTheirLastPlace) {
+  Object* o = Object::Create("Burst");
+  o->SetActive(false);
+  auto* p = o->AddComponent<ParticleSystem>();
+  o->transform()->SetLocalScale(Vec3(2, 2, 2));
+  o->transform()->SetPosition(Vec3(1, 2, 3));
+  EXPECT_FALSE(p->isPlaying());
+  o->SetActive(true);
+  EXPECT_TRUE(p->isPlaying());
+  EXPECT_EQ(p->playCount(), 1);
+  EXPECT_EQ(p->lastPlayScale(), Vec3(2, 2, 2));
+  EXPECT_EQ(p->lastPlayPosition(), Vec3(1, 2, 3));
+  p->Stop();
+  o->transform()->SetPosition(Vec3(5, 0, 0));
+  p->Play();
+  EXPECT_EQ(p->playCount(), 2);
+  EXPECT_EQ(p->lastPlayPosition(), Vec3(5, 0, 0));
+  o->SetActive(false);
+  EXPECT_FALSE(p->isPlaying());
+  EXPECT_EQ(p->CallLog(), (Strings{"Play", "Stop", "Play"}));
+}
+
+// ---------------------------------------------------------------- audio
+
+class Sound : public testsupport::EngineFixture {
+ protected:
+  AudioSource* Source(const char* name = "Audio") {
+    auto* s = Object::Create(name)->AddComponent<AudioSource>();
+    s->playOnAwake = false;
+    return s;
+  }
+};
+
+TEST_F(Sound, AClipPlaysForItsLengthOnUnscaledTime) {
+  AudioSource* s = Source();
+  s->clip = AudioClip::Create("click2", 0.5f);
+  s->Play();
+  Time::SetTimeScale(0.0f);  // sound goes on at time scale 0
+  engine.Run(29);
+  EXPECT_TRUE(s->isPlaying());
+  engine.Step();
+  EXPECT_FALSE(s->isPlaying());
+  s->loop = true;
+  s->Play();
+  engine.RunFor(5.0);
+  EXPECT_TRUE(s->isPlaying());
+  s->Stop();
+  EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(Sound, PauseHoldsThePlaceAndUnPauseResumesIt) {
+  AudioSource* s = Source();
+  s->clip = AudioClip::Create("BG0", 1.0f);
+  s->Play();
+  engine.RunFor(0.5);
+  s->Pause();
+  EXPECT_FALSE(s->isPlaying());
+  engine.RunFor(10.0);
+  s->UnPause();
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_NEAR(s->time(), 0.5f, 1e-4f);
+  engine.RunFor(0.5);
+  EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(Sound, OneShotsLayerOverTheClipAndRestartsDoNotEndThem) {
+  AudioSource* s = Source();
+  AudioClip* money = AudioClip::Create("money", 0.5f);
+  s->PlayOneShot(money);
+  engine.RunFor(0.25);
+  s->PlayOneShot(money, 0.5f);
+  EXPECT_EQ(s->oneShotsPlaying(), 2);
+  EXPECT_FALSE(s->isPlaying());  // one-shots are not the clip
+  engine.RunFor(0.25);
+  EXPECT_EQ(s->oneShotsPlaying(), 1);
+  s->Stop();
+  EXPECT_EQ(s->oneShotsPlaying(), 0);
+}
+
+TEST_F(Sound, EveryCallIsRecordedWithSourceClipVolumeAndPlace) {
+  AudioSource::ClearGlobalLog();
+  AudioSource* s = Source("Room/Speaker");
+  s->transform()->SetPosition(Vec3(4, 0, 2));
+  s->clip = AudioClip::Create("BG1", 60.0f);
+  s->SetVolume(0.0f);  // music switched off still plays, silently
+  s->Play();
+  s->SetVolume(7.0f);  // clamped
+  s->PlayOneShot(AudioClip::Create("click2", 0.1f), 0.5f);
+  s->PlayOneShot(nullptr);
+  s->Pause();
+  const auto& log = AudioSource::GlobalLog();
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[0].call, "Play");
+  EXPECT_EQ(log[0].clip, "BG1");
+  EXPECT_EQ(log[0].volume, 0.0f);
+  EXPECT_EQ(log[0].sourcePath, "Room/Speaker");
+  EXPECT_EQ(log[0].position, Vec3(4, 0, 2));
+  EXPECT_EQ(log[0].source.Resolve(), s);
+  EXPECT_EQ(log[1].call, "PlayOneShot");
+  EXPECT_EQ(log[1].volume, 0.5f);
+  EXPECT_EQ(log[2].clip, "");
+  EXPECT_EQ(log[3].call, "Pause");
+}
+
+TEST_F(Sound, PlayOnAwakeAndDeactivation) {
+  Object* o = Object::Create("Fx");
+  o->SetActive(false);
+  auto* s = o->AddComponent<AudioSource>();
+  s->clip = AudioClip::Create("lottery", 2.0f);
+  o->SetActive(true);
+  EXPECT_TRUE(s->isPlaying());
+  o->SetActive(false);
+  EXPECT_FALSE(s->isPlaying());
+  AudioListener::SetVolume(-1.0f);
+  EXPECT_EQ(AudioListener::volume(), 0.0f);
+}
+
+TEST(SoundAcrossEngines, ANewEngineStartsWithAnEmptyLog) {
+  {
+    Engine e;
+    auto* s = Object::Create("A")->AddComponent<AudioSource>();
+    s->Play();
+    EXPECT_EQ(AudioSource::GlobalLog().size(), 1u);
+  }
+  Engine e;
+  EXPECT_TRUE(AudioSource::GlobalLog().empty());
+}
+
+// ---------------------------------------------------------------- sprites in the scene
+
+TEST_F(Players, ARendererMaterialBecomesItsOwnCopyOnFirstAccess) {
+  auto* a = Object::Create("A")->AddComponent<SpriteRenderer>();
+  auto* b = Object::Create("B")->AddComponent<SpriteRenderer>();
+  Material* shared = Material::Create(Shader::Create("UI/SequenceFrameAnimation", {ShaderProperty::Int("_Pause", 0)}));
+  a->SetSharedMaterial(shared);
+  b->SetSharedMaterial(shared);
+  Material* own = a->material();
+  EXPECT_NE(own, shared);
+  EXPECT_EQ(a->material(), own);
+  EXPECT_EQ(a->sharedMaterial(), own);
+  own->SetInt("_Pause", 1);
+  EXPECT_EQ(shared->GetInt("_Pause"), 0);
+  EXPECT_EQ(b->sharedMaterial(), shared);
+  Ref<Material> copy(own);
+  a->SetSharedMaterial(nullptr);  // back to the default; the copy goes
+  EXPECT_EQ(a->sharedMaterial(), Material::DefaultSprite());
+  EXPECT_EQ(copy.Resolve(), nullptr);
+}
+
+TEST_F(Players, SpriteFramesStepOnScaledTime) {
+  Texture* tex = Texture::Create("sheet", 64, 16);
+  Object* o = Object::Create("Coin");
+  o->SetActive(false);
+  auto* r = o->AddComponent<SpriteRenderer>();
+  auto* anim = o->AddComponent<SpriteFrameAnimation>();
+  for (int i = 0; i < 4; ++i)
+    anim->frames.push_back(Sprite::Create("f" + std::to_string(i), tex, Rect(16.0f * i, 0, 16, 16)));
+  anim->secondsPerFrame = 0.1f;
+  anim->loop = false;
+  o->SetActive(true);
+  EXPECT_EQ(r->sprite, anim->frames[0]);
+  engine.Run(6);
+  EXPECT_EQ(anim->currentFrame(), 1);
+  EXPECT_EQ(r->sprite, anim->frames[1]);
+  engine.RunFor(1.0);
+  EXPECT_EQ(anim->currentFrame(), 3);
+  EXPECT_FALSE(anim->isPlaying());
+}
+
+}  // namespace
