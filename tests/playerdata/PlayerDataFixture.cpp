@@ -1,7 +1,7 @@
 #include "PlayerDataFixture.hpp"
 
-#include <memory>
 #include <fstream>
+#include <memory>
 
 #include "engine/platform/AppInfo.hpp"
 #include "engine/platform/Files.hpp"
@@ -10,6 +10,7 @@
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/Config/ExcleSetting.hpp"
 #include "framework/Config/GameConfig.hpp"
+#include "framework/Config/PlayerLanguage.hpp"
 #include "framework/Encrypt/EncryptHelp.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Serializ/BinarySerializ.hpp"
@@ -104,6 +105,7 @@ PlayerDataFixture::~PlayerDataFixture() {
   Tovik::SaveMgr::SetScreens({});
   Tovik::NewGameLanguage::SetProvider(nullptr);
   Tovik::TableContext::SetCurrentChapterProvider(nullptr);
+  Tovik::PlayerLanguage::SetProvider(nullptr);
   Tovik::TimeHelp::SetClock(nullptr);
   Tovik::TimeHelp::SetDebugModel(true);
   ClearTables();
