@@ -66,6 +66,9 @@ class Bundles : public testsupport::EngineFixture {
         "fields": {"icon": "touchad/Gift"}}]})",
                   engine::assets::AssetKind::Template);
     panel.AddText("Broken", R"({"name": "Broken", "layer": 40})", engine::assets::AssetKind::Template);
+    panel.AddText("Loop", R"({"name": "Loop", "components": [{"type": "AssetTest.IconHolder",
+        "fields": {"row": "panel/Loop"}}]})",
+                  engine::assets::AssetKind::Template);
     Write("panel", panel);
     BundleWriter hud;
     hud.AddText("Hud", R"({"name": "Hud"})", engine::assets::AssetKind::Template);
@@ -285,6 +288,15 @@ TEST_F(Bundles, TemplatesLoadWithTheirAssetsAndInstanceWithReferencesIntoTheBund
   EXPECT_EQ(holder->row.Resolve()->scene(), nullptr);
   EXPECT_EQ(engine::FindAll<assettest::IconHolder>().size(), 1u);
   EXPECT_TRUE(log.ExpectNoErrors()) << log.Describe();
+  // A forced release destroys the templates loaded from the bundle, not their instances.
+  engine::Ref<engine::Object> tplRef(tpl);
+  mgr->ForceUnloadAsset("panel");
+  EXPECT_FALSE(tplRef.IsAlive());
+  EXPECT_TRUE(engine::Ref<engine::Object>(instance->object()).IsAlive());
+  EXPECT_FALSE(holder->row.IsAlive());
+  // atlas went with panel's reference, but it opened as a dependency (type None): its sprite stays.
+  EXPECT_EQ(Count("atlas.ab"), 0);
+  EXPECT_TRUE(holder->icon.IsAlive());
 }
 
 TEST_F(Bundles, FailuresLogTheExactMessagesAndYieldNothing) {
@@ -328,17 +340,20 @@ TEST_F(Bundles, FailuresLogTheExactMessagesAndYieldNothing) {
 
 TEST_F(Bundles, ATemplateWithAnErrorOrAnAssetOutsideItsDependenciesIsRefused) {
   AssetMgr* mgr = Started();
-  for (const char* name : {"Broken", "Stray"}) {
+  for (const char* name : {"Broken", "Stray", "Loop"}) {
     engine::LogCapture log;
     EXPECT_EQ(mgr->LoadAsset<engine::Object>("panel", name), nullptr);
     std::vector<std::string> errors = log.Messages(LogType::Error);
-    ASSERT_EQ(errors.size(), 2u) << log.Describe();
-    EXPECT_THAT(errors[0], ::testing::HasSubstr(std::string("panel.ab/") + name));
-    EXPECT_EQ(errors[1], std::string("加载:panel:") + name + "错误！！");
+    ASSERT_GE(errors.size(), 2u) << log.Describe();
+    EXPECT_THAT(errors.front(), ::testing::HasSubstr(std::string("panel.ab/") + name));
+    EXPECT_EQ(errors.back(), std::string("加载:panel:") + name + "错误！！");
   }
   engine::LogCapture log;
   mgr->LoadAsset<engine::Object>("panel", "Stray");
   EXPECT_TRUE(log.ContainsSubstring(LogType::Error, "bundle touchad.ab is not a dependency of panel.ab"));
+  log.Clear();
+  mgr->LoadAsset<engine::Object>("panel", "Loop");
+  EXPECT_TRUE(log.ContainsSubstring(LogType::Error, "template panel.ab/Loop refers to itself"));
 }
 
 // A bundle whose file does not open takes nothing: the references taken for
