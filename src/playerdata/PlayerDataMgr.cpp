@@ -12,9 +12,9 @@
 #include "engine/platform/Paths.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/World.hpp"
-#include "framework/Config/PlayerLanguage.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Serializ/BinarySerializ.hpp"
+#include "playerdata/FrameworkLinks.hpp"
 #include "playerdata/SaveSchema.hpp"
 #include "tables/TableContext.hpp"
 
@@ -95,11 +95,7 @@ void PlayerDataMgr::Init() {
         const PlayerDataMgr* mgr = current && current->serial() == world ? self.Resolve() : nullptr;
         return mgr && mgr->data && mgr->data->moduleRequest ? mgr->data->moduleRequest->curChapterID : 1;
       });
-  PlayerLanguage::SetProvider([self = engine::Ref<PlayerDataMgr>(this), world = engine::World::Require().serial()] {
-    const engine::World* current = engine::World::Current();
-    const PlayerDataMgr* mgr = current && current->serial() == world ? self.Resolve() : nullptr;
-    return mgr && mgr->data ? mgr->data->playerGameLanguageID : 0;
-  });
+  InstallFrameworkLinks(*this);
   LoadPlayerData();
 }
 

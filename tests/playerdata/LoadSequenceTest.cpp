@@ -6,7 +6,6 @@
 #include "engine/platform/Files.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Scene.hpp"
-#include "framework/Config/PlayerLanguage.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "playerdata/SaveSchema.hpp"
 #include "tables/TableContext.hpp"
@@ -258,9 +257,6 @@ TEST_F(LoadSequence, LoadedGraphIsRepairedBeforeTheVersionCheck) {
     ASSERT_TRUE(d.moduleRequest);
     EXPECT_EQ(d.moduleRequest->curChapterID, c.tablesChapter);
     EXPECT_EQ(Tovik::TableContext::CurrentChapter(), c.tablesChapter);
-    // The framework's components read the loaded save's language through its provider.
-    d.playerGameLanguageID = 11;
-    EXPECT_EQ(Tovik::PlayerLanguage::LanguageId(), 11);
     EXPECT_TRUE(d.chapterData->Find(c.playedChapter) && *d.chapterData->Find(c.playedChapter));
     EXPECT_TRUE(d.chapterData->Find(3));
     EXPECT_TRUE(Mgr().object()->scene()->isKeepAlive()) << "the manager outlives scene loads";

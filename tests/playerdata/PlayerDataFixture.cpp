@@ -10,7 +10,6 @@
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/Config/ExcleSetting.hpp"
 #include "framework/Config/GameConfig.hpp"
-#include "framework/Config/PlayerLanguage.hpp"
 #include "framework/Encrypt/EncryptHelp.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Serializ/BinarySerializ.hpp"
@@ -105,7 +104,6 @@ PlayerDataFixture::~PlayerDataFixture() {
   Tovik::SaveMgr::SetScreens({});
   Tovik::NewGameLanguage::SetProvider(nullptr);
   Tovik::TableContext::SetCurrentChapterProvider(nullptr);
-  Tovik::PlayerLanguage::SetProvider(nullptr);
   Tovik::TimeHelp::SetClock(nullptr);
   Tovik::TimeHelp::SetDebugModel(true);
   ClearTables();

@@ -111,6 +111,7 @@ class AssetMgr : public Singleton<AssetMgr>, public IAssetLoader {
   static std::filesystem::path DownloadedGameDataBundlePath();
   // The editor project folder (holding "Assets/..."), for tools that read the editor files.
   static void SetEditorProjectRoot(std::filesystem::path root);
+  static const std::filesystem::path& EditorProjectRoot();
 
  private:
   friend class AssetBundleLoader;

@@ -6,13 +6,15 @@
 #include "engine/media/Font.hpp"
 #include "engine/scene/Object.hpp"
 #include "framework/Asset/AssetMgr.hpp"
-#include "framework/Config/PlayerLanguage.hpp"
+#include "framework/Links/FrameworkLinks.hpp"
 
 namespace Tovik {
 
 void AutoSetFont::Start() {
   engine::Text* text = GetComponent<engine::Text>();
-  if (!text || EN || CN || PlayerLanguage::LanguageId() != PlayerLanguage::kThai) return;
+  if (!text || EN || CN) return;
+  const auto languageId = FrameworkLinks::Current().playerGameLanguageID;  // copied: it may be replaced
+  if (!languageId || languageId() != kThaiLanguageID) return;
   const engine::Ref<engine::Font> thai = AssetMgr::Ins()->ThaiFont;
   // A Thai font that never loaded is no font to switch to.
   if (thai.IsAlive() && !(text->font == thai)) text->font = thai;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Color.hpp"
@@ -15,6 +16,8 @@ namespace Tovik {
 // player's language is Thai (id 11), unless EN or CN is set. Thai is not read.
 class AutoSetFont : public engine::Component {
  public:
+  static constexpr int32_t kThaiLanguageID = 11;
+
   bool EN = false;
   bool CN = false;
   bool Thai = false;

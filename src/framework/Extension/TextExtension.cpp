@@ -3,31 +3,15 @@
 #include <algorithm>
 
 #include "engine/scene/World.hpp"
+#include "framework/Language/LanguageMgr.hpp"
 
 namespace Tovik {
-
-namespace {
-
-TextExtension::Translator& CurrentTranslator() {
-  static TextExtension::Translator translator;
-  return translator;
-}
-
-}  // namespace
 
 std::vector<TextParm> TextExtension::allTextList = [] {
   std::vector<TextParm> list;
   list.reserve(100);
   return list;
 }();
-
-void TextExtension::SetTranslator(Translator translator) { CurrentTranslator() = std::move(translator); }
-
-std::string TextExtension::Translate(int32_t index1, int32_t index2) {
-  // Copied first: a lookup may replace the translator.
-  const Translator translator = CurrentTranslator();
-  return translator ? translator(index1, index2) : std::string();
-}
 
 void TextExtension::Purge() {
   // Handles of an earlier engine could name something else in this one.
@@ -43,7 +27,7 @@ void TextExtension::Purge() {
 
 engine::Text* TextExtension::SetText(engine::Text* _text, int32_t _index1, int32_t _index2) {
   if (!_text) return _text;
-  _text->text = Translate(_index1, _index2);
+  _text->text = LanguageMgr::GetTranstion(_index1, _index2);
   Purge();
   const engine::Ref<engine::Text> ref(_text);
   auto at = std::find_if(allTextList.begin(), allTextList.end(), [&](const TextParm& p) { return p.text == ref; });
@@ -66,7 +50,7 @@ void TextExtension::SwitchTextLanguage() {
   // A snapshot: a lookup may set texts of its own.
   const std::vector<TextParm> snapshot = allTextList;
   for (const TextParm& p : snapshot) {
-    if (engine::Text* text = p.text.Resolve()) text->text = Translate(p.index1, p.index2);
+    if (engine::Text* text = p.text.Resolve()) text->text = LanguageMgr::GetTranstion(p.index1, p.index2);
   }
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <string>
 #include <vector>
 
 #include "engine/scene/Ref.hpp"
@@ -21,8 +19,9 @@ struct TextParm {
 // Localised texts on text widgets. Main thread only.
 class TextExtension {
  public:
-  // Sets the widget to the text of (table, row) with no format arguments and
-  // remembers it. A widget keeps one entry, holding its latest reference.
+  // Sets the widget to LanguageMgr.GetTranstion(table, row) with no format
+  // arguments and remembers it. A widget keeps one entry, holding its latest
+  // reference.
   static engine::Text* SetText(engine::Text* _text, int32_t _index1, int32_t _index2);
   // Sets every remembered widget again, in the order they were first set;
   // widgets that are gone are dropped.
@@ -32,14 +31,8 @@ class TextExtension {
   static const std::vector<TextParm>& AllTexts();
   static void ClearAllTexts() { allTextList.clear(); }
 
-  // Seam for the localisation manager's lookup (GetTranstion(table, row)),
-  // which is installed here at its start-up; without one a text is empty.
-  using Translator = std::function<std::string(int32_t, int32_t)>;
-  static void SetTranslator(Translator translator);
-
  private:
   static void Purge();
-  static std::string Translate(int32_t index1, int32_t index2);
 
   static std::vector<TextParm> allTextList;
 };

@@ -63,6 +63,19 @@ void UIBase::PreLoad() {
 
 void UIBase::ClosePanel(const std::function<void()>& action) { Tovik::UIMgr::Ins()->HideUI(object()->name, action); }
 
+std::vector<std::string> UIBase::CheckPanelTemplate(const engine::Object& root) {
+  static constexpr const char* kPermanent[] = {"HomePagePanel", "HeadPanel", "TipsPanel", "GoldEffPanel"};
+  std::vector<std::string> findings;
+  const UIBase* panel = root.GetComponent<UIBase>();
+  if (!panel) findings.push_back(root.name + ": no panel component (UIBase) on the root");
+  if (!engine::RectOf(&root)) findings.push_back(root.name + ": the root has no layout rectangle");
+  if (panel)
+    for (const char* name : kPermanent)
+      if (panel->type().name == name && !panel->AlwaysDisplayed)
+        findings.push_back(root.name + ": " + name + " is a permanent panel and must be AlwaysDisplayed");
+  return findings;
+}
+
 void UIBase::InitUIAnimation() {
   if (animType == UIAnimType::DoNothing) return;
   engine::Object* obj = object();

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Fields.hpp"
@@ -58,6 +60,12 @@ class UIBase : public engine::Component {
   void PreLoad();
   // Hides this panel through UIMgr by its object's name (its class name).
   void ClosePanel(const std::function<void()>& action = {});
+
+  // What a panel template must satisfy beyond the field rules, one finding a
+  // line: a UIBase on the root, a layout rectangle, and the permanent panels
+  // (HomePagePanel, HeadPanel, TipsPanel, GoldEffPanel) AlwaysDisplayed. The
+  // content sweep and the UI manager's loading both apply it.
+  static std::vector<std::string> CheckPanelTemplate(const engine::Object& root);
 
   void InitUIAnimation();
   void OnShowScaleTween();

@@ -106,6 +106,9 @@ bool UIMgr::LoadUiPrefab(const std::string& panelAb_Name, std::string_view panel
     engine::Log::Error("加载:" + key + "失败!");
     return false;
   }
+  // The missing component and rectangle are refused below; the rest is a content fault to report.
+  for (const std::string& finding : UIBase::CheckPanelTemplate(*source))
+    if (source->GetComponent<UIBase>() && engine::RectOf(source)) engine::Log::Warning(finding);
   engine::Object* instance = engine::Instantiate(source);
   UIBase* panel = instance ? instance->GetComponent<UIBase>() : nullptr;
   if (!panel) {

@@ -24,7 +24,7 @@
 #include "framework/Component/SequenceFrameAnimation.hpp"
 #include "framework/Component/TextEffects.hpp"
 #include "framework/Component/UpDownAnim.hpp"
-#include "framework/Config/PlayerLanguage.hpp"
+#include "framework/Links/FrameworkLinks.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/ui/UiHarness.hpp"
 
@@ -252,7 +252,7 @@ TEST_F(AutoSetFontTest, ThaiFontOnlyForThaiPlayersWithoutAFixedLanguage) {
   const Case cases[] = {
       {11, false, false, true}, {11, true, false, false}, {11, false, true, false}, {1, false, false, false}};
   for (const auto& c : cases) {
-    Tovik::PlayerLanguage::SetProvider([&] { return c.language; });
+    Tovik::FrameworkLinks::Current().playerGameLanguageID = [&] { return c.language; };
     Object* obj = Object::Create<engine::RectTransform>("Label");
     auto* text = obj->AddComponent<engine::Text>();
     auto* font = obj->AddComponent<Tovik::AutoSetFont>();
@@ -261,8 +261,7 @@ TEST_F(AutoSetFontTest, ThaiFontOnlyForThaiPlayersWithoutAFixedLanguage) {
     engine.Step();
     EXPECT_EQ(text->font.Resolve() == thai, c.thaiFont) << c.language << c.en << c.cn;
   }
-  Tovik::PlayerLanguage::SetProvider(nullptr);
-  EXPECT_EQ(Tovik::PlayerLanguage::LanguageId(), 0);
+  Tovik::FrameworkLinks::Reset();
 }
 
 // ---------------------------------------------------------------- SequenceFrameAnimation

@@ -18,6 +18,7 @@
 #include "framework/Extension/ImageExtension.hpp"
 #include "framework/Extension/TextExtension.hpp"
 #include "framework/Extension/TransformExtension.hpp"
+#include "framework/Language/LanguageMgr.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {
@@ -182,16 +183,18 @@ TEST_F(SceneExtensions, GreyingMakesAGreyMaterialOnceAndAgainAfterARestore) {
 
 class LocalisedTexts : public testsupport::EngineFixture {
  protected:
-  LocalisedTexts() {
-    TextExtension::SetTranslator(
-        [this](int table, int row) { return language + ":" + std::to_string(table) + "/" + std::to_string(row); });
-  }
+  LocalisedTexts() { Load("en"); }
   ~LocalisedTexts() override {
-    TextExtension::SetTranslator(nullptr);
+    Tovik::LanguageMgr::languageData.reset();
     TextExtension::ClearAllTexts();
   }
+  // A language whose table 1 rows read "<language>:1/<row>".
+  static void Load(const std::string& language) {
+    Tovik::LanguageData data;
+    for (int row = 1; row <= 5; ++row) data._languageData[1].push_back(language + ":1/" + std::to_string(row));
+    Tovik::LanguageMgr::languageData = data;
+  }
   static engine::Text* NewText(const char* name) { return Object::Create(name)->AddComponent<engine::Text>(); }
-  std::string language = "en";
 };
 
 TEST_F(LocalisedTexts, OneEntryPerWidgetWithItsLatestReferenceAndGoneWidgetsDropped) {
@@ -207,7 +210,7 @@ TEST_F(LocalisedTexts, OneEntryPerWidgetWithItsLatestReferenceAndGoneWidgetsDrop
   engine.Step();
   ASSERT_EQ(TextExtension::AllTexts().size(), 2u);
 
-  language = "th";
+  Load("th");
   TextExtension::SwitchTextLanguage();
   EXPECT_EQ(title->text, "th:1/5");
   EXPECT_EQ(body->text, "th:1/3");

@@ -6,6 +6,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "framework/Asset/AssetMgr.hpp"
 #include "framework/Records/TaskType.hpp"
 #include "framework/UI/UiFixture.hpp"
 
@@ -212,6 +213,23 @@ TEST_F(UIMgrTest, TemplatesThatCannotBecomePanelsAreRefusedAndLeaveNothingBehind
     EXPECT_EQ(engine::Object::Find(c.name), nullptr) << "no instance left in the scene";
     EXPECT_EQ(Calls().size(), 0u);
   }
+}
+
+TEST_F(UIMgrTest, PermanentPanelsMustBeAlwaysDisplayedInTheirTemplates) {
+  AddPanel("TipsPanel", R"({"uiLevel": "Tips"})");
+  engine::Object* tips = Tovik::AssetMgr::Ins()->LoadAsset<engine::Object>("tipspanel", "tipspanel");
+  ASSERT_NE(tips, nullptr);
+  EXPECT_EQ(UIBase::CheckPanelTemplate(*tips),
+            std::vector<std::string>{"TipsPanel: TipsPanel is a permanent panel and must be AlwaysDisplayed"});
+  engine::LogCapture log;
+  Mgr().ShowUI<TipsPanel>();
+  EXPECT_TRUE(log.Contains(LogType::Warning, "TipsPanel: TipsPanel is a permanent panel and must be AlwaysDisplayed"));
+  EXPECT_TRUE(Mgr().CheckUIisShow<TipsPanel>()) << "reported, still shown";
+
+  engine::Object* home = Tovik::AssetMgr::Ins()->LoadAsset<engine::Object>("homepagepanel", "homepagepanel");
+  EXPECT_TRUE(UIBase::CheckPanelTemplate(*home).empty());
+  AddTemplate("bare", R"({"name": "Bare", "transform": {}})");
+  EXPECT_EQ(UIBase::CheckPanelTemplate(*Tovik::AssetMgr::Ins()->LoadAsset<engine::Object>("bare", "bare")).size(), 2u);
 }
 
 TEST_F(UIMgrTest, TheWaitListShowsARequestOnceOnlyItsConditionPanelsShow) {
