@@ -19,15 +19,15 @@ engine::Shader* ImageExtension::GrayShader() {
   return found;
 }
 
-void ImageExtension::SetSpriteGray(engine::Image* image) {
+engine::Image* ImageExtension::SetSpriteGray(engine::Image* image) {
   if (!image) {
     engine::Log::Error("图片丢失！");
-    return;
+    return image;
   }
   engine::Shader* grey = GrayShader();
   if (!grey) {
     engine::Log::Error("找不到置灰材质");
-    return;
+    return image;
   }
   engine::Material* material = image->material().Resolve();
   if (!material || material->shader().Resolve() != grey) {
@@ -36,14 +36,16 @@ void ImageExtension::SetSpriteGray(engine::Image* image) {
   }
   // Masking is recalculated by the renderer; headless there is nothing to redo.
   if (material->GetInt("_IsGray") != -1) material->SetInt("_IsGray", -1);
+  return image;
 }
 
-void ImageExtension::SetSpriteNormal(engine::Image* image) {
+engine::Image* ImageExtension::SetSpriteNormal(engine::Image* image) {
   if (!image) {
     engine::Log::Error("图片丢失！");
-    return;
+    return image;
   }
   image->SetMaterial(nullptr);
+  return image;
 }
 
 }  // namespace Tovik

@@ -5,7 +5,7 @@
 
 namespace Tovik {
 
-// Greying of image widgets through the grey UI shader.
+// Greying of image widgets through the grey UI shader. The setters answer the image.
 class ImageExtension {
  public:
   static constexpr const char* kGrayShaderName = "UI/ImageGreyShader";
@@ -15,9 +15,9 @@ class ImageExtension {
   // Gives the image a grey material (a new one unless it already draws with
   // the grey shader) with _IsGray at -1. A missing image logs "图片丢失！", a
   // missing shader "找不到置灰材质".
-  static void SetSpriteGray(engine::Image* image);
+  static engine::Image* SetSpriteGray(engine::Image* image);
   // Back to the default material. A missing image logs "图片丢失！".
-  static void SetSpriteNormal(engine::Image* image);
+  static engine::Image* SetSpriteNormal(engine::Image* image);
 };
 
 }  // namespace Tovik

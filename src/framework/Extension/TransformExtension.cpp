@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/Log.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Ref.hpp"
 
@@ -18,6 +19,47 @@ void CollectDescendants(engine::Transform& t, std::vector<engine::Ref<engine::Tr
 }
 
 }  // namespace
+
+engine::Transform* TransformExtension::FindChilder(engine::Transform* selfTransform, std::string_view uniqueName) {
+  if (!selfTransform) return nullptr;
+  if (engine::Transform* direct = selfTransform->Find(uniqueName)) return direct;
+  for (size_t i = 0; i < selfTransform->childCount(); ++i) {
+    if (engine::Transform* found = FindChilder(selfTransform->GetChild(i), uniqueName)) return found;
+  }
+  engine::Log::Error("找不到子节点" + std::string(uniqueName));
+  return nullptr;
+}
+
+engine::Transform* TransformExtension::FindChilder(engine::Transform* selfTransform, std::string_view uniqueName,
+                                                   bool includeInactiveObj) {
+  if (!selfTransform) {
+    engine::Log::Error("父节点为空！");
+    return nullptr;
+  }
+  for (engine::Transform* t : selfTransform->object()->GetComponentsInChildren<engine::Transform>(includeInactiveObj)) {
+    if (t->object()->name == uniqueName) return t;
+  }
+  engine::Log::Error("找不到子节点" + std::string(uniqueName));
+  return nullptr;
+}
+
+std::string TransformExtension::GetPath(engine::Transform* transform) {
+  std::string path;
+  for (engine::Transform* t = transform; t; t = t->parent()) {
+    path = path.empty() ? t->object()->name : t->object()->name + "/" + path;
+  }
+  return path;
+}
+
+engine::Vec3 TransformExtension::GetLocalPosition(engine::Component* selfComponent) {
+  engine::Transform* t = Of(selfComponent);
+  return t ? t->localPosition() : engine::Vec3::zero;
+}
+
+engine::Vec3 TransformExtension::GetLocalScale(engine::Component* selfComponent) {
+  engine::Transform* t = Of(selfComponent);
+  return t ? t->localScale() : engine::Vec3::zero;
+}
 
 void TransformExtension::DestroyAllChild(engine::Transform* selfTrans) {
   if (!selfTrans) return;
@@ -37,15 +79,6 @@ void TransformExtension::LocalIdentityOf(engine::Transform& t) {
   t.SetLocalPosition(engine::Vec3::zero);
   t.SetLocalRotation(engine::Quat::identity);
   t.SetLocalScale(engine::Vec3::one);
-}
-
-void GameObjectExtension::DestroyGameObjGracefully(engine::Component* selfBehaviour) {
-  if (selfBehaviour && selfBehaviour->object()) DestroySelfGracefully(selfBehaviour->object());
-}
-
-engine::Object* GameObjectExtension::DestroySelfGracefully(engine::Object* selfObj) {
-  if (selfObj) engine::Destroy(selfObj);
-  return selfObj;
 }
 
 }  // namespace Tovik
