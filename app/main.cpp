@@ -22,7 +22,6 @@
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/platform/Paths.hpp"
 #include "engine/scene/Scene.hpp"
-#include "engine/scene/SceneFiles.hpp"
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Serializ/BinarySerializ.hpp"
@@ -157,25 +156,23 @@ int main(int argc, char** argv) {
   config.clockEpoch = epoch;
   config.firstScene = Tovik::GameEntry::kLoadingScene;
   engine::Engine engine(config);
-  // The scenes of the packed resources; their asset references load through the asset manager.
-  engine::RegisterSceneFiles(
-      content / "resources" / "Scenes", [](const engine::AssetLookup& lookup, std::string& error) {
-        const engine::Handle h = Tovik::AssetMgr::Ins()->LoadAssetOfClass(lookup.bundle, lookup.name, lookup.assetType);
-        if (h.IsNull()) error = "no asset " + lookup.bundle + "/" + lookup.name;
-        return h;
-      });
   if (!engine::KeyValueStore::Shared().Open(dataDir))
     return Fail("cannot open the settings store in '" + dataDir.string() + "'");
+  // The scenes of the packed resources; their asset references load through
+  // the asset manager, which start-up step 6 starts.
+  Tovik::AssetMgr::RegisterSceneFiles();
   if (!engine.Boot()) return Fail("start-up failed");
 
   // Boot ran the start-up sequence of the "Loading" scene: the managers, the
   // save (loaded or new), the global timers and the loading bar, which then
-  // loads the saved chapter's scene.
+  // loads the saved chapter's scene. Without the manifest no content can load,
+  // so the run stops here.
+  if (!Tovik::AssetMgr::Ins()->assetBundleManifest) return Fail("start-up failed: the packed bundles are unusable");
   if (opt.skipTutorial) Tovik::InputTestMgr::Ins()->isCloseGuide = true;
   // The focus handler saves at every end of the run; kept until the chapter scenes carry it.
-  engine::KeepAlive(Tovik::SaveMgr::Ins().object());
+  engine::KeepAlive(Tovik::SaveMgr::Ins()->object());
   const Tovik::SaveRef<Tovik::PlayerData> game =
-      Tovik::PlayerDataMgr::Ins().data;  // the summary reads it after shutdown
+      Tovik::PlayerDataMgr::Ins()->data;  // the summary reads it after shutdown
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 

@@ -10,7 +10,7 @@
 namespace Tovik {
 namespace {
 
-PlayerData* Data() { return PlayerDataMgr::Ins().data.get(); }
+PlayerData* Data() { return PlayerDataMgr::Ins()->data.get(); }
 
 // The newest time the save stamped: the chapters' offline stamps.
 engine::DateTime NewestStamp(const PlayerData& data) {
@@ -25,7 +25,7 @@ engine::DateTime NewestStamp(const PlayerData& data) {
 const bool kInstalled = [] {
   GameServices& services = GameServices::Get();
   services.Startup(StartupStep::PlayerDataMgr) = [] {
-    PlayerDataMgr::Ins().Init();
+    PlayerDataMgr::Ins()->Init();
     if (PlayerData* data = Data()) TrustedClock::Ins()->NotEarlierThan(NewestStamp(*data));
   };
   services.PlayGameTime = []() -> int32_t* {
@@ -53,8 +53,8 @@ const bool kInstalled = [] {
   services.AddChapter = [](int chapterID) {
     if (PlayerData* data = Data()) data->AddChapter(chapterID);
   };
-  services.SaveData = [] { PlayerDataMgr::Ins().SaveData(); };
-  services.SaveBackUpData = [] { PlayerDataMgr::Ins().SaveBackUpData(); };
+  services.SaveData = [] { PlayerDataMgr::Ins()->SaveData(); };
+  services.SaveBackUpData = [] { PlayerDataMgr::Ins()->SaveBackUpData(); };
   return true;
 }();
 

@@ -11,9 +11,10 @@
 #include "engine/platform/Files.hpp"
 #include "engine/platform/Paths.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/scene/World.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Serializ/BinarySerializ.hpp"
-#include "playerdata/ManagerAccess.hpp"
+#include "playerdata/FrameworkLinks.hpp"
 #include "playerdata/SaveSchema.hpp"
 #include "tables/TableContext.hpp"
 
@@ -85,14 +86,16 @@ int DiffGameVersion::GetVersionCode(const SaveString& gameVersion) {
 
 // ---------------------------------------------------------------- the manager
 
-PlayerDataMgr& PlayerDataMgr::Ins() { return detail::ManagerInstance<PlayerDataMgr>("PlayerDataMgr"); }
-
 void PlayerDataMgr::Init() {
   engine::KeepAlive(object());
-  TableContext::SetCurrentChapterProvider([self = engine::Ref<PlayerDataMgr>(this)] {
-    const PlayerDataMgr* mgr = self.Resolve();
-    return mgr && mgr->data && mgr->data->moduleRequest ? mgr->data->moduleRequest->curChapterID : 1;
-  });
+  // Held by handle and world, so a manager of an earlier engine is never read.
+  TableContext::SetCurrentChapterProvider(
+      [self = engine::Ref<PlayerDataMgr>(this), world = engine::World::Require().serial()] {
+        const engine::World* current = engine::World::Current();
+        const PlayerDataMgr* mgr = current && current->serial() == world ? self.Resolve() : nullptr;
+        return mgr && mgr->data && mgr->data->moduleRequest ? mgr->data->moduleRequest->curChapterID : 1;
+      });
+  InstallFrameworkLinks(*this);
   LoadPlayerData();
 }
 

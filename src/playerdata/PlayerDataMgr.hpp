@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/base/DateTime.hpp"
-#include "engine/scene/Component.hpp"
+#include "framework/Singleton/Singleton.hpp"
 #include "playerdata/SaveRecords.hpp"
 
 namespace Tovik {
@@ -29,12 +29,9 @@ class DiffGameVersion {
 
 // Holds the whole save graph for the run, loads it at start-up and writes it.
 // A chapter argument of -1 means the current chapter (PlayerData.curChapter).
-class PlayerDataMgr : public engine::Component {
+class PlayerDataMgr : public Singleton<PlayerDataMgr> {
  public:
   SaveRef<PlayerData> data;
-
-  // The one instance (created on first use).
-  static PlayerDataMgr& Ins();
 
   // Keeps the manager across scene loads, points the tables' current chapter
   // at the save, then loads.

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "framework/GlobalFunction/TimeHelp.hpp"
-#include "playerdata/ManagerAccess.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "tables/gen/AppConst_Property.hpp"
 
@@ -29,14 +28,11 @@ void Do(std::function<void()> SaveMgrScreens::*part) {
 
 }  // namespace
 
-SaveMgr& SaveMgr::Ins() { return detail::ManagerInstance<SaveMgr>("SaveMgr"); }
-OfflineMgr& OfflineMgr::Ins() { return detail::ManagerInstance<OfflineMgr>("OfflineMgr"); }
-
 void SaveMgr::SetScreens(SaveMgrScreens screens) { ScreensState() = std::move(screens); }
 const SaveMgrScreens& SaveMgr::Screens() { return ScreensState(); }
 
 void SaveMgr::OnApplicationFocus(bool focus) {
-  PlayerDataMgr& mgr = PlayerDataMgr::Ins();
+  PlayerDataMgr& mgr = *PlayerDataMgr::Ins();
   if (!focus) {
     if (Ask(&SaveMgrScreens::IsGameBegin) && !Ask(&SaveMgrScreens::IsOfflinePanelShowing) &&
         !Ask(&SaveMgrScreens::IsHangUpShowing))
@@ -48,7 +44,7 @@ void SaveMgr::OnApplicationFocus(bool focus) {
 }
 
 void SaveMgr::ShowOfflinePanel() {
-  PlayerDataMgr& mgr = PlayerDataMgr::Ins();
+  PlayerDataMgr& mgr = *PlayerDataMgr::Ins();
   if (!mgr.data) return;
   if (mgr.data->curChapter == 1 && mgr.GetCurGuideRate() < 5) return;
   const int seconds = TimeHelp::TimeDuration(TimeHelp::Now(), mgr.GetOfflineTime(-1), INT32_MAX);
@@ -65,7 +61,7 @@ void SaveMgr::ShowOfflinePanel() {
 
 void SaveMgr::OpenOfflineUI() {
   Do(&SaveMgrScreens::HideCovering);
-  if (PlayerDataMgr::Ins().GetCurGuideRate() <= 4) return;
+  if (PlayerDataMgr::Ins()->GetCurGuideRate() <= 4) return;
   if (Ask(&SaveMgrScreens::IsOfflinePanelShowing)) {
     Do(&SaveMgrScreens::AgainShowOfflinePanel);
   } else {
@@ -73,12 +69,12 @@ void SaveMgr::OpenOfflineUI() {
   }
 }
 
-void SaveMgr::SaveGameData() { PlayerDataMgr::Ins().SaveData(); }
-void SaveMgr::SaveBackUpData() { PlayerDataMgr::Ins().SaveBackUpData(); }
+void SaveMgr::SaveGameData() { PlayerDataMgr::Ins()->SaveData(); }
+void SaveMgr::SaveBackUpData() { PlayerDataMgr::Ins()->SaveBackUpData(); }
 
 void SaveMgr::Init() {
-  CallRepeating(60, 120, [] { PlayerDataMgr::Ins().SaveData(); });
-  CallRepeating(12, 61, [] { PlayerDataMgr::Ins().SaveBackUpData(); });
+  CallRepeating(60, 120, [] { PlayerDataMgr::Ins()->SaveData(); });
+  CallRepeating(12, 61, [] { PlayerDataMgr::Ins()->SaveBackUpData(); });
 }
 
 }  // namespace Tovik

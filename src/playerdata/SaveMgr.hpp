@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/scene/Component.hpp"
+#include "framework/Singleton/Singleton.hpp"
 
 namespace Tovik {
 
@@ -25,10 +25,8 @@ struct SaveMgrScreens {
 
 // Stamps the start of the player's time away when the app loses focus (and
 // saves), and offers the offline revenue when the player comes back after long enough.
-class SaveMgr : public engine::Component {
+class SaveMgr : public Singleton<SaveMgr> {
  public:
-  static SaveMgr& Ins();
-
   static void SetScreens(SaveMgrScreens screens);
   static const SaveMgrScreens& Screens();
 
@@ -47,10 +45,7 @@ class SaveMgr : public engine::Component {
 ENGINE_COMPONENT(SaveMgr, engine::Component, "Tovik")
 
 // Reserved for the offline revenue; it does nothing yet.
-class OfflineMgr : public engine::Component {
- public:
-  static OfflineMgr& Ins();
-};
+class OfflineMgr : public Singleton<OfflineMgr> {};
 
 ENGINE_COMPONENT(OfflineMgr, engine::Component, "Tovik")
 

@@ -4,6 +4,8 @@
 
 #include "PlayerDataFixture.hpp"
 #include "engine/platform/Files.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/scene/Scene.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "playerdata/SaveSchema.hpp"
 #include "tables/TableContext.hpp"
@@ -257,6 +259,7 @@ TEST_F(LoadSequence, LoadedGraphIsRepairedBeforeTheVersionCheck) {
     EXPECT_EQ(Tovik::TableContext::CurrentChapter(), c.tablesChapter);
     EXPECT_TRUE(d.chapterData->Find(c.playedChapter) && *d.chapterData->Find(c.playedChapter));
     EXPECT_TRUE(d.chapterData->Find(3));
+    EXPECT_TRUE(Mgr().object()->scene()->isKeepAlive()) << "the manager outlives scene loads";
     // Without a request record the version is unknown: re-stamped and written.
     EXPECT_EQ(log.ContainsSubstring(engine::LogType::Error, "处理版本号不一致"), c.curChapterID == 0);
     EXPECT_EQ(*ReadSave(MainPath())->moduleRequest->gameVersion, pdtest::kVersion);

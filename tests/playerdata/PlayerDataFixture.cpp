@@ -119,7 +119,7 @@ void PlayerDataFixture::PutTable(std::string_view asset, std::string_view json) 
   ClearTables();
 }
 
-Tovik::PlayerDataMgr& PlayerDataFixture::Mgr() { return Tovik::PlayerDataMgr::Ins(); }
+Tovik::PlayerDataMgr& PlayerDataFixture::Mgr() { return *Tovik::PlayerDataMgr::Ins(); }
 
 void PlayerDataFixture::Flush() { Tovik::BinarySerializ::Flush(); }
 

@@ -274,10 +274,10 @@ TEST(Packer, TheSettingsAssetSaysTheBuildsModelWhenOneIsGiven) {
   }
 }
 
-// The shipped scenes and the console template, as this build packed them:
-// every type, field and reference resolves, and every asset they name is in
-// its packed bundle.
-TEST(PackedContent, TheShippedScenesAndTheConsoleTemplateValidate) {
+// The developer console's template, as this build packed it into the
+// built-in resources (the scenes and bundle templates have their own test):
+// every type, field and reference resolves.
+TEST(PackedContent, TheConsoleTemplateValidates) {
   const fs::path data = PLAZA_DATA_DIR;
   testsupport::TempDir dir;
   engine::EngineConfig config;

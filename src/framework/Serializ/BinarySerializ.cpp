@@ -3,36 +3,12 @@
 #include <mutex>
 
 #include "engine/platform/Files.hpp"
-#include "engine/threads/ThreadPool.hpp"
+#include "framework/Serializ/FileWriter.hpp"
 
 namespace Tovik {
 
-namespace {
-
-// The lock of every object-graph file write, threaded or not.
-std::mutex& LockObj() {
-  static std::mutex lockObj;
-  return lockObj;
-}
-
-// One FIFO writer, so two writes to one path land in request order and an
-// older snapshot never overwrites a newer one. Destroyed at exit after
-// draining, so a queued save is not lost at a normal shutdown.
-engine::SerialQueue& Writer() {
-  static engine::SerialQueue& queue = []() -> engine::SerialQueue& {
-    // Statics the jobs use are made first, so they outlive the queue's final drain.
-    LockObj();
-    engine::Log::IsEnabled();
-    static engine::SerialQueue q;
-    return q;
-  }();
-  return queue;
-}
-
-}  // namespace
-
 void BinarySerializ::WriteFileByBinary(const std::string& filePath, std::span<const uint8_t> bytes) {
-  std::lock_guard lock(LockObj());
+  std::lock_guard lock(serializ::WriteLock());
   if (filePath.empty() || bytes.empty()) return;
   std::string error;
   if (!engine::files::WriteAtomic(filePath, bytes, &error))
@@ -42,10 +18,10 @@ void BinarySerializ::WriteFileByBinary(const std::string& filePath, std::span<co
 void BinarySerializ::QueueWrite(const std::string& filePath, std::vector<uint8_t> bytes) {
   auto job = [filePath, bytes = std::move(bytes)] { WriteFileByBinary(filePath, bytes); };
   // Once the writer has shut down the request still reaches its file, inline.
-  if (!Writer().Submit(job)) job();
+  if (!serializ::Writer().Submit(job)) job();
 }
 
-void BinarySerializ::Flush() { Writer().Drain(); }
+void BinarySerializ::Flush() { serializ::Writer().Drain(); }
 
 bool BinarySerializ::ReadFile(const std::string& filePath, std::vector<uint8_t>& bytes, std::string& error) {
   std::optional<std::vector<uint8_t>> read = engine::files::ReadAll(filePath);

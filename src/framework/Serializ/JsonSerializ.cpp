@@ -4,33 +4,13 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/platform/Files.hpp"
-#include "engine/threads/ThreadPool.hpp"
 #include "framework/Encrypt/EncryptHelp.hpp"
+#include "framework/Serializ/FileWriter.hpp"
 
 namespace Tovik {
 
-namespace {
-
-std::mutex& LockObj() {
-  static std::mutex lockObj;
-  return lockObj;
-}
-
-engine::SerialQueue& Writer() {
-  static engine::SerialQueue& queue = []() -> engine::SerialQueue& {
-    // Statics the jobs use are made first, so they outlive the queue's final drain.
-    LockObj();
-    engine::Log::IsEnabled();
-    static engine::SerialQueue q;
-    return q;
-  }();
-  return queue;
-}
-
-}  // namespace
-
 void JsonSerializ::WriteText(const std::string& filePath, const std::string& text) {
-  std::lock_guard lock(LockObj());
+  std::lock_guard lock(serializ::WriteLock());
   int key = EncryptHelp::GetKey();
   std::vector<uint8_t> bytes = EncryptHelp::SimpleEncypt(text, key);  // key 0 leaves the bytes as they are
   std::string error;
@@ -39,10 +19,10 @@ void JsonSerializ::WriteText(const std::string& filePath, const std::string& tex
 
 void JsonSerializ::QueueWrite(const std::string& filePath, std::string text) {
   auto job = [filePath, text = std::move(text)] { WriteText(filePath, text); };
-  if (!Writer().Submit(job)) job();
+  if (!serializ::Writer().Submit(job)) job();
 }
 
-void JsonSerializ::Flush() { Writer().Drain(); }
+void JsonSerializ::Flush() { serializ::Writer().Drain(); }
 
 bool JsonSerializ::ReadText(const std::string& filePath, std::string& text, std::string& error) {
   std::optional<std::vector<uint8_t>> bytes = engine::files::ReadAll(filePath);
