@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,10 +22,18 @@
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/platform/Paths.hpp"
 #include "engine/scene/Scene.hpp"
+#include "framework/GlobalFunction/TimeHelp.hpp"
+#include "framework/Serializ/BinarySerializ.hpp"
+#include "playerdata/PlayerDataMgr.hpp"
+#include "playerdata/SaveMgr.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Set by SIGINT and SIGTERM: the run ends after the current frame, saving as at any other end.
+volatile std::sig_atomic_t gStopSignal = 0;
+extern "C" void OnStopSignal(int) { gStopSignal = 1; }
 
 struct Options {
   std::string dataDir;
@@ -145,6 +154,22 @@ int main(int argc, char** argv) {
     return Fail("cannot open the settings store in '" + dataDir.string() + "'");
   if (!engine.Boot()) return Fail("start-up failed");
 
+  // The game clock follows the simulated one. Until the start-up sequence and the
+  // chapter scene exist, the player data loads here, the focus handler is made at
+  // once, and the global timers' saves and play-time count run on the manager.
+  Tovik::TimeHelp::SetClock(std::shared_ptr<engine::IClock>(&engine.clock(), [](engine::IClock*) {}));
+  Tovik::PlayerDataMgr& playerData = *Tovik::PlayerDataMgr::Ins();
+  playerData.Init();
+  Tovik::SaveMgr::Ins();
+  const Tovik::SaveRef<Tovik::PlayerData> game = playerData.data;  // the summary reads it after shutdown
+  playerData.CallRepeating(60, 120, [] { Tovik::PlayerDataMgr::Ins()->SaveData(); });
+  playerData.CallRepeating(12, 61, [] { Tovik::PlayerDataMgr::Ins()->SaveBackUpData(); });
+  playerData.CallRepeating(1, 1, [] {
+    if (auto& data = Tovik::PlayerDataMgr::Ins()->data) ++data->playGameTime;
+  });
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+
   bool quit = false;
   if (script) {
     script->SetAppEventHandler([&](const engine::ScriptAppEvent& e) {
@@ -158,7 +183,7 @@ int main(int argc, char** argv) {
   const int64_t frames = std::llround(opt.seconds * 60.0);
   const auto wallStart = std::chrono::steady_clock::now();
   int64_t frame = 0;
-  for (; frame < frames && !quit && !engine::Application::QuitRequested(); ++frame) {
+  for (; frame < frames && !quit && !gStopSignal && !engine::Application::QuitRequested(); ++frame) {
     if (script) script->Feed(engine.input(), frame + 1);
     engine.Step();
     if (opt.speed == "1")
@@ -173,11 +198,21 @@ int main(int argc, char** argv) {
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
+  // Every end of the run saves: focus loss writes the game, then the writer is drained.
+  // (The game's own quit already went through the engine's quit, focus loss included.)
+  engine.Focus(false);
+  Tovik::BinarySerializ::Flush();
+  std::string saved = "no save";
+  if (game)
+    saved = "chapter " + std::to_string(game->curChapter) + ", " + std::to_string(game->playGameTime) + " s played";
   engine.Quit();
+  Tovik::BinarySerializ::Flush();
+  Tovik::TimeHelp::SetClock(nullptr);
   engine::KeyValueStore::Shared().Close();
   engine::Log::Unsubscribe(logId);
 
   const double simulated = frame / 60.0;
+  std::printf("plaza: save: %s\n", saved.c_str());
   std::printf("plaza: ran %s of game time (%lld frames) in %.3f s wall, %.0fx real time; %zu errors logged\n",
               Clock(simulated).c_str(), static_cast<long long>(frame), wall, wall > 0 ? simulated / wall : 0.0, errors);
   return 0;

@@ -72,6 +72,9 @@ struct ValueType {
   Handle (*getHandle)(const void* value) = nullptr;
   void (*setHandle)(void* value, Handle h) = nullptr;
   const TypeInfo* (*componentType)() = nullptr;  // ComponentRef to a registered type
+  // AssetRef: the referenced type's asset-type code (its kType as an int), or
+  // -1 for an untyped asset reference; loaders ask for an asset of this type.
+  int assetType = -1;
 };
 
 template <class M>
@@ -245,6 +248,7 @@ ValueType BuildValueType() {
         t.componentType = []() -> const TypeInfo* { return &TypeOf<Target>(); };
     } else {
       t.kind = FieldKind::AssetRef;
+      if constexpr (requires { Target::kType; }) t.assetType = static_cast<int>(Target::kType);
     }
     t.getHandle = [](const void* v) { return static_cast<const M*>(v)->handle(); };
     t.setHandle = [](void* v, Handle h) { *static_cast<M*>(v) = M::FromHandle(h); };

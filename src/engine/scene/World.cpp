@@ -1,6 +1,7 @@
 #include "engine/scene/World.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/base/Log.hpp"
@@ -33,6 +34,8 @@ constexpr size_t kGraveyardLimit = 256;
 }  // namespace
 
 World::World() {
+  static std::atomic<uint64_t> nextSerial{1};
+  serial_ = nextSerial.fetch_add(1);
   current_ = this;
   detail::gSlots = &slots_;
   keepAlive_ = NewScene("KeepAlive");

@@ -28,6 +28,9 @@ class World {
 
   static World* Current() { return current_; }
   static World& Require();
+  // Distinct for every world of the process, so a handle cached across
+  // engines (a test's singleton) can tell that it belongs to an earlier one.
+  uint64_t serial() const { return serial_; }
 
   // --- frame number, set by the frame loop (stamps and the Start rule use it)
   uint64_t frame() const { return frame_; }
@@ -159,6 +162,7 @@ class World {
   static inline World* current_ = nullptr;
 
   detail::SlotTable slots_;
+  uint64_t serial_ = 0;
   uint64_t frame_ = 0;
   uint64_t nextSeq_ = 1;
   int suspended_ = 0;

@@ -1,56 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "SampleGraph.hpp"
 #include "engine/platform/Files.hpp"
+#include "support/Programs.hpp"
 #include "support/TempDir.hpp"
 
 namespace nrbf = engine::nrbf;
 namespace fs = std::filesystem;
+using testsupport::FindProgram;
+using testsupport::RunCommand;
 
 // The platform's own serializer (Mono) and this codec read each other's
 // streams of the sample classes.
 namespace {
-
-std::string FindProgram(const char* name) {
-  const char* path = std::getenv("PATH");
-  std::string rest = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= rest.size()) {
-    size_t end = rest.find(':', start);
-    if (end == std::string::npos) end = rest.size();
-    fs::path candidate = fs::path(rest.substr(start, end - start)) / name;
-    if (!candidate.parent_path().empty() && access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    start = end + 1;
-  }
-  return "";
-}
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-// Runs a command line of quoted words; returns its exit status and output.
-int RunCommand(const std::vector<std::string>& words, std::string& output) {
-  std::string line;
-  for (const std::string& w : words) line += Quote(w) + " ";
-  line += "2>&1";
-  FILE* pipe = popen(line.c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[512];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class MonoInterop : public ::testing::Test {
  protected:

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.hpp"
+#include "engine/scene/Find.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/World.hpp"
+
+namespace Tovik {
+
+namespace detail {
+
+// The cached instance of one manager type: a handle plus the world it was
+// issued in, so an instance of an earlier engine never counts as alive.
+template <class T>
+struct CachedInstance {
+  engine::Ref<T> ref;
+  uint64_t world = 0;
+
+  T* Resolve(const engine::World& w) const { return world == w.serial() ? ref.Resolve() : nullptr; }
+  void Store(const engine::World& w, T* instance) {
+    ref = instance;
+    world = w.serial();
+  }
+};
+
+// Finds the active instances of T in find order. With more than one, logs
+// the content fault and destroys the surplus at once, last found first,
+// keeping the first. Null when none is found.
+template <class T>
+T* FindSingleInstance(bool& wasSingle) {
+  for (;;) {
+    std::vector<T*> found = engine::FindAll<T>();
+    wasSingle = found.size() == 1;
+    if (found.size() <= 1) return found.empty() ? nullptr : found.front();
+    engine::Log::Error("场景出现多个单例实例：" + engine::TypeName<T>() + "，请修复该问题，否则会造成不可预估的后果");
+    std::vector<engine::Ref<T>> refs(found.begin(), found.end());
+    for (size_t i = refs.size() - 1; i >= 1; --i)
+      if (T* surplus = refs[i].Resolve()) engine::DestroyImmediate(surplus->object());
+    // A surplus object may have held the first one below it; then look again.
+    if (T* first = refs.front().Resolve()) {
+      wasSingle = false;
+      return first;
+    }
+  }
+}
+
+// A new object in the current scene carrying a T, named after the type. The
+// component wakes before the object gets its name, as on any AddComponent.
+template <class T>
+T* CreateInstance() {
+  engine::Object* obj = engine::Object::Create();
+  T* instance = obj ? obj->AddComponent<T>() : nullptr;
+  if (!instance) {
+    engine::Log::Error("Singleton: could not create the " + engine::TypeName<T>() + " instance");
+    return nullptr;
+  }
+  obj->name = engine::TypeName<T>();
+  return instance;
+}
+
+}  // namespace detail
+
+// Base of the game's managers: one instance of T, reached through Ins(). T
+// derives from Singleton<T> and is registered with ENGINE_COMPONENT (with
+// engine::Component as its base: this class adds no fields). Main thread.
+template <class T>
+class Singleton : public engine::Component {
+ public:
+  // Never null while an engine runs: the cached instance while its object
+  // lives; otherwise the one active instance of the loaded scenes (surplus
+  // ones are logged and destroyed, and the first is returned uncached); or a
+  // new object in the current scene, not kept alive across scene loads.
+  static T* Ins() {
+    std::lock_guard guard(_lock);
+    engine::World& world = engine::World::Require();
+    if (T* cached = _ins.Resolve(world)) return cached;
+    bool single = false;
+    if (T* found = detail::FindSingleInstance<T>(single)) {
+      if (single) _ins.Store(world, found);
+      return found;
+    }
+    T* created = detail::CreateInstance<T>();
+    if (created) _ins.Store(world, created);
+    return created;
+  }
+
+ private:
+  static inline detail::CachedInstance<T> _ins;
+  // Re-entrant: a manager's creation may reach another manager's Ins().
+  static inline std::recursive_mutex _lock;
+};
+
+// Base of the managers that face the platform services. Differs from
+// Singleton<T> in two ways: an instance found in a scene is never cached (each
+// access searches again), and an instance Ins() creates is kept alive across
+// scene loads.
+template <class T>
+class SDKSingleton : public engine::Component {
+ public:
+  static T* Ins() {
+    std::lock_guard guard(_lock);
+    engine::World& world = engine::World::Require();
+    if (T* cached = _ins.Resolve(world)) return cached;
+    bool single = false;
+    if (T* found = detail::FindSingleInstance<T>(single)) return found;
+    T* created = detail::CreateInstance<T>();
+    if (!created) return nullptr;
+    _ins.Store(world, created);
+    engine::KeepAlive(created->object());
+    return created;
+  }
+
+ protected:
+  SDKSingleton() = default;
+
+ private:
+  static inline detail::CachedInstance<T> _ins;
+  static inline std::recursive_mutex _lock;
+};
+
+}  // namespace Tovik

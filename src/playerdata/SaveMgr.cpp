@@ -1,0 +1,80 @@
+#include "playerdata/SaveMgr.hpp"
+
+#include <utility>
+
+#include "framework/GlobalFunction/TimeHelp.hpp"
+#include "playerdata/PlayerDataMgr.hpp"
+#include "tables/gen/AppConst_Property.hpp"
+
+namespace Tovik {
+
+namespace {
+
+SaveMgrScreens& ScreensState() {
+  static SaveMgrScreens screens;
+  return screens;
+}
+
+// Each part is copied before it runs, so a part may replace the screens.
+bool Ask(std::function<bool()> SaveMgrScreens::*part) {
+  std::function<bool()> fn = ScreensState().*part;
+  return fn && fn();
+}
+
+void Do(std::function<void()> SaveMgrScreens::*part) {
+  std::function<void()> fn = ScreensState().*part;
+  if (fn) fn();
+}
+
+}  // namespace
+
+void SaveMgr::SetScreens(SaveMgrScreens screens) { ScreensState() = std::move(screens); }
+const SaveMgrScreens& SaveMgr::Screens() { return ScreensState(); }
+
+void SaveMgr::OnApplicationFocus(bool focus) {
+  PlayerDataMgr& mgr = *PlayerDataMgr::Ins();
+  if (!focus) {
+    if (Ask(&SaveMgrScreens::IsGameBegin) && !Ask(&SaveMgrScreens::IsOfflinePanelShowing) &&
+        !Ask(&SaveMgrScreens::IsHangUpShowing))
+      mgr.SetOfflineTime(-1);
+    mgr.SaveData();
+    return;
+  }
+  if (!Ask(&SaveMgrScreens::IsLoadingScene)) ShowOfflinePanel();
+}
+
+void SaveMgr::ShowOfflinePanel() {
+  PlayerDataMgr& mgr = *PlayerDataMgr::Ins();
+  if (!mgr.data) return;
+  if (mgr.data->curChapter == 1 && mgr.GetCurGuideRate() < 5) return;
+  const int seconds = TimeHelp::TimeDuration(TimeHelp::Now(), mgr.GetOfflineTime(-1), INT32_MAX);
+  if (seconds < Const_DataGetter::Data().OfflineTime) return;
+  if (Ask(&SaveMgrScreens::IsOfflinePanelShowing)) {
+    Do(&SaveMgrScreens::AgainShowOfflinePanel);
+    return;
+  }
+  Do(&SaveMgrScreens::ShowCovering);
+  CallLater(0.2f, [self = engine::Ref<SaveMgr>(this)] {
+    if (SaveMgr* mgr = self.Resolve()) mgr->OpenOfflineUI();
+  });
+}
+
+void SaveMgr::OpenOfflineUI() {
+  Do(&SaveMgrScreens::HideCovering);
+  if (PlayerDataMgr::Ins()->GetCurGuideRate() <= 4) return;
+  if (Ask(&SaveMgrScreens::IsOfflinePanelShowing)) {
+    Do(&SaveMgrScreens::AgainShowOfflinePanel);
+  } else {
+    Do(&SaveMgrScreens::ShowOfflinePanel);
+  }
+}
+
+void SaveMgr::SaveGameData() { PlayerDataMgr::Ins()->SaveData(); }
+void SaveMgr::SaveBackUpData() { PlayerDataMgr::Ins()->SaveBackUpData(); }
+
+void SaveMgr::Init() {
+  CallRepeating(60, 120, [] { PlayerDataMgr::Ins()->SaveData(); });
+  CallRepeating(12, 61, [] { PlayerDataMgr::Ins()->SaveBackUpData(); });
+}
+
+}  // namespace Tovik

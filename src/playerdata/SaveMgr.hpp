@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+
+#include "framework/Singleton/Singleton.hpp"
+
+namespace Tovik {
+
+// What the focus handler asks of the screens around it. The chapter scene and
+// the panels install their parts; an empty part answers false or does nothing.
+struct SaveMgrScreens {
+  // The chapter scene controller exists and its game has begun.
+  std::function<bool()> IsGameBegin;
+  std::function<bool()> IsOfflinePanelShowing;
+  std::function<bool()> IsHangUpShowing;
+  // A scene load is in progress.
+  std::function<bool()> IsLoadingScene;
+  // The offline-revenue window: shown anew, or recomputed while it is open.
+  std::function<void()> ShowOfflinePanel;
+  std::function<void()> AgainShowOfflinePanel;
+  // The full-screen tap blocker.
+  std::function<void()> ShowCovering;
+  std::function<void()> HideCovering;
+};
+
+// Stamps the start of the player's time away when the app loses focus (and
+// saves), and offers the offline revenue when the player comes back after long enough.
+class SaveMgr : public Singleton<SaveMgr> {
+ public:
+  static void SetScreens(SaveMgrScreens screens);
+  static const SaveMgrScreens& Screens();
+
+  void ShowOfflinePanel();
+  void OpenOfflineUI();
+  void SaveGameData();
+  void SaveBackUpData();
+  // Starts both saves as repeating timers. The running game saves on the
+  // global timers instead and never calls this.
+  void Init();
+
+ protected:
+  void OnApplicationFocus(bool focus) override;
+};
+
+ENGINE_COMPONENT(SaveMgr, engine::Component, "Tovik")
+
+// Reserved for the offline revenue; it does nothing yet.
+class OfflineMgr : public Singleton<OfflineMgr> {};
+
+ENGINE_COMPONENT(OfflineMgr, engine::Component, "Tovik")
+
+}  // namespace Tovik
