@@ -22,6 +22,7 @@
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/platform/Paths.hpp"
 #include "engine/scene/Scene.hpp"
+#include "framework/Asset/AssetMgr.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Serializ/BinarySerializ.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
   });
 
   engine::EngineConfig config;
+  config.firstScene = "Loading";
   config.contentRoot = content / "resources";
   config.persistentFolder = dataDir;
   config.seed = opt.seed;
@@ -152,6 +154,10 @@ int main(int argc, char** argv) {
   engine::Engine engine(config);
   if (!engine::KeyValueStore::Shared().Open(dataDir))
     return Fail("cannot open the settings store in '" + dataDir.string() + "'");
+  // The packed bundles and scenes of the build; without the manifest no
+  // content can load, so the run stops here.
+  if (!Tovik::AssetMgr::Ins()->Init()) return Fail("start-up failed: the packed bundles are unusable");
+  Tovik::AssetMgr::RegisterSceneFiles();
   if (!engine.Boot()) return Fail("start-up failed");
 
   // The game clock follows the simulated one. Until the start-up sequence and the
