@@ -27,6 +27,8 @@ class PackedDescriptions : public testsupport::EngineFixture {
   PackedDescriptions() {
     const fs::path data = PLAZA_DATA_DIR;
     engine::Paths::Configure({dir.path() / "persistent", data / "streaming", dir.path() / "cache", data / "resources"});
+    // The game's persistent folder always exists; the chapter's saves are written there.
+    fs::create_directories(dir.path() / "persistent");
     Tovik::GameConfig::SetGameSetting(nullptr);
   }
   ~PackedDescriptions() override {

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "engine/base/Log.hpp"
 #include "engine/base/MainThread.hpp"
@@ -46,6 +48,13 @@ Engine::Engine(EngineConfig config) : config_(Claim(this, std::move(config))), p
   if (config_.clockEpoch) clock_.SetEpoch(*config_.clockEpoch);
   clock_.SetLocalOffsetSeconds(config_.clockOffsetSeconds);
   Random::InitState(config_.seed);
+  // The persistent folder always exists for the game, as on a device.
+  if (!config_.persistentFolder.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(config_.persistentFolder, ec);
+    if (ec)
+      Log::Error("Cannot create the persistent folder '" + config_.persistentFolder.string() + "': " + ec.message());
+  }
   // An owner's calls die with it; its routines also stop when its object goes inactive.
   world_.onOwnerDestroyed = [this](Handle owner) {
     calls_.CancelOwner(owner);
