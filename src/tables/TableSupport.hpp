@@ -94,7 +94,7 @@ const Data& EmptyData() {
 template <class Data, class Row>
 std::unique_ptr<Data> LoadVariant(std::string_view table, std::string_view asset) {
   std::string error;
-  std::optional<std::vector<Row>> rows = AssetMgr::Instance().GetExcleData<std::vector<Row>>(asset, &error);
+  std::optional<std::vector<Row>> rows = AssetMgr::GetExcleData<std::vector<Row>>(asset, &error);
   if (!rows) {
     engine::Log::Error("config table " + std::string(table) + " not loaded: " + error);
     return nullptr;

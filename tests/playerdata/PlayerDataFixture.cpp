@@ -1,5 +1,6 @@
 #include "PlayerDataFixture.hpp"
 
+#include <memory>
 #include <fstream>
 
 #include "engine/platform/AppInfo.hpp"
@@ -8,6 +9,7 @@
 #include "engine/scene/Object.hpp"
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/Config/ExcleSetting.hpp"
+#include "framework/Config/GameConfig.hpp"
 #include "framework/Encrypt/EncryptHelp.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Serializ/BinarySerializ.hpp"
@@ -65,7 +67,9 @@ PlayerDataFixture::PlayerDataFixture() : engine(Config(dir_)) {
   engine::AppInfo info;
   info.version = std::string(kVersion);
   engine::Application::Configure(info);
-  Tovik::AssetMgr::Instance().SetExcleLoadSettings({});
+  // The settings asset's defaults: tables from the built-in resources.
+  Tovik::GameConfig::SetGameSetting(std::make_unique<Tovik::GameConfig>());
+  Tovik::AssetMgr::ResetExcleDataCache();
   WriteFile(root / "resources" / "ExcleSettingData.json", R"({"unEncryptSheetList": []})");
 
   PutTable("ChapterMap", R"([{"ID": 1, "InitGold": 500, "InitSchoolStar": 3},
@@ -103,7 +107,8 @@ PlayerDataFixture::~PlayerDataFixture() {
   Tovik::TimeHelp::SetClock(nullptr);
   Tovik::TimeHelp::SetDebugModel(true);
   ClearTables();
-  Tovik::AssetMgr::Instance().SetExcleLoadSettings({});
+  Tovik::GameConfig::SetGameSetting(nullptr);
+  Tovik::AssetMgr::ResetExcleDataCache();
   engine::Application::Configure({});
 }
 

@@ -21,6 +21,7 @@
 #include "engine/platform/Paths.hpp"
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/Config/ExcleSetting.hpp"
+#include "framework/Config/GameConfig.hpp"
 #include "tables/TableContext.hpp"
 #include "tables/TableRegistry.hpp"
 #include "tables/gen/AllTables.hpp"
@@ -106,9 +107,11 @@ class ShippedData : public ::testing::Test {
     TableContext::SetCurrentChapterProvider({});
     // Both places the game reads tables from; the built-in resources stay loaded.
     for (ExcleLoadMode mode : {ExcleLoadMode::AssetBundle, ExcleLoadMode::Resources}) {
-      ExcleLoadSettings settings;
-      settings.excleLoadMode = mode;
-      AssetMgr::Instance().SetExcleLoadSettings(settings);
+      auto settings = std::make_unique<GameConfig>();
+      settings->excleLoadMode = mode;
+      settings->assetLoadMode = AssetLoadMode::AssetBundleMode;
+      GameConfig::SetGameSetting(std::move(settings));
+      AssetMgr::ResetExcleDataCache();
       LoadResult& result = mode == ExcleLoadMode::Resources ? resources_ : bundle_;
       result = LoadEverything();
     }
@@ -131,7 +134,8 @@ class ShippedData : public ::testing::Test {
     for (const auto& t : tables::AllTables()) t.clearCache();
     Const_DataGetter::ClearCache();
     ExcleSetting::SetInstance(nullptr);
-    AssetMgr::Instance().SetExcleLoadSettings({});
+    GameConfig::SetGameSetting(nullptr);
+    AssetMgr::ResetExcleDataCache();
   }
 
   static bool InCatalogue(const std::string& where, const std::string& name) {

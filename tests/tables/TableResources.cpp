@@ -5,6 +5,7 @@
 #include "engine/platform/Paths.hpp"
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/Config/ExcleSetting.hpp"
+#include "framework/Config/GameConfig.hpp"
 #include "framework/Encrypt/EncryptHelp.hpp"
 #include "tables/TableContext.hpp"
 #include "tables/TableRegistry.hpp"
@@ -33,7 +34,8 @@ std::filesystem::path TextPath(const std::filesystem::path& root, std::string_vi
 
 TableResources::TableResources() : root_(dir_.path() / "resources") {
   engine::Paths::Configure({dir_.path() / "persistent", dir_.path() / "streaming", dir_.path() / "cache", root_});
-  Tovik::AssetMgr::Instance().SetExcleLoadSettings({});
+  Tovik::GameConfig::SetGameSetting(nullptr);
+  Tovik::AssetMgr::ResetExcleDataCache();
   PutSetting(R"({"unEncryptSheetList": ["LanguageConfig", "RankName"]})");
   for (const auto& entry : std::filesystem::directory_iterator(PLAZA_TABLES_TEST_DATA))
     if (entry.path().extension() == ".json") Put(entry.path().stem().string(), ReadFile(entry.path()));
@@ -42,7 +44,8 @@ TableResources::TableResources() : root_(dir_.path() / "resources") {
 
 TableResources::~TableResources() {
   ClearAllCaches();
-  Tovik::AssetMgr::Instance().SetExcleLoadSettings({});
+  Tovik::GameConfig::SetGameSetting(nullptr);
+  Tovik::AssetMgr::ResetExcleDataCache();
   engine::Paths::Configure({});
 }
 

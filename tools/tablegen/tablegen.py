@@ -424,7 +424,7 @@ bool {r.getter}::Load(std::string* error) {{
   if (data) return true;
   if (!failed) {{
     std::string why;
-    auto loaded = AssetMgr::Instance().GetExcleData<{r.name}>({cstr(r.asset)}, &why);
+    auto loaded = AssetMgr::GetExcleData<{r.name}>({cstr(r.asset)}, &why);
     if (loaded) {{
       data = std::make_unique<{r.name}>(std::move(*loaded));
       return true;

@@ -31,6 +31,8 @@ const char* AssetTypeName(AssetType type) {
       return "AnimationClip";
     case AssetType::SkeletonData:
       return "SkeletonData";
+    case AssetType::TextAsset:
+      return "TextAsset";
   }
   return "?";
 }

@@ -14,8 +14,18 @@
 
 namespace engine {
 
-enum class AssetType : uint8_t { Texture, Sprite, Font, Shader, Material, AudioClip, AnimationClip, SkeletonData };
-inline constexpr size_t kAssetTypeCount = 8;
+enum class AssetType : uint8_t {
+  Texture,
+  Sprite,
+  Font,
+  Shader,
+  Material,
+  AudioClip,
+  AnimationClip,
+  SkeletonData,
+  TextAsset
+};
+inline constexpr size_t kAssetTypeCount = 9;
 
 const char* AssetTypeName(AssetType type);
 

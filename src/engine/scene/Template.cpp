@@ -92,6 +92,12 @@ class Builder {
     CheckNeeds();
   }
 
+  // One value outside any description (a settings record's field).
+  bool LoadLoose(const ValueType& type, void* dst, const JsonValue& v, const std::string& where) {
+    return LoadValue(type, dst, v, "", where);
+  }
+  void AddError(std::string message) { Error("", std::move(message)); }
+
   // Drops whatever was built (a refused description, or a validation copy).
   void DiscardAll() {
     std::vector<Ref<Object>> refs(roots.begin(), roots.end());
@@ -780,6 +786,26 @@ std::vector<TemplateFinding> ValidateDescription(std::string_view json, const Te
   builder.BuildDocument(*doc, false);
   builder.DiscardAll();
   return builder.findings;
+}
+
+std::vector<TemplateFinding> LoadRecordFields(const ValueType& type, void* record, const JsonValue& value,
+                                              const TemplateOptions& options) {
+  Builder builder(options, true);
+  if (type.kind != FieldKind::Record) {
+    builder.AddError("not a record type");
+  } else if (!value.IsObject()) {
+    builder.AddError("the record is " + Describe(value) + ", not an object");
+  } else {
+    const FieldTable* table = type.record();
+    for (const JsonMember& m : value.members) {
+      const FieldInfo* f = table->Find(m.first);
+      if (!f)
+        builder.AddError("unknown field \"" + m.first + "\"");
+      else
+        builder.LoadLoose(*f->type, f->Address(record), m.second, m.first);
+    }
+  }
+  return std::move(builder.findings);
 }
 
 std::string Dump(const Object& root, const std::function<std::string(Handle)>& assetName) {

@@ -29,6 +29,8 @@
 #include <vector>
 
 #include "engine/base/Handle.hpp"
+#include "engine/base/Json.hpp"
+#include "engine/scene/Fields.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/TypeInfo.hpp"
@@ -82,6 +84,16 @@ std::vector<TemplateFinding> BuildScene(std::string_view json, const TemplateOpt
 // Every finding of a template or scene description (told apart by its
 // "scene" member); builds a scratch copy outside every scene and discards it.
 std::vector<TemplateFinding> ValidateDescription(std::string_view json, const TemplateOptions& options);
+
+// Reads a plain record (a type with FIELDS, such as a settings asset) from a
+// JSON object with the value rules above. Unknown keys are errors; omitted
+// fields keep their defaults; on an error some fields may already be set.
+std::vector<TemplateFinding> LoadRecordFields(const ValueType& type, void* record, const JsonValue& value,
+                                              const TemplateOptions& options = {});
+template <class R>
+std::vector<TemplateFinding> LoadRecord(R& record, const JsonValue& value, const TemplateOptions& options = {}) {
+  return LoadRecordFields(ValueTypeOf<R>(), &record, value, options);
+}
 
 // The subtree in the description format. References into the subtree are
 // written as paths from root; other object and component references as null;

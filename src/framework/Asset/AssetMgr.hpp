@@ -1,49 +1,84 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
+#include "engine/assets/AssetBundleManifest.hpp"
 #include "engine/assets/BundleFile.hpp"
+#include "engine/media/Font.hpp"
+#include "engine/scene/Ref.hpp"
+#include "framework/Asset/AssetBundleCache.hpp"
+#include "framework/Asset/IAssetLoader.hpp"
 #include "framework/Config/ExcleJson.hpp"
+#include "framework/Config/GameConfig.hpp"
+#include "framework/Singleton/Singleton.hpp"
 
 namespace Tovik {
 
-// Where config tables are read from (the build settings' fields of these names).
-enum class ExcleLoadMode { AssetBundle = 0, Resources = 1 };
-enum class AssetLoadMode { EditorMode = 0, AssetBundleMode = 1 };
+class AssetBundleLoader;
 
-// The part of the build settings that the table loader reads. The asset
-// manager's start-up puts assetLoadMode to AssetBundleMode before any table is
-// read, so at run time excleLoadMode alone picks the place.
-struct ExcleLoadSettings {
-  ExcleLoadMode excleLoadMode = ExcleLoadMode::Resources;
-  AssetLoadMode assetLoadMode = AssetLoadMode::AssetBundleMode;
-  bool UseOnlineServerDownload = false;
-  // The editor project folder (holding "Assets/..."), for tools that read the editor files.
-  std::filesystem::path editorProjectRoot;
-};
-
-// The asset manager as far as config tables go: finds a table's JSON text in
-// one of its three places, undoes the scrambling and reads it into rows. The
-// bundle manager grows around this class.
-class AssetMgr {
+// The one entry to packaged content: bundles from the streaming assets in a
+// reference-counted cache, and the config tables. A bundle is addressed by
+// its name in any letter case; its key and file name are the lower-case name
+// plus ".ab". Every load takes one reference on its bundle, every release
+// drops one; a bundle holds one reference on each direct dependency from its
+// opening until it is unloaded.
+class AssetMgr : public Singleton<AssetMgr>, public IAssetLoader {
  public:
-  static AssetMgr& Instance();
+  AssetMgr();
+  ~AssetMgr() override;
 
-  // New settings also close the game-data bundle, so it is opened again from the new place.
-  void SetExcleLoadSettings(ExcleLoadSettings settings) {
-    settings_ = std::move(settings);
-    excleDataCache_.reset();
-  }
-  const ExcleLoadSettings& GetExcleLoadSettings() const { return settings_; }
+  engine::Ref<engine::Font> ThaiFont;
+  std::unique_ptr<IAssetLoader> assetLoader;
+  std::optional<engine::assets::AssetBundleManifest> assetBundleManifest;
+  std::optional<engine::assets::BundleFile> manifestAssetbundle;
+  std::unordered_map<std::string, std::unique_ptr<AssetBundleCache>> assetBundleCachesDic;
 
-  // The parsed content of a table variant ("Worker_1") or of "AppConst"; nothing
+  // Start-up: bundle mode in the settings, kept alive, the bundle loader, the
+  // manifest, the Thai font. False when the manifest cannot be read: one
+  // error names the folder, and start-up should stop there.
+  bool Init();
+
+  engine::Object* LoadObjPfefab(std::string_view name) override;
+  engine::Transform* LoadGameobj(std::string_view name) override;
+  engine::Sprite* LoadTexture(std::string_view abName, std::string_view textureName) override;
+  std::map<std::string, engine::Sprite*> LoadAllTexture(std::string_view abName) override;
+  engine::Handle LoadAssetOfClass(std::string_view abName, std::string_view assetName, int assetClass) override;
+  std::vector<engine::Handle> LoadAllAssetsOfClass(std::string_view abName, int assetClass) override;
+  void UnloadAsset(std::string_view abName) override;
+  void ForceUnloadAsset(std::string_view abName) override;
+
+  // Opens the manifest bundle "Andriod" of the bundle folder and reads its
+  // "AssetBundleManifest". False (logged) when either fails.
+  bool LoadManifest();
+  // One reference on the bundle under key (already "name.ab"), opening it and
+  // its dependencies when needed; null when its file does not open (then the
+  // dependencies' references taken for it are dropped again).
+  AssetBundleCache* LoadAssetBundle(const std::string& key, AssetType assetType);
+  // One reference on each direct dependency of key.
+  void LoadDependenciesAssets(const std::string& key);
+  std::vector<std::string> GetDependenciesAssets(const std::string& key) const;
+  AssetBundleCache* GetAssetBundCache(const std::string& key) const;
+  void RemoveAssetBundCache(const std::string& key);
+  void SetThaiFont();
+  void SetFont() { SetThaiFont(); }
+
+  // An asset of an open bundle by class, taking no reference: the loader's
+  // reads and the asset references of templates. Null handle when missing.
+  engine::Handle LoadFromOpenBundle(AssetBundleCache& entry, std::string_view assetName, int assetClass);
+
+  // ---- config tables (usable with or without a running engine)
+
+  // The parsed content of a table variant ("Worker_1") or of "AppConst"; none
   // (with the reason in error) when the text is missing or breaks the value
   // rules. Logs nothing: the getters decide what a failure means.
   template <class T>
-  std::optional<T> GetExcleData(std::string_view assetName, std::string* error = nullptr) {
+  static std::optional<T> GetExcleData(std::string_view assetName, std::string* error = nullptr) {
     std::string why;
     std::optional<std::string> text = LoadExcleText(assetName, &why);
     std::optional<T> value;
@@ -51,35 +86,31 @@ class AssetMgr {
     if (!value && error) *error = std::string(assetName) + "_JsonData: " + why;
     return value;
   }
-
   // The JSON text of a table variant, unscrambled where it is stored scrambled.
-  std::optional<std::string> LoadExcleText(std::string_view assetName, std::string* error = nullptr);
-
+  static std::optional<std::string> LoadExcleText(std::string_view assetName, std::string* error = nullptr);
   // "AutoGeneratedCode/GameDatas/" + asset + "_JsonData": the resource name of a table text.
   static std::string ResourceNameOf(std::string_view assetName);
-  // The editor folder of table texts: "Assets/Resources/AutoGeneratedCode/GameDatas"
-  // in Resources mode, else "Assets/Z_AutoGeneratedCode/GameDatas".
-  std::string JsonGameDatasRoot() const;
-
-  // The game-data bundle, opened on first use and kept open for the run: the
-  // downloaded copy when UseOnlineServerDownload is set and one exists (a copy
-  // that does not open is logged and the shipped file used), else the shipped
-  // file. Null while neither opens; the next read tries again.
-  const engine::assets::BundleFile* ExcleDataCache(std::string* error = nullptr);
-  // <streaming assets>/AllAssetBundles/Andriod/gamedatas.ab
+  // The game-data bundle, opened on first read and kept: the downloaded copy
+  // when UseOnlineServerDownload is set and one exists (a copy that does not
+  // open is logged and the shipped file used), else the shipped file. Null
+  // while neither opens; the next read tries again.
+  static const engine::assets::BundleFile* ExcleDataCache(std::string* error = nullptr);
+  // Closes the game-data bundle, so the next read opens it from where the settings now say.
+  static void ResetExcleDataCache();
+  // "gamedatas": the last folder name of the editor's table folder, lower case.
+  static std::string GameDataBundleName();
   static std::filesystem::path ShippedGameDataBundlePath();
-  // <persistent data>/AssetBundles/gamedatas, where the content update writes its copy.
   static std::filesystem::path DownloadedGameDataBundlePath();
-
-  static constexpr std::string_view kGameDataBundleName = "gamedatas";
+  // The editor project folder (holding "Assets/..."), for tools that read the editor files.
+  static void SetEditorProjectRoot(std::filesystem::path root);
 
  private:
-  std::optional<std::string> LoadFromResources(std::string_view assetName, std::string& error);
-  std::optional<std::string> LoadFromGameDataBundle(std::string_view assetName, std::string& error);
-  std::optional<std::string> LoadFromEditorFiles(std::string_view assetName, std::string& error);
+  friend class AssetBundleLoader;
+  AssetBundleLoader* Loader() const;
+  void DropHeldDependencies(const std::vector<std::string>& keys);
 
-  ExcleLoadSettings settings_;
-  std::optional<engine::assets::BundleFile> excleDataCache_;
+  std::vector<std::string> loadingTemplates_;  // "key/name" being built, against cycles
 };
+ENGINE_COMPONENT(AssetMgr, engine::Component, "Tovik")
 
 }  // namespace Tovik

@@ -2,18 +2,71 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/base/BigInteger.hpp"
+#include "engine/base/DateTime.hpp"
+#include "engine/math/Geometry.hpp"
+#include "engine/math/Vector.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "framework/Singleton/Singleton.hpp"
 
 namespace Tovik {
 
-// The app-wide manager of the game's global chores. For now it holds the
-// number and time text; its timers and idle watch join it later.
-class GlobalFunction {
+// The app-wide manager of the game's global chores: the save and play-time
+// timers, the idle watch, the review rule, the bubble cool-downs, the
+// gold-changed slot, the camera and screen helpers, and the number and time
+// text (GlobalFunction.Number.cpp).
+class GlobalFunction : public Singleton<GlobalFunction> {
  public:
   GlobalFunction();
+
+  // (bubble kind, room id) -> when a bubble of that kind was last shown for the room.
+  using BubbleKey = std::pair<int, int>;
+  using BubbleMap = std::map<BubbleKey, engine::DateTime>;
+
+  // The idle panel is open; idle time is not counted.
+  static inline bool isOpenHangPanel = false;
+  // Made in Init; the customer bubbles read, add and restamp their entries.
+  static inline BubbleMap bubbleTypeTimeCD;
+  static inline BubbleMap bubbleDialogueCD;
+  // One subscriber: the panel shown last puts its refresh here and clears it when hidden.
+  static inline std::function<void()> GameGoldChangeEvent;
+  // Seconds of game time since the last key or pointer press.
+  float HangUpTime = 0.0f;
+  engine::Plane _plane{engine::Vec3::up, engine::Vec3::zero};
+  engine::Ref<engine::Camera> mainCam;
+  engine::Vec3 camMovePos;
+  static inline engine::Vec2 panelScreenPos;
+
+  // Start-up step 9: kept for the run, the three repeating timers, the bubble
+  // maps and the review record.
+  void Init();
+  void SaveGameData();
+  void SaveBackUpData();
+  // The one-second play-time tick, with the eight play-time events.
+  void RendEventOnlineGameTime();
+  void FireBaseSendEvent(const std::string& name);
+  void FireBaseSendEvent(const std::string& name, const std::string& key, const std::string& value);
+  // Opens the review prompt when the rule allows; each refusal is logged.
+  void ShowInAppReview();
+
+  // Where the ray through the screen centre meets the ground plane; zero when it misses.
+  engine::Vec3 CalcScreenCenterPosOnPanel();
+  // The camera position (height 30) that puts the target at the screen centre.
+  engine::Vec3 GetCameraMovePos(const engine::Transform* targetPos);
+  // The same, with the target three quarters of the way up the screen.
+  engine::Vec3 GetCameraMovePos2(const engine::Transform* targetPos);
+  // Places a panel element over a scene point, scaled from screen to HUD canvas size.
+  static void SetScreenPos(const engine::Vec3& targetPos, engine::RectTransform* img);
+
+  static constexpr float kCameraHeight = 30.0f;
+  static constexpr float kReviewPlayTimeLimit = 2592000.0f;  // 30 days of counted play
 
   // Unit letter per power of 1000: "", K, M, B, T, q, Q, s, S, o, then N up to 1000^21.
   std::array<std::string, 22> NumStrUnit;
@@ -41,6 +94,15 @@ class GlobalFunction {
   // "mm:ss" below 3660 s (so 60:00 to 60:59 for the 61st minute), else "hh:mm:ss".
   std::string TimeToString(int time);
   std::string TimeToString(float time);
+
+ protected:
+  // The idle watch, then the review play time.
+  void Update() override;
+
+ private:
+  engine::Vec3 CameraMovePos(const engine::Transform* targetPos, float heightFactor);
+  engine::Camera* MainCamera();
 };
+ENGINE_COMPONENT(GlobalFunction, engine::Component, "")
 
 }  // namespace Tovik

@@ -1,0 +1,58 @@
+#include "framework/Config/GameConfig.hpp"
+
+#include "engine/base/Json.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/platform/Resources.hpp"
+#include "engine/scene/Template.hpp"
+
+namespace Tovik {
+
+namespace {
+
+std::unique_ptr<GameConfig>& Cached() {
+  static std::unique_ptr<GameConfig> cached;
+  return cached;
+}
+
+}  // namespace
+
+GameConfig* GameConfig::GameSetting() {
+  std::unique_ptr<GameConfig>& cached = Cached();
+  if (!cached) cached = LoadGameConfig();
+  return cached.get();
+}
+
+void GameConfig::SetGameSetting(std::unique_ptr<GameConfig> config) { Cached() = std::move(config); }
+
+std::unique_ptr<GameConfig> GameConfig::LoadGameConfig() {
+  std::optional<std::string> text = engine::Resources::LoadText(kAssetPath);
+  if (!text) return nullptr;
+  const std::string source = std::string(kAssetPath);
+  std::string error;
+  std::optional<engine::JsonValue> doc = engine::ParseJson(*text, &error, 16);
+  if (!doc) {
+    engine::Log::Error("GameConfig: " + source + " is not valid JSON: " + error);
+    return nullptr;
+  }
+  // Signing passwords belong to the build environment: a stored one is never read.
+  if (doc->IsObject())
+    std::erase_if(doc->members, [&](const engine::JsonMember& m) {
+      const bool secret = m.first == "KeyStorePassWord" || m.first == "AliasPassWord";
+      if (secret) engine::Log::Warning("GameConfig: " + source + " holds \"" + m.first + "\"; it is not read");
+      return secret;
+    });
+  auto config = std::make_unique<GameConfig>();
+  std::vector<engine::TemplateFinding> findings = engine::LoadRecord(*config, *doc, {source, {}});
+  if (engine::HasErrors(findings)) {
+    engine::Log::Error("GameConfig: the settings asset is refused:\n" + engine::DescribeFindings(findings, source));
+    return nullptr;
+  }
+  return config;
+}
+
+bool GameConfig::IsDebugModel() const {
+  const GameConfig* setting = GameSetting();
+  return (setting ? setting->gameModel : GameModel::Debug) == GameModel::Debug;
+}
+
+}  // namespace Tovik

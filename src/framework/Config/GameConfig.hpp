@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/Fields.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/scene/Ref.hpp"
+
+namespace Tovik {
+
+enum class GameModel { Debug = 0, Release = 1 };
+enum class AssetLoadMode { EditorMode = 0, AssetBundleMode = 1 };
+enum class ExcleLoadMode { AssetBundle = 0, Resources = 1 };
+enum class ExportType { APK = 0, Gradle = 1, AAB = 2 };
+enum class GameScene { Loading = 0, Main = 1 };
+
+ENGINE_ENUM(GameModel, {"Debug", GameModel::Debug}, {"Release", GameModel::Release})
+ENGINE_ENUM(AssetLoadMode, {"EditorMode", AssetLoadMode::EditorMode},
+            {"AssetBundleMode", AssetLoadMode::AssetBundleMode})
+ENGINE_ENUM(ExcleLoadMode, {"AssetBundle", ExcleLoadMode::AssetBundle}, {"Resources", ExcleLoadMode::Resources})
+ENGINE_ENUM(ExportType, {"APK", ExportType::APK}, {"Gradle", ExportType::Gradle}, {"AAB", ExportType::AAB})
+ENGINE_ENUM(GameScene, {"Loading", GameScene::Loading}, {"Main", GameScene::Main})
+
+// The build settings asset "ModulesAssets/GameSetting" of the built-in
+// resources, a JSON object whose keys are the field names below (values by
+// enumeration name or number); fields it leaves out keep these defaults.
+class GameConfig {
+ public:
+  GameModel gameModel = GameModel::Debug;
+  AssetLoadMode assetLoadMode = AssetLoadMode::EditorMode;
+  int32_t gameLanguageID = 16;
+  ExcleLoadMode excleLoadMode = ExcleLoadMode::Resources;
+  bool GenExcle = false;
+  bool GenAssetBundle = false;
+  ExportType exportType = ExportType::APK;
+  bool UseOnlineServerDownload = false;
+  bool SizeOver150 = false;
+  std::string APK_Name;
+  bool AutoSetKeySotre = true;
+  std::string KeyStoreFileName = "test.keystore";
+  // Signing passwords are build secrets: the packaging tools take them from
+  // the build environment, and the loader never reads them from the asset,
+  // so in the game they stay empty.
+  std::string KeyStorePassWord;
+  std::string AliasName = "kbrw";
+  std::string AliasPassWord;
+  engine::Ref<engine::Object> recordUIPanelObj;
+
+  // The cached settings asset, loaded on first read; null while the asset is
+  // missing or unreadable (each read tries again; a build always ships it).
+  static GameConfig* GameSetting();
+  // The asset as stored, or null when it is missing or unreadable (logged).
+  static std::unique_ptr<GameConfig> LoadGameConfig();
+  // Replaces the cached asset (tests and tools); null: the next read loads it again.
+  static void SetGameSetting(std::unique_ptr<GameConfig> config);
+
+  // GameSetting().gameModel is Debug; reads the cached asset, not this one.
+  // Without the asset: the default model, Debug.
+  bool IsDebugModel() const;
+  engine::Ref<engine::Object> GetRecordObj() const { return recordUIPanelObj; }
+  void SetRecordObj(engine::Ref<engine::Object> obj) { recordUIPanelObj = obj; }
+
+  static constexpr std::string_view kAssetPath = "ModulesAssets/GameSetting";
+
+  FIELDS(GameConfig, field("gameModel", &GameConfig::gameModel), field("assetLoadMode", &GameConfig::assetLoadMode),
+         field("gameLanguageID", &GameConfig::gameLanguageID), field("excleLoadMode", &GameConfig::excleLoadMode),
+         field("GenExcle", &GameConfig::GenExcle), field("GenAssetBundle", &GameConfig::GenAssetBundle),
+         field("exportType", &GameConfig::exportType),
+         field("UseOnlineServerDownload", &GameConfig::UseOnlineServerDownload),
+         field("SizeOver150", &GameConfig::SizeOver150), field("APK_Name", &GameConfig::APK_Name),
+         field("AutoSetKeySotre", &GameConfig::AutoSetKeySotre),
+         field("KeyStoreFileName", &GameConfig::KeyStoreFileName), field("AliasName", &GameConfig::AliasName))
+};
+
+}  // namespace Tovik

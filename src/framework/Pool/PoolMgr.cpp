@@ -1,0 +1,133 @@
+#include "framework/Pool/PoolMgr.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/base/Log.hpp"
+#include "engine/scene/Instantiate.hpp"
+#include "engine/scene/Scene.hpp"
+#include "framework/Asset/AssetMgr.hpp"
+
+namespace Tovik {
+
+void PoolMgr::Init() { engine::KeepAlive(object()); }
+
+engine::Transform* PoolMgr::Spawn(std::string_view objName) {
+  return Spawn(objName, nullptr, engine::Vec3::zero, engine::Quat::identity);
+}
+
+engine::Transform* PoolMgr::Spawn(std::string_view objName, engine::Transform* parent) {
+  return Spawn(objName, parent, engine::Vec3::zero, engine::Quat::identity);
+}
+
+engine::Transform* PoolMgr::Spawn(std::string_view objName, engine::Transform* parent, const engine::Vec3& pos) {
+  return Spawn(objName, parent, pos, engine::Quat::identity);
+}
+
+engine::Transform* PoolMgr::Spawn(std::string_view objName, engine::Transform* parent, const engine::Vec3& pos,
+                                  const engine::Quat& rot) {
+  const std::string name(objName);
+  PoolItem* pool = poolItemDic.Find(name);
+  if (!pool) {
+    engine::Object* prefab = AssetMgr::Ins()->LoadObjPfefab(name);
+    if (!prefab) {
+      engine::Log::Error("找不到对应的资源：" + name);
+      return nullptr;
+    }
+    PoolItem item;
+    item.prefabObj = prefab;
+    pool = poolItemDic.TryEmplace(name, std::move(item)).first;
+    return InstantiateObj(*pool, parent, pos, rot);
+  }
+  if (!pool->dispawnedQue.empty()) {
+    engine::Ref<engine::Transform> taken = pool->dispawnedQue.front();
+    pool->dispawnedQue.pop_front();
+    // An object destroyed meanwhile leaves the queue for good.
+    if (engine::Transform* trans = taken.Resolve(); trans && !trans->IsPendingDestroy()) {
+      pool->spwanedList.push_back(taken);
+      trans->object()->SetActive(true);
+      if (parent) trans->SetParent(parent, true);
+      trans->SetPosition(pos);
+      trans->SetRotation(rot);
+      CountSpawn(trans);
+      return trans;
+    }
+  }
+  return InstantiateObj(*pool, parent, pos, rot);
+}
+
+engine::Transform* PoolMgr::InstantiateObj(PoolItem& poolItem, engine::Transform* parent, const engine::Vec3& pos,
+                                           const engine::Quat& rot) {
+  engine::Object* prefab = poolItem.prefabObj.Resolve();
+  if (!prefab) {
+    engine::Log::Error("PoolMgr: the template of a pool is gone");
+    return nullptr;
+  }
+  engine::Object* made = engine::Instantiate(prefab, parent, pos, rot);
+  if (!made) return nullptr;
+  if (!parent) made->transform()->SetParent(transform(), true);
+  poolItem.spwanedList.emplace_back(made->transform());
+  made->SetActive(true);
+  CountSpawn(made->transform());
+  return made->transform();
+}
+
+bool PoolMgr::ReturnToPool(PoolItem& pool, engine::Transform* trans) {
+  auto it = std::find_if(pool.spwanedList.begin(), pool.spwanedList.end(),
+                         [trans](const engine::Ref<engine::Transform>& r) { return r.Resolve() == trans; });
+  if (it == pool.spwanedList.end()) return false;
+  pool.spwanedList.erase(it);
+  pool.dispawnedQue.emplace_back(trans);
+  trans->object()->SetActive(false);
+  return true;
+}
+
+void PoolMgr::Despawn(engine::Transform* trans) {
+  if (!trans) return;
+  for (auto& [name, pool] : poolItemDic)
+    if (ReturnToPool(pool, trans)) return;
+}
+
+void PoolMgr::Despawn(std::string_view poolName, engine::Transform* trans) {
+  PoolItem* pool = poolItemDic.Find(std::string(poolName));
+  if (!pool) {
+    engine::Log::Error("找不到该池子：" + std::string(poolName));
+    return;
+  }
+  if (trans) ReturnToPool(*pool, trans);
+}
+
+void PoolMgr::Despawn(engine::Transform* trans, float delayTime) {
+  if (!trans) return;
+  const engine::Ref<engine::Transform> target(trans);
+  const uint64_t spawn = SpawnCount(trans);
+  const engine::Ref<PoolMgr> self(this);
+  CallLater(delayTime, [self, target, spawn] {
+    PoolMgr* pools = self.Resolve();
+    engine::Transform* t = target.Resolve();
+    if (pools && t && pools->SpawnCount(t) == spawn) pools->Despawn(t);
+  });
+}
+
+void PoolMgr::DespawnAll() {
+  for (auto& [name, pool] : poolItemDic) {
+    while (!pool.spwanedList.empty()) {
+      engine::Ref<engine::Transform> first = pool.spwanedList.front();
+      pool.spwanedList.erase(pool.spwanedList.begin());
+      if (engine::Transform* t = first.Resolve(); t && !t->IsPendingDestroy()) {
+        pool.dispawnedQue.push_back(first);
+        t->object()->SetActive(false);
+      }
+    }
+  }
+}
+
+uint64_t PoolMgr::SpawnCount(const engine::Transform* trans) const {
+  if (!trans) return 0;
+  auto it = spawnCounts_.find(trans->object()->handle());
+  return it == spawnCounts_.end() ? 0 : it->second;
+}
+
+void PoolMgr::CountSpawn(const engine::Transform* trans) { ++spawnCounts_[trans->object()->handle()]; }
+
+}  // namespace Tovik

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Handle.hpp"
+#include "engine/base/OrderedMap.hpp"
+#include "engine/math/Quat.hpp"
+#include "engine/math/Vector.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/scene/Transform.hpp"
+#include "framework/Singleton/Singleton.hpp"
+
+namespace Tovik {
+
+// Recycles scene objects made from asset templates, one pool per template
+// name (exact, case-sensitive). Its object is the pool root, under which
+// objects spawned without a parent are placed. Main thread.
+class PoolMgr : public Singleton<PoolMgr> {
+ public:
+  struct PoolItem {
+    std::vector<engine::Ref<engine::Transform>> spwanedList;  // out, in spawn order
+    std::deque<engine::Ref<engine::Transform>> dispawnedQue;  // waiting for reuse, oldest first
+    engine::Ref<engine::Object> prefabObj;                    // the template
+  };
+
+  engine::OrderedMap<std::string, PoolItem> poolItemDic;
+
+  // Start-up step 7: the pool root lives for the run.
+  void Init();
+
+  // The spawned object's transform, or null when the template cannot be
+  // loaded. A reused object is activated, moved to pos and rot, and put
+  // under parent when one is given (else it keeps its parent).
+  engine::Transform* Spawn(std::string_view objName);
+  engine::Transform* Spawn(std::string_view objName, engine::Transform* parent);
+  engine::Transform* Spawn(std::string_view objName, engine::Transform* parent, const engine::Vec3& pos);
+  engine::Transform* Spawn(std::string_view objName, engine::Transform* parent, const engine::Vec3& pos,
+                           const engine::Quat& rot);
+
+  // Back to whichever pool holds it; an object no pool holds is left alone.
+  void Despawn(engine::Transform* trans);
+  void Despawn(std::string_view poolName, engine::Transform* trans);
+  // After delayTime seconds of scaled game time. An object despawned and
+  // spawned again in the meantime is not touched: the timer belongs to the
+  // spawn it was set for.
+  void Despawn(engine::Transform* trans, float delayTime);
+  // Every object that is out, in every pool; objects gone meanwhile are dropped.
+  void DespawnAll();
+
+  engine::Transform* InstantiateObj(PoolItem& poolItem, engine::Transform* parent, const engine::Vec3& pos,
+                                    const engine::Quat& rot);
+
+  // How often the object has been handed out by a spawn (0 when never).
+  uint64_t SpawnCount(const engine::Transform* trans) const;
+
+ private:
+  // Removes trans from the pool's list and queues it deactivated; false when the list lacks it.
+  static bool ReturnToPool(PoolItem& pool, engine::Transform* trans);
+  void CountSpawn(const engine::Transform* trans);
+
+  std::unordered_map<engine::Handle, uint64_t> spawnCounts_;
+};
+ENGINE_COMPONENT(PoolMgr, engine::Component, "Tovik")
+
+}  // namespace Tovik

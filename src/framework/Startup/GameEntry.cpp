@@ -1,0 +1,42 @@
+#include "framework/Startup/GameEntry.hpp"
+
+#include <functional>
+
+#include "engine/core/Time.hpp"
+#include "framework/Startup/GameServices.hpp"
+
+namespace Tovik {
+
+void GameEntry::Awake() {
+  // One start-up per run: a second entry object (a scene loaded twice) only keeps its flag.
+  if (started_) return;
+  started_ = true;
+  engine::KeepAlive(object());
+  SetTargetFrameRate();
+  InitManagers();
+  engine::Ref<GameEntry> self(this);
+  sceneHook_ = engine::SceneManager::AddSceneLoaded([self](const std::string& name, engine::LoadSceneMode mode) {
+    if (GameEntry* entry = self.Resolve()) entry->SceneManager_sceneLoaded(name, mode);
+  });
+}
+
+void GameEntry::OnDestroy() {
+  if (sceneHook_ != 0) engine::SceneManager::RemoveSceneLoaded(sceneHook_);
+  sceneHook_ = 0;
+}
+
+void GameEntry::SetTargetFrameRate() { engine::Time::SetTargetFrameRate(60); }
+
+void GameEntry::InitManagers() {
+  for (int step = 1; step <= kStartupStepCount; ++step) {
+    // Copied before it runs: a step may install the calls of later layers.
+    std::function<void()> call = GameServices::Get().Startup(static_cast<StartupStep>(step));
+    if (call) call();
+  }
+}
+
+void GameEntry::SceneManager_sceneLoaded(const std::string& sceneName, engine::LoadSceneMode) {
+  m_isLoadingScene = sceneName == kLoadingScene || sceneName == kJumpScene;
+}
+
+}  // namespace Tovik

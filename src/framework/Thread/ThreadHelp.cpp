@@ -1,0 +1,178 @@
+#include "framework/Thread/ThreadHelp.hpp"
+
+#include <chrono>
+#include <exception>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "engine/base/Log.hpp"
+#include "engine/base/MainThread.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/scene/Scene.hpp"
+
+namespace Tovik {
+
+namespace {
+
+// The dispatcher of the running engine: a handle tied to the world it was
+// issued in, plus whether this engine has had one (the shutdown rule: once
+// disabled, none is made again).
+struct Dispatcher {
+  detail::CachedInstance<ThreadHelp> current;
+  uint64_t initializedWorld = 0;
+};
+
+Dispatcher& TheDispatcher() {
+  static Dispatcher d;
+  return d;
+}
+
+struct AsyncMgrState {
+  detail::CachedInstance<AsyncThreadMgr> instance;
+  std::atomic<uint64_t> world{0};  // the world whose main thread the posts go to; 0: no access yet
+};
+
+AsyncMgrState& AsyncState() {
+  static AsyncMgrState s;
+  return s;
+}
+
+}  // namespace
+
+ThreadHelp* ThreadHelp::Instance() {
+  Initialize();
+  engine::World* world = engine::Engine::Current() ? &engine::World::Require() : nullptr;
+  return world ? TheDispatcher().current.Resolve(*world) : nullptr;
+}
+
+void ThreadHelp::Initialize() {
+  engine::Engine* running = engine::Engine::Current();
+  if (!running || !engine::MainThread::IsCurrent()) return;
+  Dispatcher& d = TheDispatcher();
+  if (d.initializedWorld == running->world().serial()) return;
+  engine::Object* obj = engine::Object::Create("ThreadHelp");
+  obj->AddComponent<ThreadHelp>();  // Awake registers it
+  engine::KeepAlive(obj);
+}
+
+void ThreadHelp::Awake() {
+  Dispatcher& d = TheDispatcher();
+  engine::World& world = engine::World::Require();
+  d.current.Store(world, this);
+  d.initializedWorld = world.serial();
+}
+
+void ThreadHelp::OnDisable() {
+  Dispatcher& d = TheDispatcher();
+  if (d.current.Resolve(engine::World::Require()) == this) d.current = {};
+}
+
+void ThreadHelp::QueueOnMainThread(std::function<void(std::any)> taction, std::any tparam) {
+  QueueOnMainThread(std::move(taction), std::move(tparam), 0.0f);
+}
+
+void ThreadHelp::QueueOnMainThread(std::function<void(std::any)> taction, std::any tparam, float time) {
+  if (engine::MainThread::IsCurrent()) Initialize();
+  if (time != 0.0f) {
+    const double now = engine::MainThread::IsCurrent() ? engine::Time::timeAsDouble() : engine::Time::PublishedTime();
+    std::lock_guard guard(delayedLock_);
+    _delayed.push_back({now + time, std::move(taction), std::move(tparam)});
+  } else {
+    std::lock_guard guard(actionsLock_);
+    _actions.push_back({std::move(taction), std::move(tparam)});
+  }
+}
+
+void ThreadHelp::Update() {
+  _currentActions.clear();
+  {
+    std::lock_guard guard(actionsLock_);
+    _currentActions.swap(_actions);
+  }
+  for (NoDelayedQueueItem& item : _currentActions)
+    if (item.action) item.action(item.param);
+
+  _currentDelayed.clear();
+  {
+    const double now = engine::Time::timeAsDouble();
+    std::lock_guard guard(delayedLock_);
+    std::vector<DelayedQueueItem> waiting;
+    for (DelayedQueueItem& item : _delayed) {
+      if (item.time <= now + engine::Time::kTolerance)
+        _currentDelayed.push_back(std::move(item));
+      else
+        waiting.push_back(std::move(item));
+    }
+    _delayed.swap(waiting);
+  }
+  for (DelayedQueueItem& item : _currentDelayed)
+    if (item.action) item.action(item.param);
+}
+
+void ThreadHelp::RunAsync(std::function<void()> a) {
+  Initialize();
+  engine::Engine* running = engine::Engine::Current();
+  if (!running) {
+    engine::Log::Error("ThreadHelp.RunAsync: no engine runs");
+    return;
+  }
+  // The check against maxThreads and the increment are one atomic step.
+  for (;;) {
+    int n = numThreads.load();
+    if (n < maxThreads && numThreads.compare_exchange_weak(n, n + 1)) break;
+    if (n >= maxThreads) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (!running->threadPool().Submit([action = std::move(a)] { RunAction(action); })) --numThreads;
+}
+
+void ThreadHelp::RunAction(const std::function<void()>& action) {
+  try {
+    if (action) action();
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("ThreadHelp: a task failed: ") + e.what());
+  } catch (...) {
+    engine::Log::Error("ThreadHelp: a task failed");
+  }
+  --numThreads;
+}
+
+AsyncThreadMgr* AsyncThreadMgr::Instance() {
+  AsyncMgrState& s = AsyncState();
+  engine::World& world = engine::World::Require();
+  if (AsyncThreadMgr* live = s.instance.Resolve(world)) return live;
+  // The first access happens on the main thread: that is where the posts go.
+  s.world = world.serial();
+  engine::Object* obj = engine::Object::Create("AsyncThreadMgr");
+  AsyncThreadMgr* mgr = obj->AddComponent<AsyncThreadMgr>();
+  s.instance.Store(world, mgr);
+  return mgr;
+}
+
+void AsyncThreadMgr::Init() { engine::KeepAlive(object()); }
+
+void AsyncThreadMgr::RunOnMainThread(std::function<void()> action) {
+  engine::Engine* running = engine::Engine::Current();
+  if (!running || AsyncState().world != running->world().serial()) return;
+  running->PostToMain([action = std::move(action)] {
+    std::ostringstream id;
+    id << std::this_thread::get_id();
+    engine::Log::Info("开始在UI线程执行任务" + id.str());
+    if (action) action();
+  });
+}
+
+void CoroutineManager::DelayToDo(float waitTime, std::function<void()> ToDo) {
+  StartCoroutine(Delay(waitTime, std::move(ToDo)));
+}
+
+engine::Routine CoroutineManager::Delay(float waitTime, std::function<void()> ToDo) {
+  co_await engine::WaitSeconds(waitTime);
+  if (ToDo) ToDo();
+}
+
+engine::RoutineId CoroutineManager::DoCoroutine(engine::Routine routine) { return StartCoroutine(std::move(routine)); }
+
+}  // namespace Tovik
