@@ -248,10 +248,4 @@ engine::DateTime PlayerDataMgr::GetOfflineTime(int chapterID) {
   return chapter->OfflineSave->LastOfflineTime;
 }
 
-int PlayerDataMgr::GetCurGuideRate() {
-  if (!data) return 1;
-  if (data->CurGameGuide <= 0) data->CurGameGuide = 1;
-  return data->CurGameGuide;
-}
-
 }  // namespace Tovik

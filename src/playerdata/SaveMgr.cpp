@@ -46,8 +46,9 @@ void SaveMgr::OnApplicationFocus(bool focus) {
 void SaveMgr::ShowOfflinePanel() {
   PlayerDataMgr& mgr = *PlayerDataMgr::Ins();
   if (!mgr.data) return;
-  if (mgr.data->curChapter == 1 && mgr.GetCurGuideRate() < 5) return;
-  const int seconds = TimeHelp::TimeDuration(TimeHelp::Now(), mgr.GetOfflineTime(-1), INT32_MAX);
+  if (mgr.data->curChapter == 1 && mgr.GetCurGuideRate() < GuideStep::guideOver) return;
+  // A clock set back since the stamp is no time away.
+  const int seconds = TimeHelp::SecondsSince(mgr.GetOfflineTime(-1), INT32_MAX);
   if (seconds < Const_DataGetter::Data().OfflineTime) return;
   if (Ask(&SaveMgrScreens::IsOfflinePanelShowing)) {
     Do(&SaveMgrScreens::AgainShowOfflinePanel);
@@ -61,7 +62,7 @@ void SaveMgr::ShowOfflinePanel() {
 
 void SaveMgr::OpenOfflineUI() {
   Do(&SaveMgrScreens::HideCovering);
-  if (PlayerDataMgr::Ins()->GetCurGuideRate() <= 4) return;
+  if (PlayerDataMgr::Ins()->GetCurGuideRate() <= GuideStep::GuideTask) return;
   if (Ask(&SaveMgrScreens::IsOfflinePanelShowing)) {
     Do(&SaveMgrScreens::AgainShowOfflinePanel);
   } else {

@@ -1,7 +1,7 @@
 #include "PlayerDataFixture.hpp"
 
-#include <memory>
 #include <fstream>
+#include <memory>
 
 #include "engine/platform/AppInfo.hpp"
 #include "engine/platform/Files.hpp"
@@ -13,6 +13,7 @@
 #include "framework/Encrypt/EncryptHelp.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Serializ/BinarySerializ.hpp"
+#include "framework/Startup/GameMgr.hpp"
 #include "playerdata/SaveMgr.hpp"
 #include "playerdata/SaveSchema.hpp"
 #include "tables/TableContext.hpp"
@@ -97,6 +98,8 @@ PlayerDataFixture::PlayerDataFixture() : engine(Config(dir_)) {
   Tovik::TimeHelp::SetClock(std::shared_ptr<engine::IClock>(&engine.clock(), [](engine::IClock*) {}));
   Tovik::TimeHelp::SetDebugModel(true);
   EXPECT_TRUE(engine.Boot());
+  // As a release scene carries it: the tutorials run.
+  engine::Object::Create("InputTestMgr")->AddComponent<Tovik::InputTestMgr>()->isCloseGuide = false;
 }
 
 PlayerDataFixture::~PlayerDataFixture() {

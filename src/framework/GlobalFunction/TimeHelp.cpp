@@ -34,6 +34,12 @@ int TimeHelp::TimeDuration(engine::DateTime dateTime1, engine::DateTime dateTime
   return static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(seconds, MaxSecond)));
 }
 
+int TimeHelp::SecondsSince(engine::DateTime stamp, int MaxSecond) {
+  const engine::DateTime now = Now();
+  if (now <= stamp) return 0;
+  return TimeDuration(now, stamp, MaxSecond);
+}
+
 void TimeHelp::SetClock(std::shared_ptr<engine::IClock> clock) {
   State().clock = clock ? std::move(clock) : std::make_shared<engine::SimClock>();
 }

@@ -15,6 +15,10 @@ class TimeHelp {
   static engine::DateTime Now();
   // |dateTime1 - dateTime2| in whole seconds (fraction cut), clamped to 0..MaxSecond.
   static int TimeDuration(engine::DateTime dateTime1, engine::DateTime dateTime2, int MaxSecond);
+  // Whole seconds from a saved stamp to Now, clamped to 0..MaxSecond. A clock
+  // that went back (a stamp in the future) counts as no time away, never as a
+  // long absence.
+  static int SecondsSince(engine::DateTime stamp, int MaxSecond);
 
   // Until start-up sets one, the headless simulated clock is used. A null clock restores that default.
   static void SetClock(std::shared_ptr<engine::IClock> clock);
