@@ -210,8 +210,8 @@ void CashCheckSave::CheckUpInfo() {
   if (std::fabs(tenths) < 1e16) tenths = std::nearbyint(tenths * 10.0) / 10.0;
   time = static_cast<float>(tenths);
 
-  UpNeedGold = u.UpBaseGold + GlobalFunction::Multiplication(GlobalFunction::Multiplication(u.UpRate, m),
-                                                               u.UpRate2 * m + 1.0f);
+  UpNeedGold =
+      u.UpBaseGold + GlobalFunction::Multiplication(GlobalFunction::Multiplication(u.UpRate, m), u.UpRate2 * m + 1.0f);
 }
 
 PromoteSave::PromoteSave(int32_t _id) : id(_id), lv(1), timelv(1), peoplelv(1) { CheckUpInfo(); }
