@@ -22,8 +22,11 @@
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/platform/Paths.hpp"
 #include "engine/scene/Scene.hpp"
+#include "framework/Asset/AssetMgr.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Serializ/BinarySerializ.hpp"
+#include "framework/Startup/GameEntry.hpp"
+#include "framework/Startup/GameMgr.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "playerdata/SaveMgr.hpp"
 
@@ -43,6 +46,7 @@ struct Options {
   std::string speed = "max";
   std::string script;
   bool quiet = false;
+  bool skipTutorial = false;
 };
 
 int Fail(const std::string& message) {
@@ -98,6 +102,7 @@ int main(int argc, char** argv) {
   app.add_option("--speed", opt.speed, "max: frames back to back; 1: real time")->check(CLI::IsMember({"max", "1"}));
   app.add_option("--script", opt.script, "Input script of timed taps and keys");
   app.add_flag("--quiet", opt.quiet, "Print only the summary");
+  app.add_flag("--skip-tutorial", opt.skipTutorial, "Count the tutorial as finished (tests, the headless demo)");
   CLI11_PARSE(app, argc, argv);
 
   if (!std::isfinite(opt.seconds) || opt.seconds > 1e9) return Fail("--seconds must be a finite number up to 1e9");
@@ -149,24 +154,25 @@ int main(int argc, char** argv) {
   config.persistentFolder = dataDir;
   config.seed = opt.seed;
   config.clockEpoch = epoch;
+  config.firstScene = Tovik::GameEntry::kLoadingScene;
   engine::Engine engine(config);
   if (!engine::KeyValueStore::Shared().Open(dataDir))
     return Fail("cannot open the settings store in '" + dataDir.string() + "'");
+  // The scenes of the packed resources; their asset references load through
+  // the asset manager, which start-up step 6 starts.
+  Tovik::AssetMgr::RegisterSceneFiles();
   if (!engine.Boot()) return Fail("start-up failed");
 
-  // The game clock follows the simulated one. Until the start-up sequence and the
-  // chapter scene exist, the player data loads here, the focus handler is made at
-  // once, and the global timers' saves and play-time count run on the manager.
-  Tovik::TimeHelp::SetClock(std::shared_ptr<engine::IClock>(&engine.clock(), [](engine::IClock*) {}));
-  Tovik::PlayerDataMgr& playerData = *Tovik::PlayerDataMgr::Ins();
-  playerData.Init();
-  Tovik::SaveMgr::Ins();
-  const Tovik::SaveRef<Tovik::PlayerData> game = playerData.data;  // the summary reads it after shutdown
-  playerData.CallRepeating(60, 120, [] { Tovik::PlayerDataMgr::Ins()->SaveData(); });
-  playerData.CallRepeating(12, 61, [] { Tovik::PlayerDataMgr::Ins()->SaveBackUpData(); });
-  playerData.CallRepeating(1, 1, [] {
-    if (auto& data = Tovik::PlayerDataMgr::Ins()->data) ++data->playGameTime;
-  });
+  // Boot ran the start-up sequence of the "Loading" scene: the managers, the
+  // save (loaded or new), the global timers and the loading bar, which then
+  // loads the saved chapter's scene. Without the manifest no content can load,
+  // so the run stops here.
+  if (!Tovik::AssetMgr::Ins()->assetBundleManifest) return Fail("start-up failed: the packed bundles are unusable");
+  if (opt.skipTutorial) Tovik::InputTestMgr::Ins()->isCloseGuide = true;
+  // The focus handler saves at every end of the run; kept until the chapter scenes carry it.
+  engine::KeepAlive(Tovik::SaveMgr::Ins()->object());
+  const Tovik::SaveRef<Tovik::PlayerData> game =
+      Tovik::PlayerDataMgr::Ins()->data;  // the summary reads it after shutdown
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 

@@ -109,7 +109,7 @@ class ShippedData : public ::testing::Test {
     for (ExcleLoadMode mode : {ExcleLoadMode::AssetBundle, ExcleLoadMode::Resources}) {
       auto settings = std::make_unique<GameConfig>();
       settings->excleLoadMode = mode;
-      settings->assetLoadMode = AssetLoadMode::AssetBundleMode;
+      settings->assetLoadMode = AssetLoadMode::AssetBundleMode;  // as after the asset manager's start-up
       GameConfig::SetGameSetting(std::move(settings));
       AssetMgr::ResetExcleDataCache();
       LoadResult& result = mode == ExcleLoadMode::Resources ? resources_ : bundle_;

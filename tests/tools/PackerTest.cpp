@@ -5,6 +5,9 @@
 #include "engine/assets/AssetBundleManifest.hpp"
 #include "engine/assets/BundleFile.hpp"
 #include "engine/base/Json.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/media/Sprite.hpp"
+#include "engine/scene/Template.hpp"
 #include "framework/Encrypt/EncryptHelp.hpp"
 #include "packer/Packer.hpp"
 #include "support/TempDir.hpp"
@@ -236,5 +239,67 @@ TEST(Packer, BadContentFailsWithTheFileAndNothingIsWritten) {
     EXPECT_FALSE(r.ok) << c.what;
     EXPECT_NE(AllErrors(r).find(c.error), std::string::npos) << c.what << ":\n" << AllErrors(r);
     EXPECT_FALSE(fs::exists(f.out)) << c.what;
+  }
+}
+
+// The build model the packed settings asset says: the authored one, or the build's choice.
+TEST(Packer, TheSettingsAssetSaysTheBuildsModelWhenOneIsGiven) {
+  struct Case {
+    const char* model;  // "" keeps the authored asset
+    const char* authored;
+    const char* packed;  // the stored gameModel; nullptr: the pack fails
+  } const cases[] = {
+      {"", R"({"gameModel": "Release", "gameLanguageID": 16})", "Release"},
+      {"Debug", R"({"gameModel": "Release", "gameLanguageID": 16})", "Debug"},
+      {"Release", R"({"gameLanguageID": 16})", "Release"},
+      {"Beta", R"({"gameModel": "Release"})", nullptr},
+      {"Debug", R"([1])", nullptr},
+  };
+  for (const Case& c : cases) {
+    PackFixture f;
+    f.Add("resources/ModulesAssets/GameSetting.json", c.authored);
+    packer::Options options{f.content, f.out, static_cast<uint8_t>(kKey)};
+    options.gameModel = c.model;
+    const auto r = packer::Pack(options);
+    if (!c.packed) {
+      EXPECT_FALSE(r.ok) << c.model << " " << c.authored;
+      continue;
+    }
+    ASSERT_TRUE(r.ok) << AllErrors(r);
+    auto doc = engine::ParseJson(f.Resource("ModulesAssets/GameSetting.json"));
+    ASSERT_TRUE(doc && doc->Find("gameModel")) << c.model;
+    EXPECT_EQ(doc->Find("gameModel")->text, c.packed) << c.model;
+    ASSERT_TRUE(doc->Find("gameLanguageID")) << c.model;
+    EXPECT_EQ(doc->Find("gameLanguageID")->text, "16");
+  }
+}
+
+// The developer console's template, as this build packed it into the
+// built-in resources (the scenes and bundle templates have their own test):
+// every type, field and reference resolves.
+TEST(PackedContent, TheConsoleTemplateValidates) {
+  const fs::path data = PLAZA_DATA_DIR;
+  testsupport::TempDir dir;
+  engine::EngineConfig config;
+  config.persistentFolder = dir.path();
+  config.workerCount = 1;
+  engine::Engine engine(config);
+  engine::TemplateOptions options;
+  options.resolveAsset = [&](const engine::AssetLookup& lookup, std::string& error) -> engine::Handle {
+    std::string lower = lookup.bundle;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    auto bundle = BundleFile::Open(BundleDir(data) / (lower + ".ab"), kKey, &error);
+    if (!bundle || !bundle->Contains(lookup.name)) {
+      error = "no " + lookup.bundle + "/" + lookup.name + " in the packed bundles";
+      return {};
+    }
+    return engine::Sprite::Create(lookup.name, 1, 1)->handle();
+  };
+  for (const char* file :
+       {"Scenes/Loading", "Scenes/Jump", "Scenes/Chapter_1", "Scenes/Chapter_2", "ModulesAssets/DevelopPanel"}) {
+    options.source = file;
+    const auto findings =
+        engine::ValidateDescription(ReadAll(data / "resources" / (std::string(file) + ".json")), options);
+    EXPECT_FALSE(engine::HasErrors(findings)) << engine::DescribeFindings(findings, file);
   }
 }

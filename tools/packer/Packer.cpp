@@ -393,6 +393,36 @@ std::set<std::string> PlainTables(Context& ctx) {
 
 using Outputs = std::map<fs::path, std::vector<uint8_t>>;
 
+constexpr std::string_view kGameSettingFile = "ModulesAssets/GameSetting.json";
+
+// The settings asset with its gameModel member replaced (or added), other members as authored.
+bool SetGameModel(Context& ctx, const fs::path& file, std::vector<uint8_t>& bytes) {
+  const std::string& model = ctx.options.gameModel;
+  if (model != "Debug" && model != "Release") {
+    ctx.Error(file, "build model '" + model + "' is neither Debug nor Release");
+    return false;
+  }
+  std::optional<JsonValue> doc = ParseFile(ctx, file, bytes);
+  if (!doc) return false;
+  if (!doc->IsObject()) {
+    ctx.Error(file, "the settings asset is not a JSON object");
+    return false;
+  }
+  JsonValue name;
+  name.kind = JsonValue::Kind::String;
+  name.text = model;
+  bool found = false;
+  for (auto& member : doc->members)
+    if (member.first == "gameModel") {
+      member.second = name;
+      found = true;
+    }
+  if (!found) doc->members.push_back({"gameModel", name});
+  const std::string text = doc->Dump();
+  bytes.assign(text.begin(), text.end());
+  return true;
+}
+
 // Copies the resources; scrambles the table texts and collects them for gamedatas.
 void PackResources(Context& ctx, Outputs& out, std::vector<Asset>& tables) {
   const fs::path root = ctx.options.contentDir / "resources";
@@ -416,6 +446,8 @@ void PackResources(Context& ctx, Outputs& out, std::vector<Asset>& tables) {
       const std::string asset = stem.substr(0, stem.size() - kTableSuffix.size());
       tables.push_back(Asset{stem, AssetKind::Text, file, *bytes, {}, {}, {}, {}});
       if (!plain.count(asset)) Tovik::EncryptHelp::SimpleEncypt(*bytes, ctx.options.key);
+    } else if (relText == kGameSettingFile && !ctx.options.gameModel.empty()) {
+      if (!SetGameModel(ctx, file, *bytes)) continue;
     }
     out[dest / rel] = std::move(*bytes);
   }

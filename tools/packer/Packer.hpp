@@ -41,6 +41,10 @@ struct Options {
   std::filesystem::path contentDir;  // holds bundles/ and resources/
   std::filesystem::path outDir;      // the build's data folder
   uint8_t key = 0;                   // scrambling key and bundle leading-byte count
+  // When set ("Debug" or "Release"), the packed settings asset
+  // resources/ModulesAssets/GameSetting.json says this build model instead of
+  // the authored one (the development build packs "Debug").
+  std::string gameModel;
 };
 
 struct Result {

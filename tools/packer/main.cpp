@@ -15,12 +15,15 @@ int main(int argc, char** argv) {
   app.add_option("--content", content, "The content folder (bundles/, resources/)")->required();
   app.add_option("--out", out, "The build's data folder")->required();
   app.add_option("--stamp", stamp, "File touched after a successful pack");
+  std::string gameModel;
+  app.add_option("--game-model", gameModel, "Build model the packed settings asset says (Debug or Release)");
   CLI11_PARSE(app, argc, argv);
 
   packer::Options options;
   options.contentDir = content;
   options.outDir = out;
   options.key = static_cast<uint8_t>(Tovik::EncryptHelp::GetKey());
+  options.gameModel = gameModel;
   const packer::Result result = packer::Pack(options);
   for (const auto& e : result.errors) std::fprintf(stderr, "packer: error: %s\n", e.c_str());
   if (!result.ok) {

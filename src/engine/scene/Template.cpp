@@ -10,6 +10,7 @@
 #include "engine/base/Json.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/base/MainThread.hpp"
+#include "engine/physics/LayerMask.hpp"
 #include "engine/scene/Fields.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/scene/World.hpp"
@@ -168,7 +169,7 @@ class Builder {
     if (const JsonValue* layer = node.Find("layer")) {
       int32_t number = -1;
       if (layer->IsString())
-        number = LayerFromName(layer->text);
+        number = LayerMask::NameToLayer(layer->text);
       else if (!layer->GetInt32(number))
         number = -1;
       if (number < 0 || number > 31)
@@ -820,14 +821,6 @@ void DeclareTemplateNeeds(const TypeInfo& type, TemplateNeeds needs) {
       return;
     }
   NeedsRegistry().push_back({&type, std::move(needs)});
-}
-
-int LayerFromName(std::string_view name) {
-  static constexpr std::pair<std::string_view, int> kLayers[] = {
-      {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}};
-  for (const auto& [n, v] : kLayers)
-    if (n == name) return v;
-  return -1;
 }
 
 }  // namespace engine

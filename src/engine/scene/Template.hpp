@@ -2,7 +2,7 @@
 
 // Object descriptions as data: one JSON format for templates and scenes.
 //
-//   node:  { "name": "Panel", "tag": "Untagged", "layer": "UI" | 5, "active": true,
+//   node:  { "name": "Panel", "tag": "Untagged", "layer": "UI" | 5, "active": true,   (layer names: LayerMask)
 //            "id": "panel",                                  (optional, unique per description)
 //            "transform": { "position": [x,y,z], "euler": [x,y,z], "scale": [x,y,z] }
 //         or "rect": { <RectTransform fields>, "euler": [...], "scale": [...] },
@@ -108,9 +108,5 @@ struct TemplateNeeds {
   std::vector<std::string> children;
 };
 void DeclareTemplateNeeds(const TypeInfo& type, TemplateNeeds needs);
-
-// Layer names of descriptions: "Default" 0, "TransparentFX" 1,
-// "Ignore Raycast" 2, "Water" 4, "UI" 5; -1 for any other name.
-int LayerFromName(std::string_view name);
 
 }  // namespace engine

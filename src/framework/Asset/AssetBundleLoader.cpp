@@ -25,11 +25,15 @@ AssetBundle* AssetBundleLoader::GetAssetBundle(std::string_view abName, AssetTyp
   return entry ? entry->Bundle() : nullptr;
 }
 
+// An operation with a missing-asset message logs it also after the bundle
+// itself failed to open.
 engine::Object* AssetBundleLoader::LoadObjPfefab(std::string_view name) {
-  if (!GetAssetBundle(name, AssetType::None)) return nullptr;
-  AssetBundleCache* entry = Owner()->GetAssetBundCache(engine::assets::BundleKey(name));
-  engine::Handle h = Owner()->LoadFromOpenBundle(*entry, name, engine::kTemplateAssetType);
-  engine::Object* tpl = engine::Ref<engine::Object>::FromHandle(h).Resolve();
+  engine::Object* tpl = nullptr;
+  if (GetAssetBundle(name, AssetType::None)) {
+    AssetBundleCache* entry = Owner()->GetAssetBundCache(engine::assets::BundleKey(name));
+    engine::Handle h = Owner()->LoadFromOpenBundle(*entry, name, engine::kTemplateAssetType);
+    tpl = engine::Ref<engine::Object>::FromHandle(h).Resolve();
+  }
   if (!tpl) engine::Log::Error("加载:" + std::string(name) + "错误！！");
   return tpl;
 }
@@ -69,9 +73,11 @@ std::map<std::string, engine::Sprite*> AssetBundleLoader::LoadAllTexture(std::st
 
 engine::Handle AssetBundleLoader::LoadAssetOfClass(std::string_view abName, std::string_view assetName,
                                                    int assetClass) {
-  if (!GetAssetBundle(abName, AssetType::None)) return {};
-  AssetBundleCache* entry = Owner()->GetAssetBundCache(engine::assets::BundleKey(abName));
-  engine::Handle h = Owner()->LoadFromOpenBundle(*entry, assetName, assetClass);
+  engine::Handle h;
+  if (GetAssetBundle(abName, AssetType::None)) {
+    AssetBundleCache* entry = Owner()->GetAssetBundCache(engine::assets::BundleKey(abName));
+    h = Owner()->LoadFromOpenBundle(*entry, assetName, assetClass);
+  }
   if (h.IsNull()) engine::Log::Error("加载:" + std::string(abName) + ":" + std::string(assetName) + "错误！！");
   return h;
 }

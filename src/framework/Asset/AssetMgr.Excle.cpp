@@ -133,4 +133,6 @@ void AssetMgr::ResetExcleDataCache() { State().gameData.reset(); }
 
 void AssetMgr::SetEditorProjectRoot(std::filesystem::path root) { State().editorProjectRoot = std::move(root); }
 
+const std::filesystem::path& AssetMgr::EditorProjectRoot() { return State().editorProjectRoot; }
+
 }  // namespace Tovik

@@ -11,7 +11,9 @@
 #include "engine/media/TextAsset.hpp"
 #include "engine/media/Texture.hpp"
 #include "engine/platform/Files.hpp"
+#include "engine/platform/Paths.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneFiles.hpp"
 #include "framework/Asset/AssetBundleLoader.hpp"
 #include "framework/Asset/PlatformLoadPath.hpp"
 #include "framework/Encrypt/EncryptHelp.hpp"
@@ -65,6 +67,9 @@ AssetBundleLoader* AssetMgr::Loader() const { return dynamic_cast<AssetBundleLoa
 
 bool AssetMgr::Init() {
   ENGINE_ASSERT_MAIN();
+  // Started already: the cache and the font stay as they are. A start that
+  // found no manifest may be tried again.
+  if (assetLoader && assetBundleManifest) return true;
   if (GameConfig* config = GameConfig::GameSetting()) config->assetLoadMode = AssetLoadMode::AssetBundleMode;
   engine::KeepAlive(object());
   assetLoader = std::make_unique<AssetBundleLoader>(*this);
@@ -175,6 +180,23 @@ void AssetMgr::RemoveAssetBundCache(const std::string& key) {
 void AssetMgr::SetThaiFont() {
   ThaiFont = LoadAsset<engine::Font>("thai", "thai");
   if (ThaiFont.IsNull()) engine::Log::Error("找不到泰语");
+}
+
+engine::AssetResolver AssetMgr::DescriptionAssets() {
+  return [](const engine::AssetLookup& l, std::string& error) -> engine::Handle {
+    AssetMgr* mgr = Ins();
+    if (!mgr || !mgr->assetLoader) {
+      error = "the asset manager has not started";
+      return {};
+    }
+    engine::Handle h = mgr->LoadAssetOfClass(l.bundle, l.name, l.assetType);
+    if (h.IsNull()) error = "see the asset manager's message";
+    return h;
+  };
+}
+
+std::vector<std::string> AssetMgr::RegisterSceneFiles() {
+  return engine::RegisterSceneFiles(engine::Paths::resourcesRoot() / "Scenes", DescriptionAssets());
 }
 
 // --- assets of an open bundle

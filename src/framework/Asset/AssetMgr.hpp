@@ -68,6 +68,14 @@ class AssetMgr : public Singleton<AssetMgr>, public IAssetLoader {
   void SetThaiFont();
   void SetFont() { SetThaiFont(); }
 
+  // Asset references of descriptions outside the bundles (scene files): each
+  // "bundle/name" is a LoadAsset through the running manager, one reference
+  // on that bundle per reference.
+  static engine::AssetResolver DescriptionAssets();
+  // The scene files "<Name>.json" of the built-in resources folder "Scenes",
+  // registered as the engine's scenes, their assets from the bundles.
+  static std::vector<std::string> RegisterSceneFiles();
+
   // An asset of an open bundle by class, taking no reference: the loader's
   // reads and the asset references of templates. Null handle when missing.
   engine::Handle LoadFromOpenBundle(AssetBundleCache& entry, std::string_view assetName, int assetClass);
@@ -103,6 +111,7 @@ class AssetMgr : public Singleton<AssetMgr>, public IAssetLoader {
   static std::filesystem::path DownloadedGameDataBundlePath();
   // The editor project folder (holding "Assets/..."), for tools that read the editor files.
   static void SetEditorProjectRoot(std::filesystem::path root);
+  static const std::filesystem::path& EditorProjectRoot();
 
  private:
   friend class AssetBundleLoader;

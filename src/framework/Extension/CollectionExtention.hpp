@@ -25,26 +25,21 @@ class CollectionExtention {
     return list[static_cast<size_t>(engine::Random::Range(0, Count(list)))];
   }
 
-  // In place: element i swaps with one drawn from the whole array, for each i in order.
+  // Shuffles in place (Fisher-Yates, one draw per position from the last
+  // down), so every order is equally likely.
   template <class T>
   static std::vector<T>& RandomArray(std::vector<T>& numArray) {
-    const int32_t count = Count(numArray);
-    for (int32_t i = 0; i < count; ++i) {
-      std::swap(numArray[static_cast<size_t>(i)], numArray[static_cast<size_t>(engine::Random::Range(0, count))]);
+    for (int32_t i = Count(numArray) - 1; i > 0; --i) {
+      std::swap(numArray[static_cast<size_t>(i)], numArray[static_cast<size_t>(engine::Random::Range(0, i + 1))]);
     }
     return numArray;
   }
 
-  // A new list; each element in turn goes in at a drawn position of the list
-  // so far, never at its end, so the first element always ends up last.
+  // A shuffled copy, every order equally likely; the input is unchanged.
   template <class T>
   static std::vector<T> RandomList(const std::vector<T>& list) {
-    std::vector<T> out;
-    out.reserve(list.size());
-    for (const T& item : list) {
-      const int32_t at = engine::Random::Range(0, Count(out));
-      out.insert(out.begin() + at, item);
-    }
+    std::vector<T> out = list;
+    RandomArray(out);
     return out;
   }
 
@@ -107,7 +102,8 @@ class CollectionExtention {
   }
 
   // A key drawn by its weight, in the map's order. A failed draw (an empty
-  // map, say) is logged by the draw and then throws std::runtime_error.
+  // map, or weights summing to 0) is logged by the draw and then throws
+  // std::runtime_error.
   template <class K>
   static K GetRandomWithPower(const engine::OrderedMap<K, int32_t>& powersDict) {
     std::vector<K> keys;

@@ -100,13 +100,18 @@ int MathExtension::GetIndexByWeight(std::span<const int32_t> array, int totalWei
     total = 0;
     for (int32_t weight : array) total += weight;
   }
+  if (total <= 0) {
+    // Nothing can be drawn: answering index 0 here would pick a weight-0 item.
+    engine::Log::Error("权值范围计算错误！");
+    return -1;
+  }
   // Sums of table weights past the int range draw over the whole int range instead of wrapping.
-  total = std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  total = std::min<int64_t>(total, std::numeric_limits<int32_t>::max());
   const int64_t draw = engine::Random::Range(0, static_cast<int32_t>(total));
   int64_t start = 0;
   for (size_t i = 0; i < array.size(); ++i) {
-    // Both ends included: a draw on a boundary goes to the earlier weight.
-    if (draw >= start && draw <= start + array[i]) return static_cast<int>(i);
+    // Half-open, so each weight gets exactly its own share of the draws.
+    if (draw >= start && draw < start + array[i]) return static_cast<int>(i);
     start += array[i];
   }
   engine::Log::Error("权值范围计算错误！");

@@ -20,8 +20,9 @@ class MathExtension {
   static std::string CoverNumberToTimer(double Number, bool haveHour);
 
   // Weighted random index: one draw r in [0, totalWeight) (a total of -1 means
-  // the sum of the weights); weight i covers the closed range s..s+w, the
-  // first range holding r wins. No range holds r: logged, -1.
+  // the sum of the weights); weight i covers the half-open range [s, s + w),
+  // so a weight of 0 is never drawn. A total of 0 or less draws nothing; it
+  // and a draw no range holds (a total above the sum) are logged, -1.
   static int GetIndexByWeight(const std::vector<int32_t>& list, int totalWeight);
   static int GetIndexByWeight(std::span<const int32_t> array, int totalWeight);
 

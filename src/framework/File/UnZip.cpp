@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include "engine/base/Log.hpp"
@@ -44,6 +45,56 @@ bool StaysInside(const std::string& name) {
   return true;
 }
 
+// True when p, with every link that exists along it resolved, lies in root
+// (itself canonical). Catches links already in the folder and links an
+// earlier entry made.
+bool ResolvesInside(const fs::path& root, const fs::path& p) {
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(p, ec);
+  if (ec) return false;
+  auto r = root.begin();
+  auto q = real.begin();
+  for (; r != root.end(); ++r, ++q) {
+    if (q == real.end() || *q != *r) return false;
+  }
+  return true;
+}
+
+bool IsLink(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_symlink(fs::symlink_status(p, ec));
+}
+
+// A symbolic link stored by a Unix zip tool: its data is the link's target.
+bool IsLinkEntry(zip_t* archive, zip_uint64_t index) {
+  zip_uint8_t opsys = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) != 0) return false;
+  return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+bool ReadEntry(zip_t* archive, zip_uint64_t index, std::string& out, std::string& why) {
+  ZipFilePtr in(zip_fopen_index(archive, index, 0));
+  if (!in) {
+    why = zip_strerror(archive);
+    return false;
+  }
+  char buffer[1024];
+  for (;;) {
+    const zip_int64_t n = zip_fread(in.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      why = zip_file_strerror(in.get());
+      return false;
+    }
+    if (n == 0) return true;
+    out.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+void Refuse(const ZipEntry& entry) {
+  Log::Warning(kLogPrefix + "skipped an entry outside the output folder: " + entry.name);
+}
+
 bool Finish(UnZip* callback, bool result) {
   if (callback) callback->OnFinished(result);
   return result;
@@ -58,6 +109,8 @@ bool Extract(zip_t* archive, const std::string& outputPath, const std::string& p
   std::error_code ec;
   fs::create_directories(outputPath, ec);
   if (ec) return Fail(callback, ec.message());
+  const fs::path root = fs::canonical(outputPath, ec);
+  if (ec) return Fail(callback, ec.message());
   if (!password.empty()) zip_set_default_password(archive, password.c_str());
   const zip_int64_t count = zip_get_num_entries(archive, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
@@ -71,11 +124,18 @@ bool Extract(zip_t* archive, const std::string& outputPath, const std::string& p
     entry.isDirectory = entry.name.back() == '/';
     entry.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
     if (!StaysInside(entry.name)) {
-      Log::Warning(kLogPrefix + "skipped an entry outside the output folder: " + entry.name);
+      Refuse(entry);
       continue;
     }
     if (callback && !callback->OnPreUnzip(entry)) continue;
     const fs::path target = fs::path(outputPath) / entry.name;
+    // Every place written must really lie in the folder, links followed, and
+    // nothing is written through a link.
+    if (!ResolvesInside(root, entry.isDirectory ? target : target.parent_path()) ||
+        (!entry.isDirectory && IsLink(target))) {
+      Refuse(entry);
+      continue;
+    }
     if (entry.isDirectory) {
       fs::create_directories(target, ec);
       if (ec) return Fail(callback, ec.message());
@@ -83,6 +143,24 @@ bool Extract(zip_t* archive, const std::string& outputPath, const std::string& p
     }
     fs::create_directories(target.parent_path(), ec);
     if (ec) return Fail(callback, ec.message());
+    if (IsLinkEntry(archive, static_cast<zip_uint64_t>(i))) {
+      std::string linkTarget, why;
+      if (!ReadEntry(archive, static_cast<zip_uint64_t>(i), linkTarget, why)) return Fail(callback, why);
+      const fs::path pointsTo = target.parent_path() / linkTarget;
+      // A link may only point into the folder, read both as written and with the links on its way resolved.
+      const bool rooted = linkTarget.empty() || linkTarget[0] == '/' || linkTarget[0] == '\\' ||
+                          (linkTarget.size() >= 2 && linkTarget[1] == ':') ||
+                          linkTarget.find('\0') != std::string::npos;
+      if (rooted || !ResolvesInside(root, pointsTo.lexically_normal()) || !ResolvesInside(root, pointsTo)) {
+        Refuse(entry);
+        continue;
+      }
+      if (fs::exists(fs::symlink_status(target, ec))) fs::remove(target, ec);
+      fs::create_symlink(linkTarget, target, ec);
+      if (ec) return Fail(callback, ec.message());
+      if (callback) callback->OnPostUnzip(entry);
+      continue;
+    }
     ZipFilePtr in(zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0));
     if (!in) return Fail(callback, zip_strerror(archive));
     std::ofstream out(target, std::ios::binary | std::ios::trunc);

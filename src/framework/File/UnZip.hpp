@@ -17,7 +17,10 @@ struct ZipEntry {
 
 // Extracts zip archives into a folder, with overridable callbacks. An entry
 // whose name would leave the output folder (an absolute path, a drive
-// letter, or a ".." part) is skipped with a warning and never written.
+// letter, or a ".." part), that would be written through a link or into a
+// place a link takes outside the folder, or that is a link pointing outside
+// it, is skipped with a warning and never written. Links pointing inside the
+// folder are made as links.
 class UnZip {
  public:
   virtual ~UnZip() = default;

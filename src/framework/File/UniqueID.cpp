@@ -25,7 +25,7 @@ std::string UniqueID::GetUniqueID() { return GetAndroidUniqueID(); }
 
 std::string UniqueID::GetAndroidUniqueID() {
   const auto source = Source();
-  return ":" + GetMacAddress() + ":" + (source ? source->DeviceUniqueIdentifier() : std::string());
+  return "::" + (source ? source->DeviceUniqueIdentifier() : std::string());
 }
 
 std::string UniqueID::GetMacAddress() {

@@ -30,11 +30,13 @@ class UniqueID {
   static void SetSource(std::shared_ptr<const IDeviceIdSource> source);
 
   static std::string GetUniqueID();
-  // ":" + GetMacAddress() + ":" + the device identifier. The id is personal
-  // data and is never logged.
+  // "::" + the device identifier. The id is made to be sent, so the place
+  // between the colons, once a hardware address, stays empty: hardware
+  // addresses are never logged or sent. The id itself is never logged.
   static std::string GetAndroidUniqueID();
   // The address, as upper-case hex digits with no separators, of the first
-  // interface described "en0" or having an address; "" when none has.
+  // interface described "en0" or having an address; "" when none has. For
+  // local use only: it is not part of any id.
   static std::string GetMacAddress();
   static std::string GetIOSUniqueID() { return ""; }
   static std::string GetAndroidID();

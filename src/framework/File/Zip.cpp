@@ -119,6 +119,9 @@ void Zip::ZipFile(const std::string& strFile, const std::string& staticFile, Zip
     AddFolder(strFile, *outstream);
   } catch (const std::exception& e) {
     Log::Error(kLogPrefix + e.what());
+    // A folder that could not be read whole gives no archive rather than part of one.
+    if (own) own->Discard();
+    return;
   }
   // An archive made here is finished here, or it would never be complete.
   std::string why;

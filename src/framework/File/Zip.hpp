@@ -40,7 +40,8 @@ class Zip {
   // named after the file (folder names are not kept), stored uncompressed.
   // Given a stream, the caller finishes it; with none, the archive staticFile
   // is created at compression level 4 and finished here. A second file of the
-  // same name is left out with an error.
+  // same name is left out with an error. A folder that cannot be read (missing,
+  // or failing part-way) is logged and leaves no archive of its own.
   static void ZipFile(const std::string& strFile, const std::string& staticFile, ZipOutputStream* outstream = nullptr);
   // Writes the archive strZip holding each file as a flat entry named after
   // it, deflated at level 6. On any error it is logged and no archive is left.

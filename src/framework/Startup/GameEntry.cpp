@@ -3,13 +3,20 @@
 #include <functional>
 
 #include "engine/core/Time.hpp"
+#include "engine/scene/Find.hpp"
 #include "framework/Startup/GameServices.hpp"
 
 namespace Tovik {
 
 void GameEntry::Awake() {
-  // One start-up per run: a second entry object (a scene loaded twice) only keeps its flag.
-  if (started_) return;
+  // One start-up per run: an entry object of the start-up scene loaded again
+  // would start every manager a second time, so it removes itself instead.
+  for (GameEntry* other : engine::FindAll<GameEntry>()) {
+    if (other != this && other->started_) {
+      engine::Destroy(object());
+      return;
+    }
+  }
   started_ = true;
   engine::KeepAlive(object());
   SetTargetFrameRate();

@@ -2,17 +2,21 @@
 
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/GlobalFunction/GlobalFunction.hpp"
+#include "framework/Language/LanguageMgr.hpp"
 #include "framework/Loading/SceneLoadingMgr.hpp"
+#include "framework/Music/MusicMgr.hpp"
 #include "framework/Pool/PoolMgr.hpp"
 #include "framework/Startup/DevelopMgr.hpp"
 #include "framework/Startup/GameMgr.hpp"
 #include "framework/Startup/TrustedClock.hpp"
+#include "framework/UI/UIMgr.hpp"
+#include "framework/UI/UIMgrLoader.hpp"
 
 namespace Tovik {
 
 namespace {
 
-// The framework's own start-up steps; the layers above add theirs.
+// The framework's own start-up steps and services; the layers above add theirs.
 GameServices WithFrameworkSteps() {
   GameServices services;
   services.Startup(StartupStep::DevelopMgr) = [] { DevelopMgr::Ins()->Init(); };
@@ -21,7 +25,20 @@ GameServices WithFrameworkSteps() {
   services.Startup(StartupStep::PoolMgr) = [] { PoolMgr::Ins()->Init(); };
   services.Startup(StartupStep::GlobalFunction) = [] { GlobalFunction::Ins()->Init(); };
   services.Startup(StartupStep::ThirdPartySdkMgr) = [] { ThirdPartySdkMgr::Ins()->InitSDK(); };
+  services.Startup(StartupStep::LanguageMgr) = [] { LanguageMgr::Init(); };
+  services.Startup(StartupStep::MusicMgr) = [] { MusicMgr::Ins()->Init(); };
+  services.Startup(StartupStep::UIMgrLoader) = [] { UIMgrLoader::Init(); };
   services.Startup(StartupStep::SceneLoadingMgr) = [] { SceneLoadingMgr::Ins()->StartLoading(); };
+
+  services.GetTranstion = [](const std::vector<int32_t>& pair) { return LanguageMgr::GetTranstion(pair); };
+  // The idle and review panels come with the HUD panels; until their templates
+  // ship, showing them logs the panel manager's load failure.
+  services.ShowHangUpPanel = [] { UIMgr::Ins()->ShowUI("HangUpPanel"); };
+  services.ShowInAppReview = [] { UIMgr::Ins()->ShowUI("InAppReview"); };
+  services.HomePagePanel = []() -> engine::Object* {
+    UIBase* panel = UIMgr::Ins()->GetUIByAllUIDic(UIMgr::Key("HomePagePanel"));
+    return panel ? panel->object() : nullptr;
+  };
   return services;
 }
 

@@ -48,8 +48,8 @@ inline constexpr int kStartupStepCount = 14;
 // installs its part here when its library loads. An empty part does nothing
 // or answers as noted; a build of the whole game fills every part.
 struct GameServices {
-  // ---- start-up calls of the steps that live above the framework (the
-  // framework installs its own steps: 1, 5, 6, 7, 9, 14). Indexed by step - 1.
+  // ---- the start-up calls, indexed by step - 1. The framework installs its
+  // own (1, 5-7, 9-14); the layers above install 2-4 and 8.
   std::array<std::function<void()>, kStartupStepCount> startup;
 
   // ---- the save (player data)

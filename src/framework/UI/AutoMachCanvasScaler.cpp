@@ -2,16 +2,21 @@
 
 #include "engine/input/Screen.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 namespace Tovik {
 
 void AutoMachCanvasScaler::SetScaler(bool rever) {
-  engine::CanvasScaler* scaler = object()->GetComponent<engine::CanvasScaler>();
+  auto* scaler = GetComponent<engine::CanvasScaler>();
   if (!scaler) return;
   const float r = static_cast<float>(engine::Screen::height()) / static_cast<float>(engine::Screen::width());
   const float b = BaseResolution.y / BaseResolution.x;
-  const bool height = rever ? r > b : r < b;
-  scaler->matchWidthOrHeight = height ? MatchHeight : MatchWidth;
+  if (!rever)
+    scaler->matchWidthOrHeight = r < b ? MatchHeight : MatchWidth;
+  else
+    scaler->matchWidthOrHeight = r > b ? MatchHeight : MatchWidth;
+  // The canvas's size follows its scale factor; bring the placement up to date.
+  if (engine::RectTransform* rect = engine::RectOf(object())) rect->SyncTree();
 }
 
 }  // namespace Tovik

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/math/Vector.hpp"
+#include "engine/scene/Fields.hpp"
 #include "framework/Singleton/Singleton.hpp"
 
 namespace Tovik {
 
-// Chooses the canvas scaler's width-or-height match from the screen aspect.
-// Several exist (one per canvas); callers hold a direct reference.
+// Chooses its canvas scaler's width-or-height match from the screen's aspect.
+// Reached through a direct reference: several exist (the UI root, the loading
+// screen, the developer console).
 class AutoMachCanvasScaler : public Singleton<AutoMachCanvasScaler> {
  public:
   engine::Vec2 BaseResolution{720.0f, 1280.0f};
@@ -14,9 +16,9 @@ class AutoMachCanvasScaler : public Singleton<AutoMachCanvasScaler> {
   float MatchHeight = 1.0f;
 
   void Init(bool rever) { SetScaler(rever); }
-  // With r = screen height / width and b = base height / width: rever false
-  // matches the height when r < b, rever true when r > b; else the width.
-  // Nothing without a canvas scaler on this object.
+  // With r = screen height / width and b = BaseResolution.y / x: unreversed,
+  // height is matched when r < b (screens wider than the base), else width;
+  // reversed, height when r > b. Nothing without a canvas scaler on the object.
   void SetScaler(bool rever);
 
   FIELDS(AutoMachCanvasScaler, field("BaseResolution", &AutoMachCanvasScaler::BaseResolution),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -42,13 +43,13 @@ TEST(CollectionExtentionRandom, ItemsAndShufflesFollowTheGeneratorDraws) {
     const int expected = items[static_cast<size_t>(testpeek::NextRange(0, 4))];
     EXPECT_EQ(CollectionExtention::GetRandomItem(items), expected);
 
-    // Element i swaps with a draw over the whole array, in order.
+    // Fisher-Yates: from the last position down, each swaps with a draw over the positions up to it.
     std::vector<int> shuffled = items;
     std::vector<int> byHand = items;
     engine::Pcg32 probe;
     probe.SetState(engine::Random::State());
-    for (int i = 0; i < 4; ++i)
-      std::swap(byHand[static_cast<size_t>(i)], byHand[static_cast<size_t>(probe.Range(0, 4))]);
+    for (int i = 3; i > 0; --i)
+      std::swap(byHand[static_cast<size_t>(i)], byHand[static_cast<size_t>(probe.Range(0, i + 1))]);
     EXPECT_EQ(&CollectionExtention::RandomArray(shuffled), &shuffled);
     EXPECT_EQ(shuffled, byHand);
     EXPECT_EQ(engine::Random::State(), probe.State());
@@ -56,18 +57,26 @@ TEST(CollectionExtentionRandom, ItemsAndShufflesFollowTheGeneratorDraws) {
   EXPECT_THROW(CollectionExtention::GetRandomItem(std::vector<int>{}), std::out_of_range);
 }
 
-TEST(CollectionExtentionRandom, RandomListNeverPutsAnElementAtTheEnd) {
+TEST(CollectionExtentionRandom, ShufflesMakeEveryOrderEquallyOften) {
   const std::vector<std::string> items = {"first", "second", "third"};
-  std::vector<std::vector<std::string>> orders;
-  for (uint64_t seed = 0; seed < 50; ++seed) {
+  constexpr int kRuns = 12000;
+  std::map<std::vector<std::string>, int> arrayOrders, listOrders;
+  for (uint64_t seed = 0; seed < kRuns; ++seed) {
     engine::Random::InitState(seed);
-    const auto shuffled = CollectionExtention::RandomList(items);
-    ASSERT_EQ(shuffled.size(), 3u);
-    EXPECT_EQ(shuffled.back(), "first");
-    if (std::find(orders.begin(), orders.end(), shuffled) == orders.end()) orders.push_back(shuffled);
+    std::vector<std::string> inPlace = items;
+    ++arrayOrders[CollectionExtention::RandomArray(inPlace)];
+    const auto copy = CollectionExtention::RandomList(items);
+    ASSERT_EQ(copy.size(), 3u);
+    ++listOrders[copy];
   }
-  EXPECT_EQ(orders.size(), 2u);  // second and third still change places
-  EXPECT_EQ(items, (std::vector<std::string>{"first", "second", "third"}));
+  EXPECT_EQ(items, (std::vector<std::string>{"first", "second", "third"}));  // RandomList leaves its input
+  for (const auto* orders : {&arrayOrders, &listOrders}) {
+    ASSERT_EQ(orders->size(), 6u);
+    // Each of the 6 orders expects 2000; 150 is over four standard deviations.
+    for (const auto& [order, count] : *orders) EXPECT_NEAR(count, kRuns / 6, 150) << order.front() << order.back();
+  }
+  std::vector<int> empty;
+  EXPECT_TRUE(CollectionExtention::RandomArray(empty).empty());
   EXPECT_TRUE(CollectionExtention::RandomList(std::vector<int>{}).empty());
 }
 
@@ -124,10 +133,12 @@ TEST(CollectionExtentionMaps, WeightedKeyDrawInTheMapsOrder) {
   powers.InsertOrAssign("two", 2);
   for (uint64_t seed = 0; seed < 20; ++seed) {
     engine::Random::InitState(seed);
-    const int draw = testpeek::NextRange(0, 2);
-    EXPECT_EQ(CollectionExtention::GetRandomWithPower(powers), draw == 0 ? "zero" : "two");
+    EXPECT_EQ(CollectionExtention::GetRandomWithPower(powers), "two");  // weight 0 is never drawn
   }
   engine::LogCapture capture;
   EXPECT_THROW(CollectionExtention::GetRandomWithPower(OrderedMap<std::string, int32_t>{}), std::runtime_error);
   EXPECT_TRUE(capture.Contains(engine::LogType::Error, "权值范围计算错误！"));
+  OrderedMap<std::string, int32_t> zeros;
+  zeros.InsertOrAssign("none", 0);
+  EXPECT_THROW(CollectionExtention::GetRandomWithPower(zeros), std::runtime_error);
 }

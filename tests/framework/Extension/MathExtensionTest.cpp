@@ -16,7 +16,7 @@ using engine::LogCapture;
 using engine::LogType;
 using Tovik::MathExtension;
 
-TEST(MathExtensionWeights, EachDrawMapsToTheFirstClosedRangeHoldingIt) {
+TEST(MathExtensionWeights, EachDrawMapsToTheHalfOpenRangeHoldingIt) {
   struct Case {
     const char* label;
     std::vector<int32_t> weights;
@@ -25,12 +25,10 @@ TEST(MathExtensionWeights, EachDrawMapsToTheFirstClosedRangeHoldingIt) {
     std::map<int, int> indexOfDraw;  // every draw of the span
   };
   const Case cases[] = {
-      // Ranges 0..3 and 3..8 overlap at 3; the earlier weight takes it, so both get four draws.
-      {"3 and 5", {3, 5}, -1, 8, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 1}, {5, 1}, {6, 1}, {7, 1}}},
-      {"0 and 2", {0, 2}, -1, 2, {{0, 0}, {1, 1}}},  // a zero weight still holds its start
-      {"1 and 1 of 5", {1, 1}, 5, 5, {{0, 0}, {1, 0}, {2, 1}, {3, -1}, {4, -1}}},
-      {"zero sum", {0, 0}, -1, 1, {{0, 0}}},
-      {"empty", {}, -1, 1, {{0, -1}}},
+      {"3 and 5", {3, 5}, -1, 8, {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}}},
+      {"0 and 2", {0, 2}, -1, 2, {{0, 1}, {1, 1}}},  // a zero weight is never drawn
+      {"2, 0, 1", {2, 0, 1}, -1, 3, {{0, 0}, {1, 0}, {2, 2}}},
+      {"1 and 1 of 5", {1, 1}, 5, 5, {{0, 0}, {1, 1}, {2, -1}, {3, -1}, {4, -1}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -50,6 +48,35 @@ TEST(MathExtensionWeights, EachDrawMapsToTheFirstClosedRangeHoldingIt) {
     }
     EXPECT_EQ(seen.size(), c.indexOfDraw.size()) << "not every draw came up";
   }
+}
+
+TEST(MathExtensionWeights, NothingToDrawGivesNoIndexAndTakesNoDraw) {
+  const std::vector<std::pair<std::vector<int32_t>, int>> cases = {{{0, 0}, -1}, {{}, -1}, {{3, 5}, 0}, {{3, 5}, -4}};
+  for (const auto& [weights, total] : cases) {
+    engine::Random::InitState(7);
+    const engine::PcgState before = engine::Random::State();
+    LogCapture capture;
+    EXPECT_EQ(MathExtension::GetIndexByWeight(weights, total), -1) << weights.size() << " " << total;
+    EXPECT_TRUE(capture.Contains(LogType::Error, "权值范围计算错误！"));
+    EXPECT_EQ(engine::Random::State(), before);
+  }
+}
+
+TEST(MathExtensionWeights, ShareOfEachIndexFollowsItsWeightOverManySeeds) {
+  const std::vector<int32_t> weights = {1, 0, 3, 6};
+  constexpr int kDraws = 20000;
+  int counts[4] = {};
+  for (uint64_t seed = 0; seed < kDraws; ++seed) {
+    engine::Random::InitState(seed);
+    const int index = MathExtension::GetIndexByWeight(weights, -1);
+    ASSERT_GE(index, 0);
+    ++counts[index];
+  }
+  EXPECT_EQ(counts[1], 0);
+  // Expected 10 %, 30 %, 60 %; 1 % of slack is over four standard deviations here.
+  EXPECT_NEAR(counts[0] / double(kDraws), 0.1, 0.01);
+  EXPECT_NEAR(counts[2] / double(kDraws), 0.3, 0.015);
+  EXPECT_NEAR(counts[3] / double(kDraws), 0.6, 0.015);
 }
 
 TEST(MathExtensionWeights, SumsBeyondTheIntRangeDoNotWrap) {

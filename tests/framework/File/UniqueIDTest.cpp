@@ -41,7 +41,7 @@ TEST_F(UniqueIDTest, MacAddressOfTheFirstFittingInterface) {
   }
 }
 
-TEST_F(UniqueIDTest, IdTextsAndTheIdIsNeverLogged) {
+TEST_F(UniqueIDTest, IdTextsCarryNoHardwareAddressAndAreNeverLogged) {
   EXPECT_EQ(UniqueID::GetUniqueID(), "::");  // no source wired
   EXPECT_EQ(UniqueID::GetAndroidID(), "");
 
@@ -49,8 +49,9 @@ TEST_F(UniqueIDTest, IdTextsAndTheIdIsNeverLogged) {
   device->interfaces = {{"eth0", {0xAB, 0x01}}};
   UniqueID::SetSource(device);
   engine::LogCapture log;
-  EXPECT_EQ(UniqueID::GetAndroidUniqueID(), ":AB01:device-42");
-  EXPECT_EQ(UniqueID::GetUniqueID(), ":AB01:device-42");
+  EXPECT_EQ(UniqueID::GetAndroidUniqueID(), "::device-42");
+  EXPECT_EQ(UniqueID::GetUniqueID(), "::device-42");
+  EXPECT_EQ(UniqueID::GetMacAddress(), "AB01");  // known locally, never in the id
   EXPECT_EQ(UniqueID::GetAndroidID(), "a1b2");
   EXPECT_EQ(UniqueID::GetIOSUniqueID(), "");
   EXPECT_TRUE(log.Entries().empty()) << log.Describe();

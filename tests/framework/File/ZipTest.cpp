@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <fstream>
@@ -43,8 +44,13 @@ void MakeZip(const fs::path& path, const std::vector<std::pair<std::string, std:
     auto* copy = static_cast<char*>(malloc(data.size() + 1));
     memcpy(copy, data.data(), data.size());
     zip_source_t* s = zip_source_buffer(z, copy, data.size(), 1);
-    const zip_int64_t at = zip_file_add(z, name.c_str(), s, 0);
+    const bool link = name.starts_with("@");  // "@name": a symbolic link whose data is its target
+    const std::string stored = link ? name.substr(1) : name;
+    const zip_int64_t at = zip_file_add(z, stored.c_str(), s, 0);
     ASSERT_GE(at, 0) << name;
+    if (link) {
+      ASSERT_EQ(zip_file_set_external_attributes(z, at, 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16), 0);
+    }
     if (password) {
       ASSERT_EQ(zip_file_set_encryption(z, at, ZIP_EM_AES_256, password), 0);
     }
@@ -232,4 +238,59 @@ TEST(UnZipCallBack, ActionHearsTheRealResult) {
   EXPECT_EQ(log.Messages(LogType::Error).front(), "解压完成");
   Tovik::UnZipCallBack silent(nullptr);
   silent.OnFinished(true);  // no action: only the message
+}
+
+TEST(Zip, FolderRoundTripsThroughUnzipAndAnUnreadableFolderLeavesNoArchive) {
+  testsupport::TempDir dir;
+  const std::map<std::string, std::string> files = {
+      {"a.txt", "alpha"}, {"sub/b.bin", std::string("\0\1\2\xff", 4)}, {"sub/deeper/c.txt", std::string(5000, 'c')}};
+  for (const auto& [name, data] : files) Write(dir.path() / "in" / name, data);
+  const fs::path archive = dir.path() / "round.zip";
+  engine::LogCapture log;
+  Tovik::Zip::ZipFile((dir.path() / "in").string(), archive.string());
+  ASSERT_TRUE(UnZip::UnzipFile(archive.string(), (dir.path() / "out").string()));
+  for (const auto& [name, data] : files) {
+    EXPECT_EQ(ReadAll(dir.path() / "out" / fs::path(name).filename()), data) << name;  // the archive is flat
+  }
+  EXPECT_TRUE(log.ExpectNoErrors()) << log.Describe();
+
+  const fs::path none = dir.path() / "none.zip";
+  Tovik::Zip::ZipFile((dir.path() / "missing").string(), none.string());
+  EXPECT_TRUE(log.ContainsSubstring(LogType::Error, "压缩文件夹出错："));
+  EXPECT_FALSE(fs::exists(none));
+}
+
+TEST(UnZip, LinksLeavingTheOutputFolderAreRefusedAndNothingIsWrittenThroughThem) {
+  testsupport::TempDir dir;
+  const fs::path outside = dir.path() / "outside";
+  fs::create_directories(outside);
+  const fs::path out = dir.path() / "out";
+  fs::create_directories(out / "sub");
+  // A link already in the folder that points out of it.
+  fs::create_directory_symlink(outside, out / "planted");
+
+  const fs::path archive = dir.path() / "links.zip";
+  MakeZip(archive, {{"@up", ".."},
+                    {"@abs", outside.string()},
+                    {"@sub/sneaky", "../../outside"},
+                    {"@sub/back", ".."},         // the folder itself: allowed
+                    {"@sub/hop", "back/../.."},  // looks inside as written, leaves once back is followed
+                    {"planted/escape.txt", "x"},
+                    {"sub/back/through.txt", "inside"},
+                    {"@inside", "sub/real.txt"},
+                    {"sub/real.txt", "real"},
+                    {"@sub/back2", "../sub"},
+                    {"sub/back2/again.txt", "again"}});
+  LogCapture log;
+  ASSERT_TRUE(UnZip::UnzipFile(archive.string(), out.string()));
+  EXPECT_TRUE(fs::is_empty(outside));
+  for (const char* refused : {"up", "abs", "sub/sneaky", "sub/hop"}) {
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(out / refused))) << refused;
+    EXPECT_TRUE(log.ContainsSubstring(LogType::Warning, std::string("outside the output folder: ") + refused));
+  }
+  EXPECT_TRUE(log.ContainsSubstring(LogType::Warning, "outside the output folder: planted/escape.txt"));
+  EXPECT_TRUE(fs::is_symlink(out / "sub" / "back"));
+  EXPECT_EQ(ReadAll(out / "through.txt"), "inside");
+  EXPECT_EQ(ReadAll(out / "inside"), "real");
+  EXPECT_EQ(ReadAll(out / "sub" / "again.txt"), "again");
 }

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Fields.hpp"
+#include "engine/scene/Transform.hpp"
+#include "engine/ui/Canvas.hpp"
+
+namespace Tovik {
+
+// Returns its object to its pool DespawnTime seconds of scaled time after
+// each enabling.
+class AutoDespawn : public engine::Component {
+ public:
+  float DespawnTime = 10.0f;
+
+  // Seam for the object pools' delayed despawn (PoolMgr.Despawn(transform,
+  // delay)), installed by the pool manager; without one nothing is returned.
+  using Despawner = std::function<void(engine::Transform*, float)>;
+  static void SetDespawner(Despawner despawner);
+
+  FIELDS(AutoDespawn, field("DespawnTime", &AutoDespawn::DespawnTime))
+
+ protected:
+  void OnEnable() override;
+};
+ENGINE_COMPONENT(AutoDespawn, engine::Component, "Tovik")
+
+// Hides its object hideTime seconds of scaled time after each enabling.
+class AutoHide : public engine::Component {
+ public:
+  float hideTime = 1.0f;
+  float curTime = 0.0f;
+
+  // Shows the object; its enabling restarts the count.
+  void OnShow();
+  // Hides the object at once.
+  void OnHide();
+  // Counts from the next enabling.
+  void SetHideTime(float time) { hideTime = time; }
+
+  FIELDS(AutoHide, field("hideTime", &AutoHide::hideTime), field("curTime", &AutoHide::curTime))
+
+ protected:
+  void OnEnable() override { curTime = hideTime; }
+  void Update() override;
+};
+ENGINE_COMPONENT(AutoHide, engine::Component, "Tovik")
+
+// Hides its object hideTime seconds after each OnShow, which also puts its
+// group's alpha back to 1. Enabling alone does not restart the count, so an
+// object enabled without OnShow hides itself in its first frame.
+class AutoHide_Alpha : public engine::Component {
+ public:
+  float hideTime = 3.0f;
+  engine::Ref<engine::CanvasGroup> alpha;
+  float curTime = 0.0f;
+
+  void OnShow();
+  void OnHide();
+  void SetHideTime(float time) { hideTime = time; }
+
+  FIELDS(AutoHide_Alpha, field("hideTime", &AutoHide_Alpha::hideTime), field("alpha", &AutoHide_Alpha::alpha),
+         field("curTime", &AutoHide_Alpha::curTime))
+
+ protected:
+  void Update() override;
+};
+ENGINE_COMPONENT(AutoHide_Alpha, engine::Component, "Tovik")
+
+}  // namespace Tovik

@@ -1,0 +1,104 @@
+#include "platform/PlatformServices.hpp"
+
+#include <deque>
+#include <mutex>
+#include <utility>
+
+#include "engine/base/Log.hpp"
+#include "framework/Startup/GameServices.hpp"
+
+namespace Tovik {
+
+namespace {
+
+struct Analytics {
+  std::mutex lock;
+  bool started = false;
+  std::vector<EventAnalyticsMgr::Handler> handlers;
+  std::deque<AnalyticsEvent> sent;
+};
+
+Analytics& State() {
+  static Analytics state;
+  return state;
+}
+
+// A local back end: starting always succeeds; it records what it receives.
+EventAnalyticsMgr::Handler LocalBackEnd(std::string name) {
+  return [name = std::move(name)](const std::string& event, const std::string& key, const std::string& value) {
+    Analytics& s = State();
+    std::lock_guard guard(s.lock);
+    s.sent.push_back({name, event, key, value});
+    if (s.sent.size() > EventAnalyticsMgr::kMaxKept) s.sent.pop_front();
+  };
+}
+
+}  // namespace
+
+void EventAnalyticsMgr::Init() {
+  Analytics& s = State();
+  std::lock_guard guard(s.lock);
+  if (s.started) return;
+  s.started = true;
+  for (const char* backEnd : {"Firebase", "Facebook"}) {
+    try {
+      s.handlers.push_back(LocalBackEnd(backEnd));
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string(backEnd) + " analytics failed to start: " + e.what());
+    }
+  }
+}
+
+void EventAnalyticsMgr::SendEvent(const std::string& eventName, const std::string& eventKey, const std::string& value) {
+  std::vector<Handler> handlers;
+  {
+    std::lock_guard guard(State().lock);
+    handlers = State().handlers;
+  }
+  for (const Handler& handler : handlers) handler(eventName, eventKey, value);
+}
+
+std::vector<AnalyticsEvent> EventAnalyticsMgr::SentEvents() {
+  std::lock_guard guard(State().lock);
+  return {State().sent.begin(), State().sent.end()};
+}
+
+void EventAnalyticsMgr::Reset() {
+  std::lock_guard guard(State().lock);
+  State().started = false;
+  State().handlers.clear();
+  State().sent.clear();
+}
+
+void QuenorSDKUtilsMgr::Init() {
+  if (initialized) return;
+  initialized = true;
+  engine::Log::Info("SDK通用工具开始初始化");
+  engine::Log::Info("SDK通用工具 初始化成功");
+}
+
+void CloudSaveMgr::Init() {
+  if (initialized) return;
+  initialized = true;
+  engine::Log::Info("SDK CloudSave 初始化成功");
+}
+
+void GoogleAdsMgr::Init() { initialized = true; }
+
+namespace {
+
+const bool kInstalled = [] {
+  GameServices& services = GameServices::Get();
+  services.Startup(StartupStep::EventAnalyticsMgr) = [] { EventAnalyticsMgr::Init(); };
+  services.Startup(StartupStep::QuenorSDKUtilsMgr) = [] { QuenorSDKUtilsMgr::Ins()->Init(); };
+  services.Startup(StartupStep::CloudSaveMgr) = [] { CloudSaveMgr::Ins()->Init(); };
+  services.StartGoogleAds = [] { GoogleAdsMgr::Ins()->Init(); };
+  services.SendEvent = [](const std::string& name, const std::string& key, const std::string& value) {
+    EventAnalyticsMgr::SendEvent(name, key, value);
+  };
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace Tovik

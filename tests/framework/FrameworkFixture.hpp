@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/base/Log.hpp"
+#include "framework/Config/GameConfig.hpp"
+#include "framework/GlobalFunction/GlobalFunction.hpp"
+#include "framework/GlobalFunction/TimeHelp.hpp"
+#include "framework/Startup/GameServices.hpp"
+#include "support/EngineFixture.hpp"
+
+namespace fwtest {
+
+// A fresh engine, with the framework's process-wide state put back after the
+// test: the services table, the settings asset, the game clock, the log
+// switch and the global function's static slots.
+class FrameworkFixture : public testsupport::EngineFixture {
+ protected:
+  FrameworkFixture() : saved_(Tovik::GameServices::Get()) { UseModel(Tovik::GameModel::Debug); }
+  ~FrameworkFixture() override {
+    Tovik::GameServices::Get() = saved_;
+    Tovik::GameConfig::SetGameSetting(nullptr);
+    Tovik::TimeHelp::SetClock(nullptr);
+    Tovik::TimeHelp::SetDebugModel(true);
+    engine::Log::SetEnabled(true);
+    Tovik::GlobalFunction::isOpenHangPanel = false;
+    Tovik::GlobalFunction::GameGoldChangeEvent = nullptr;
+  }
+
+  static void UseModel(Tovik::GameModel model) {
+    auto config = std::make_unique<Tovik::GameConfig>();
+    config->gameModel = model;
+    Tovik::GameConfig::SetGameSetting(std::move(config));
+  }
+  static Tovik::GameServices& services() { return Tovik::GameServices::Get(); }
+
+ private:
+  Tovik::GameServices saved_;
+};
+
+}  // namespace fwtest

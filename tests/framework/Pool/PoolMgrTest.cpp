@@ -1,0 +1,164 @@
+// Pools of template instances: reuse in FIFO order, placement, the dead
+// objects they drop, the missing template, and delayed despawns that belong
+// to one spawn.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Template.hpp"
+#include "framework/Asset/AssetMgr.hpp"
+#include "framework/FrameworkFixture.hpp"
+#include "framework/Pool/PoolMgr.hpp"
+
+namespace {
+
+using engine::LogType;
+using engine::Transform;
+using engine::Vec3;
+using Tovik::PoolMgr;
+
+// Templates by name, built from a description; a name it lacks is missing.
+class TemplateLoader : public Tovik::IAssetLoader {
+ public:
+  std::map<std::string, engine::Ref<engine::Object>> templates;
+  int loads = 0;
+
+  engine::Object* LoadObjPfefab(std::string_view name) override {
+    ++loads;
+    auto it = templates.find(std::string(name));
+    return it == templates.end() ? nullptr : it->second.Resolve();
+  }
+  engine::Transform* LoadGameobj(std::string_view) override { return nullptr; }
+  engine::Sprite* LoadTexture(std::string_view, std::string_view) override { return nullptr; }
+  std::map<std::string, engine::Sprite*> LoadAllTexture(std::string_view) override { return {}; }
+  engine::Handle LoadAssetOfClass(std::string_view, std::string_view, int) override { return {}; }
+  std::vector<engine::Handle> LoadAllAssetsOfClass(std::string_view, int) override { return {}; }
+  void UnloadAsset(std::string_view) override {}
+  void ForceUnloadAsset(std::string_view) override {}
+};
+
+class Pools : public fwtest::FrameworkFixture {
+ protected:
+  Pools() {
+    auto owned = std::make_unique<TemplateLoader>();
+    loader = owned.get();
+    for (const char* name : {"Car_1", "Bubble"}) {
+      const std::string json = std::string(R"({"name": ")") + name + R"(", "components": []})";
+      loader->templates[name] = engine::LoadTemplate(json, {}).root;
+    }
+    Tovik::AssetMgr::Ins()->assetLoader = std::move(owned);
+    pools = PoolMgr::Ins();
+    pools->Init();
+    engine::SceneManager::RegisterScene("Chapter_2", [] {});
+  }
+
+  TemplateLoader* loader = nullptr;
+  PoolMgr* pools = nullptr;
+};
+
+TEST_F(Pools, ADespawnedObjectComesBackActivatedAndMovedInFirstInFirstOutOrder) {
+  Transform* a = pools->Spawn("Car_1");
+  Transform* b = pools->Spawn("Car_1");
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a->parent(), pools->transform());  // no parent: under the pool root
+  pools->Despawn(a);
+  pools->Despawn(b);
+  EXPECT_FALSE(a->object()->activeSelf());
+  const engine::Quat turned = engine::Quat::Euler({0, 90, 0});
+  EXPECT_EQ(pools->Spawn("Car_1", nullptr, {1, 2, 3}, turned), a);
+  EXPECT_TRUE(a->object()->activeSelf());
+  EXPECT_EQ(a->position(), (Vec3{1, 2, 3}));
+  EXPECT_EQ(pools->Spawn("Car_1"), b);
+  EXPECT_NE(pools->Spawn("Car_1"), nullptr);  // the queue is empty: a new one
+  EXPECT_EQ(loader->loads, 1);                // the template is loaded once per pool
+  EXPECT_EQ(pools->poolItemDic.Find("Car_1")->spwanedList.size(), 3u);
+}
+
+TEST_F(Pools, ASecondDespawnAndADespawnOfAStrangerDoNothing) {
+  Transform* a = pools->Spawn("Car_1");
+  pools->Despawn(a);
+  pools->Despawn(a);
+  EXPECT_EQ(pools->poolItemDic.Find("Car_1")->dispawnedQue.size(), 1u);
+  engine::Object* stranger = engine::Object::Create("Stranger");
+  engine::LogCapture log;
+  pools->Despawn(stranger->transform());
+  EXPECT_TRUE(stranger->activeSelf());
+  pools->Despawn("Car_1", stranger->transform());
+  EXPECT_TRUE(log.Entries().empty()) << log.Describe();
+  pools->Despawn("Nope", a);
+  EXPECT_EQ(log.Messages(LogType::Error), std::vector<std::string>{"找不到该池子：Nope"});
+}
+
+TEST_F(Pools, AReusedObjectKeepsItsParentWhenNoneIsGivenAndANewOneGoesUnderTheRoot) {
+  engine::Object* holder = engine::Object::Create("Holder");
+  Transform* a = pools->Spawn("Bubble", holder->transform());
+  EXPECT_EQ(a->parent(), holder->transform());
+  pools->Despawn(a);
+  EXPECT_EQ(a->parent(), holder->transform());  // despawn leaves the parent
+  EXPECT_EQ(pools->Spawn("Bubble"), a);
+  EXPECT_EQ(a->parent(), holder->transform());
+  Transform* fresh = pools->Spawn("Bubble");
+  EXPECT_EQ(fresh->parent(), pools->transform());
+}
+
+TEST_F(Pools, ObjectsDestroyedWithTheirSceneAreDroppedAndReplaced) {
+  engine::Object* holder = engine::Object::Create("Holder");
+  engine::Ref<Transform> inScene(pools->Spawn("Car_1", holder->transform()));
+  engine::Ref<Transform> underRoot(pools->Spawn("Car_1"));
+  engine::Ref<Transform> queued(pools->Spawn("Car_1", holder->transform()));
+  pools->Despawn(queued.Resolve());
+  engine::SceneManager::LoadScene("Chapter_2");
+  engine.Step();
+  ASSERT_EQ(inScene.Resolve(), nullptr);
+  ASSERT_NE(underRoot.Resolve(), nullptr);  // the pool root is kept for the run
+  pools->DespawnAll();
+  const PoolMgr::PoolItem& pool = *pools->poolItemDic.Find("Car_1");
+  EXPECT_TRUE(pool.spwanedList.empty());
+  EXPECT_EQ(pool.dispawnedQue.size(), 2u);  // the dead queued one is still listed until met
+  // The oldest queued one is dead: it leaves the queue and a new object is made.
+  Transform* next = pools->Spawn("Car_1");
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next, underRoot.Resolve());
+  EXPECT_EQ(pools->Spawn("Car_1"), underRoot.Resolve());
+  EXPECT_TRUE(underRoot.Resolve()->object()->activeSelf());
+  EXPECT_TRUE(pools->poolItemDic.Find("Car_1")->dispawnedQue.empty());
+}
+
+TEST_F(Pools, AMissingTemplateGivesNullAndIsLoggedEveryTime) {
+  engine::LogCapture log;
+  EXPECT_EQ(pools->Spawn("Ghost"), nullptr);
+  EXPECT_EQ(pools->Spawn("Ghost"), nullptr);
+  EXPECT_EQ(log.Messages(LogType::Error),
+            (std::vector<std::string>{"找不到对应的资源：Ghost", "找不到对应的资源：Ghost"}));
+  EXPECT_EQ(pools->poolItemDic.Find("Ghost"), nullptr);
+  EXPECT_EQ(loader->loads, 2);
+}
+
+TEST_F(Pools, ADelayedDespawnRunsOnScaledTimeAndOnlyForItsOwnSpawn) {
+  Transform* a = pools->Spawn("Car_1");
+  pools->Despawn(a, 2.0f);
+  engine.RunFor(1.0);
+  engine::Time::SetTimeScale(0.0f);
+  engine.RunFor(5.0);
+  EXPECT_TRUE(a->object()->activeSelf());
+  engine::Time::SetTimeScale(1.0f);
+  engine.RunFor(1.0);
+  EXPECT_FALSE(a->object()->activeSelf());
+
+  // Despawned by hand and spawned again before the timer: the new spawn stays out.
+  pools->Spawn("Car_1");
+  pools->Despawn(a, 1.0f);
+  pools->Despawn(a);
+  EXPECT_EQ(pools->Spawn("Car_1"), a);
+  engine.RunFor(2.0);
+  EXPECT_TRUE(a->object()->activeSelf());
+}
+
+}  // namespace
