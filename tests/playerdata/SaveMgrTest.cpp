@@ -131,3 +131,13 @@ TEST_F(FocusHandler, DelayedStepStillRespectsTheTutorial) {
   engine.RunFor(1);
   EXPECT_EQ(calls, (std::vector<std::string>{"show blocker", "hide blocker"}));
 }
+
+// A device clock set back while away is no time away: nothing is offered, however far back.
+TEST_F(FocusHandler, ClockSetBackWhileAwayOffersNothing) {
+  data().CurGameGuide = 5;
+  engine.Focus(false);
+  AwayFor(-3600);
+  engine.Focus(true);
+  engine.RunFor(1);
+  EXPECT_TRUE(calls.empty());
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "PlayerDataFixture.hpp"
+#include "framework/Startup/GameServices.hpp"
+#include "playerdata/PlayerDataMgr.hpp"
+
+namespace pdtest {
+
+// A new game in the manager, with every service the player data tells of
+// (sounds, tips, task progress, robots, monster events, HUD, new-card window,
+// analytics, the gold-changed slot, the review prompt) recorded in calls.
+class ProgressFixture : public PlayerDataFixture {
+ protected:
+  ProgressFixture();
+  ~ProgressFixture() override;
+
+  Tovik::PlayerDataMgr& mgr() { return Mgr(); }
+  Tovik::PlayerData& data() { return *Mgr().data; }
+  Tovik::ChapterData& chapter(int id = 1) { return **data().chapterData->Find(id); }
+  // Makes chapter 2 and plays it.
+  void PlayChapter2();
+  // The calls recorded since the last Take, then none.
+  std::vector<std::string> Take();
+  // The error lines logged so far.
+  std::vector<std::string> Errors() const;
+
+  std::vector<std::string> calls;
+  int goldChanged = 0;
+
+ private:
+  Tovik::GameServices savedServices_;
+  // Kept alive for the review slot.
+  Tovik::PlayerInappReviewData review_;
+};
+
+}  // namespace pdtest
