@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "framework/Records/TechType.hpp"
 #include "framework/Singleton/Singleton.hpp"
 #include "playerdata/PlayerDataServices.hpp"
+#include "playerdata/RoomLevelViews.hpp"
 #include "playerdata/SaveRecords.hpp"
 
 namespace Tovik {
@@ -252,6 +254,110 @@ class PlayerDataMgr : public Singleton<PlayerDataMgr> {
   static void ComputUpRoomGold(ClassRoomSave& shopSave, int chapterID = -1);
   // The shop room's service time, highest time level and next time price from its time level.
   static void CheckCurTime(ClassRoomSave& shopSave, int chapterID = -1);
+
+  // ---- shop rooms, live rooms, mall income, build queue (PlayerDataMgr.Rooms.cpp)
+  // These change records and their derived values only: the panels and the
+  // construction signs check and pay first, and add the upgrade stars.
+  // Bad indices are logged and change nothing.
+
+  // The scene's level-view counts that bound the unlocks (see RoomLevelViews).
+  static void SetRoomLevelViews(RoomLevelViews views);
+  // Revenue with the skill bonuses, from the bonus system when it is installed.
+  static void SetShopRoomRevenue(std::function<engine::BigInteger(int classRoomID)> revenue);
+
+  // The chapter's list itself (made when a loaded save lacks it); null without the chapter.
+  SaveList<SaveRef<ClassRoomSave>> GetAllClassRoomData(int chapter);
+  // Null when index is outside the list.
+  SaveRef<ClassRoomSave> GetClassRoomData_toIndex(int index, int chapter);
+  // A newly built shop room: its record, then its build and seat stars on the current chapter.
+  void UnlockClassRoomSave(int index, int chapter);
+  void UpClassRoomLevel(int index, int chapter);
+  // Stops at the room's MaxSitCount.
+  void UnlockClassRoomSit(int index, int chapter);
+  // Stops at maxTimeLev.
+  void UpClassRoomTime(int index, int chapter);
+
+  // Gold per minute of the chapter's shop rooms from their stored earnings; 1000 when not positive.
+  engine::BigInteger GetShoppingMallRevenue(int chapterId);
+  // The same from the earnings with bonuses; 1000 when not positive.
+  engine::BigInteger GetShoppingMallRevenue2(int chapterId);
+  // As GetShoppingMallRevenue2, but 5000 when not positive.
+  engine::BigInteger CalculatingTuitionBenefits(int chapterId);
+
+  // The current chapter's queue of bought shop rooms waiting for their sign.
+  void AddBackupUnlockID(int id);
+  SaveList<int32_t> GetBackupUnlockID();
+  bool CheckBackupUnlockID(int id);
+
+  SaveList<SaveRef<LiveRoomSave>> GetAllLiveRoomData(int chapter);
+  SaveRef<LiveRoomSave> GetLiveRoomData_toIndex(int index, int chapter);
+  void UnlockLiveRoomSave(int index, int chapter);
+  // iconIndex 0: places; 1: the time level (always on the current chapter);
+  // 2 to 9: decorations, with the earning recomputed. No caps here.
+  void UpLiveRoomLevel(int roomIndex, int iconIndex, int chapter);
+  // Stops at MaxSleepTime.
+  void UpLiveRoomTime(int index, int chapter);
+  static void ComputUpLiveRoomGold(LiveRoomSave& shopSave);
+
+  // ---- facilities (PlayerDataMgr.Facilities.cpp)
+  SaveRef<PhotoStudioSave> GetPhotoStudioData(int chapter);
+  void UnlockPhotoStudioSave(int chapter);
+  void UpPhotoStudioLevel(int chapter);
+  // Earning, sale chance and next level price (the shop rooms' rule) from roomLevel.
+  static void ComputPhotoStudio(PhotoStudioSave& roomSave);
+  void UpPhotoStudioSit(int chapter);
+  // Stops at the time row's maxTimeLev.
+  void UpPhotoStudioTime(int chapter);
+  // Service time (at least LimitTime) and next time price from TimeLevel.
+  static void PhotoStudioTime(PhotoStudioSave& roomSave);
+
+  SaveRef<ToiletSave> GetWcData(int chapter);
+  // The record, then the stall and build stars (the only grant of those two).
+  void UnlockWcSave(int chapter);
+  // 0 stalls, 1 service time, 2 to 9 items (earning and mood recomputed).
+  void UpWcLevel(int sitIndex, int chapter);
+
+  SaveRef<TStageSave> GetTStageData(int chapter);
+  void UnlockTStageSave(int chapter);
+  void UpTSttageLevel(int chapter);
+  void UpTSttageLevel_Time(int chapter);
+  void UpTSttageLevel_VIPNum(int chapter);
+
+  // Null without the chapter or before the machines are built.
+  SaveRef<::Tovik::VendingMachineSave> GetVendingMachineData(int chapterID);
+  void UnlocVendingMachineSave(int chapter);
+  // A product's level + 1 (0 to 1 unlocks it), then the income.
+  void VendingPropUpAndUnlock(int index, int chapterID);
+
+  // Both getters first make counter 0 (with its build star) when there is none.
+  SaveDict<int32_t, SaveRef<CashCheckSave>> GetAllCashCheck(int _chapterID);
+  SaveRef<CashCheckSave> GetCashCheckSave(int index, int _chapterID);
+  void UpCashCheckSave(int index, int _chapterID);
+  // Refused (logged) when the index already has a counter; adds no stars.
+  void UnlockCashCheckSave(int id, int index, int _chapterID);
+
+  SaveDict<int32_t, SaveRef<PromoteSave>> GetAllPromoteSave(int _chapterID);
+  SaveRef<PromoteSave> GetPromoteSave(int id, int _chapterID);
+  void UnlockPromote(int id, int _chapterID);
+  void UpPromoteSave_lv(int id, int _chapterID);
+  void UpPromoteSave_time(int id, int _chapterID);
+  void UpPromoteSave_people(int id, int _chapterID);
+
+  // Every car-park operation first makes the record when it is missing.
+  SaveRef<ParkingSave> GetParkingLotSave(int _chapterID);
+  int GetAllParkingSpaceNum_1F(int _chapterID);
+  int GetAllParkingSpaceNum_2F(int _chapterID);
+  int GetAllParkingSpaceNum(int _chapterID);
+  void UpParkingSpace_1F(int _chapterID);
+  void UpParkingSpace_2F(int _chapterID);
+
+  int GetVipLv(int chapter);
+  void UpVip(int chapter);
+  int GetVIPNum(int chapter);
+  // One more VIP visitor.
+  void SetVIPNum(int chapter);
+  // Over every chapter of the save.
+  int GetAllVIPNum();
 
  private:
   // The chapter's record; a missing one is logged with the operation's name.

@@ -1,5 +1,7 @@
 #include "playerdata/SaveRecords.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -9,6 +11,8 @@
 #include "framework/GlobalFunction/GlobalFunction.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
+#include "playerdata/PlayerDataMgrDetail.hpp"
+#include "playerdata/RoomRules.hpp"
 #include "tables/gen/AllTables.hpp"
 
 namespace Tovik {
@@ -157,6 +161,77 @@ TStageSave::TStageSave(int32_t _id) : id(_id), roomLevel(1), timeLv(1), VipNumLv
   curIncome = row.incomebase;
   curTime = row.timebase;
   succRate = row.SuccessRate;
+}
+
+PhotoStudioSave::PhotoStudioSave(int32_t _id) {
+  successRate = 100;
+  id = _id;
+  roomLevel = 1;
+  TimeLevel = 1;
+  CurSitCount = 1;
+  PlayerDataMgr::PhotoStudioTime(*this);
+  PlayerDataMgr::ComputPhotoStudio(*this);
+}
+
+VendingMachineSave::VendingMachineSave(NewRecord) {
+  Level = MakeArray<int32_t>({1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  ShopIncome = engine::BigInteger(0);
+  isUnlock = false;
+  ComputeShopIncome();
+}
+
+void VendingMachineSave::ComputeShopIncome() {
+  ShopIncome = engine::BigInteger(0);
+  if (!Level) return;
+  const std::vector<VendingPropsLevelData_PropertyBase>& rows = VendingPropsLevelData_DataGetter::GetArray();
+  for (size_t k = 0; k < Level->size(); ++k) {
+    const int level = (*Level)[k];
+    if (level < 1) continue;
+    const int product = static_cast<int>(k) + 1;
+    // Only a level the table has pays; a saved level past it earns what the last row does.
+    const int count = rooms::SameIdCount(rows, &VendingPropsLevelData_PropertyBase::PropId, product);
+    if (count == 0) continue;
+    ShopIncome += VendingPropsLevelData_DataGetter::GetDataBySameID(product, std::min(level, count) - 1).Income;
+  }
+}
+
+CashCheckSave::CashCheckSave(int32_t _id, int32_t _index) : id(_id), index(_index), lv(1) { CheckUpInfo(); }
+
+void CashCheckSave::CheckUpInfo() {
+  const CashCheckUpgrade_PropertyBase& u = CashCheckUpgrade_DataGetter::GetDataByIndex(index);
+  const float m = rooms::StepsAbove1(lv);
+  curRoomEarning = u.BasicCost;
+
+  float t = u.ServerTime - u.ReduceTime * m;
+  const float limit = CashCheckBasic_DataGetter::GetDataByID(id).LimitTime;
+  if (t < limit) t = limit;
+  // One decimal, half to even, in double precision: 2.25 s is 2.2 s, 2.75 s is 2.8 s.
+  double tenths = static_cast<double>(t);
+  if (std::fabs(tenths) < 1e16) tenths = std::nearbyint(tenths * 10.0) / 10.0;
+  time = static_cast<float>(tenths);
+
+  UpNeedGold =
+      u.UpBaseGold + GlobalFunction::Multiplication(GlobalFunction::Multiplication(u.UpRate, m), u.UpRate2 * m + 1.0f);
+}
+
+PromoteSave::PromoteSave(int32_t _id) : id(_id), lv(1), timelv(1), peoplelv(1) { CheckUpInfo(); }
+
+void PromoteSave::CheckUpInfo() {
+  const AdcancerUpMsg_PropertyBase& a = AdcancerUpMsg_DataGetter::GetDataByID(id);
+  time = a.BaseTime - a.TimeReduse * rooms::StepsAbove1(timelv);
+  exp = rooms::IntRule(a.BaseExp, a.ExpUpRote, lv);
+  revenue = a.BaseFee + a.FeeUp * engine::BigInteger(static_cast<int64_t>(lv) - 1);
+}
+
+ParkingSave::ParkingSave(int32_t) {
+  const ParkingLot1F_PropertyBase& upper = ParkingLot1F_DataGetter::GetDataByIndex(0);
+  const ParkingLot2F_PropertyBase& lower = ParkingLot2F_DataGetter::GetDataByIndex(0);
+  Lv1F = 1;
+  parkingSpacNum_1F = upper.num1;
+  parkingSpacNum_2F = upper.num2;
+  adsLv = 1;
+  ganZiCD = lower.CD;
+  PlayerDataMgr::Ins()->SetMallStar(detail::SaturatingAdd(upper.star, lower.star), -1);
 }
 
 // ---------------------------------------------------------------- chapter feature records

@@ -231,8 +231,6 @@ struct LiveRoomSave {
   explicit LiveRoomSave(int32_t _id);
 };
 
-// The photo studio, cash-check counters, promote lanes, vending machines and
-// car park are made by the facility operations, which compute their values.
 struct PhotoStudioSave {
   int32_t id = 0;
   int32_t roomLevel = 0;
@@ -243,6 +241,10 @@ struct PhotoStudioSave {
   engine::BigInteger UpTimeGold;
   int32_t CurSitCount = 0;
   float successRate = 0;
+
+  PhotoStudioSave() = default;
+  // Level 1, time level 1, one seat; the derived values from the studio's rows.
+  explicit PhotoStudioSave(int32_t _id);
 };
 
 struct ToiletSave {
@@ -276,6 +278,12 @@ struct VendingMachineSave {
   bool isUnlock = false;
   float incomeDownTime = 0;
   engine::BigInteger ShopSavedIncome;
+
+  VendingMachineSave() = default;
+  // Product 1 at level 1, the others locked.
+  explicit VendingMachineSave(NewRecord);
+  // The sum of the unlocked products' incomes at their levels.
+  void ComputeShopIncome();
 };
 
 struct CashCheckSave {
@@ -285,6 +293,12 @@ struct CashCheckSave {
   int32_t lv = 0;
   engine::BigInteger curRoomEarning;
   engine::BigInteger UpNeedGold;
+
+  CashCheckSave() = default;
+  // Level 1 with its values computed.
+  CashCheckSave(int32_t _id, int32_t _index);
+  // Earning, service time (one decimal) and next level price from lv.
+  void CheckUpInfo();
 };
 
 struct PromoteSave {
@@ -295,6 +309,12 @@ struct PromoteSave {
   int32_t peoplelv = 0;
   int32_t exp = 0;
   engine::BigInteger revenue;
+
+  PromoteSave() = default;
+  // All three levels 1, with its values computed.
+  explicit PromoteSave(int32_t _id);
+  // Service time, card experience and revenue from the levels.
+  void CheckUpInfo();
 };
 
 struct ParkingSave {
@@ -303,6 +323,11 @@ struct ParkingSave {
   int32_t parkingSpacNum_2F = 0;
   int32_t adsLv = 0;
   float ganZiCD = 0;
+
+  ParkingSave() = default;
+  // Both floors at level 1 with row 0's spaces and cut; adds row 0's two star
+  // amounts to the current chapter. The argument is not used.
+  explicit ParkingSave(int32_t i);
 };
 
 // ---------------------------------------------------------------- chapter feature records
