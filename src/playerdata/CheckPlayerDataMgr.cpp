@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "framework/GlobalFunction/GlobalFunction.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
