@@ -1,27 +1,13 @@
 #include "framework/Component/AutoHide.hpp"
 
-#include <utility>
-
 #include "engine/core/Time.hpp"
 #include "engine/scene/Object.hpp"
+#include "framework/Pool/PoolMgr.hpp"
 
 namespace Tovik {
 
-namespace {
-
-AutoDespawn::Despawner& CurrentDespawner() {
-  static AutoDespawn::Despawner despawner;
-  return despawner;
-}
-
-}  // namespace
-
-void AutoDespawn::SetDespawner(Despawner despawner) { CurrentDespawner() = std::move(despawner); }
-
-void AutoDespawn::OnEnable() {
-  const Despawner despawner = CurrentDespawner();  // copied: it may replace itself
-  if (despawner) despawner(transform(), DespawnTime);
-}
+// An object of no pool is left alone by the pool manager.
+void AutoDespawn::OnEnable() { PoolMgr::Ins()->Despawn(transform(), DespawnTime); }
 
 void AutoHide::OnShow() { object()->SetActive(true); }
 

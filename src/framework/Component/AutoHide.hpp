@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Fields.hpp"
 #include "engine/scene/Transform.hpp"
@@ -14,11 +12,6 @@ namespace Tovik {
 class AutoDespawn : public engine::Component {
  public:
   float DespawnTime = 10.0f;
-
-  // Seam for the object pools' delayed despawn (PoolMgr.Despawn(transform,
-  // delay)), installed by the pool manager; without one nothing is returned.
-  using Despawner = std::function<void(engine::Transform*, float)>;
-  static void SetDespawner(Despawner despawner);
 
   FIELDS(AutoDespawn, field("DespawnTime", &AutoDespawn::DespawnTime))
 

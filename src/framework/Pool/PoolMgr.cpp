@@ -45,11 +45,11 @@ engine::Transform* PoolMgr::Spawn(std::string_view objName, engine::Transform* p
     // An object destroyed meanwhile leaves the queue for good.
     if (engine::Transform* trans = taken.Resolve(); trans && !trans->IsPendingDestroy()) {
       pool->spwanedList.push_back(taken);
+      CountSpawn(trans);  // before activation: a delayed despawn asked for in OnEnable belongs to this spawn
       trans->object()->SetActive(true);
       if (parent) trans->SetParent(parent, true);
       trans->SetPosition(pos);
       trans->SetRotation(rot);
-      CountSpawn(trans);
       return trans;
     }
   }
@@ -63,7 +63,9 @@ engine::Transform* PoolMgr::InstantiateObj(PoolItem& poolItem, engine::Transform
     engine::Log::Error("PoolMgr: the template of a pool is gone");
     return nullptr;
   }
+  ++instantiating_;
   engine::Object* made = engine::Instantiate(prefab, parent, pos, rot);
+  --instantiating_;
   if (!made) return nullptr;
   if (!parent) made->transform()->SetParent(transform(), true);
   poolItem.spwanedList.emplace_back(made->transform());
@@ -100,7 +102,9 @@ void PoolMgr::Despawn(std::string_view poolName, engine::Transform* trans) {
 void PoolMgr::Despawn(engine::Transform* trans, float delayTime) {
   if (!trans) return;
   const engine::Ref<engine::Transform> target(trans);
-  const uint64_t spawn = SpawnCount(trans);
+  uint64_t spawn = SpawnCount(trans);
+  // A clone enabled inside Instantiate has not been counted yet: it asks for its coming first spawn.
+  if (spawn == 0 && instantiating_ > 0) spawn = 1;
   const engine::Ref<PoolMgr> self(this);
   CallLater(delayTime, [self, target, spawn] {
     PoolMgr* pools = self.Resolve();

@@ -65,6 +65,7 @@ class PoolMgr : public Singleton<PoolMgr> {
   void CountSpawn(const engine::Transform* trans);
 
   std::unordered_map<engine::Handle, uint64_t> spawnCounts_;
+  int instantiating_ = 0;  // depth of template clones under way (a clone's OnEnable may spawn again)
 };
 ENGINE_COMPONENT(PoolMgr, engine::Component, "Tovik")
 

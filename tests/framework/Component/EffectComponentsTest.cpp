@@ -216,27 +216,6 @@ TEST_F(TimedHiding, AlphaHideCountsFromOnShowOnly) {
   EXPECT_EQ(obj->GetComponents<engine::CanvasGroup>().size(), 1u);
 }
 
-TEST_F(TimedHiding, AutoDespawnAsksForItsReturnAtEachEnabling) {
-  std::vector<std::pair<std::string, float>> asked;
-  Tovik::AutoDespawn::SetDespawner(
-      [&](engine::Transform* t, float delay) { asked.emplace_back(t->object()->name, delay); });
-  Object* coin = Object::Create("Coin");
-  coin->AddComponent<Tovik::AutoDespawn>();
-  Object* gem = Object::Create("Gem");
-  gem->SetActive(false);
-  gem->AddComponent<Tovik::AutoDespawn>()->DespawnTime = 2.5f;
-  gem->SetActive(true);
-  coin->SetActive(false);
-  coin->SetActive(true);
-  EXPECT_THAT(asked, ::testing::ElementsAre(std::pair<std::string, float>{"Coin", 10.0f},
-                                            std::pair<std::string, float>{"Gem", 2.5f},
-                                            std::pair<std::string, float>{"Coin", 10.0f}));
-  Tovik::AutoDespawn::SetDespawner(nullptr);
-  coin->SetActive(false);
-  coin->SetActive(true);  // nothing installed: nothing asked
-  EXPECT_EQ(asked.size(), 3u);
-}
-
 // ---------------------------------------------------------------- AutoSetFont
 
 class AutoSetFontTest : public testsupport::EngineFixture {};

@@ -52,6 +52,13 @@ class Pools : public fwtest::FrameworkFixture {
       const std::string json = std::string(R"({"name": ")") + name + R"(", "components": []})";
       loader->templates[name] = engine::LoadTemplate(json, {}).root;
     }
+    // Fly-in icons return themselves: one with the default time, one with its own.
+    loader->templates["Coin"] =
+        engine::LoadTemplate(R"({"name": "Coin", "components": [{"type": "Tovik.AutoDespawn"}]})", {}).root;
+    loader->templates["Gem"] =
+        engine::LoadTemplate(
+            R"({"name": "Gem", "components": [{"type": "Tovik.AutoDespawn", "fields": {"DespawnTime": 2.5}}]})", {})
+            .root;
     Tovik::AssetMgr::Ins()->assetLoader = std::move(owned);
     pools = PoolMgr::Ins();
     pools->Init();
@@ -159,6 +166,41 @@ TEST_F(Pools, ADelayedDespawnRunsOnScaledTimeAndOnlyForItsOwnSpawn) {
   EXPECT_EQ(pools->Spawn("Car_1"), a);
   engine.RunFor(2.0);
   EXPECT_TRUE(a->object()->activeSelf());
+}
+
+// Frames of 1/60 s until the object is back in its pool (inactive), at most limit.
+int FramesUntilReturned(engine::Engine& engine, Transform* t, int limit) {
+  for (int frame = 1; frame <= limit; ++frame) {
+    engine.Step();
+    if (!t->object()->activeSelf()) return frame;
+  }
+  return -1;
+}
+
+TEST_F(Pools, AnAutoDespawningObjectReturnsAfterItsTimeOnEverySpawn) {
+  struct Case {
+    const char* name;
+    int frames;  // the delay in frames of 1/60 s
+  };
+  for (const Case& c : {Case{"Coin", 600}, Case{"Gem", 150}}) {
+    SCOPED_TRACE(c.name);
+    Transform* made = pools->Spawn(c.name);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(FramesUntilReturned(engine, made, 2 * c.frames), c.frames) << "a new object";
+    EXPECT_EQ(pools->poolItemDic.Find(c.name)->dispawnedQue.size(), 1u);
+    engine.RunFor(1.0);
+    ASSERT_EQ(pools->Spawn(c.name), made);
+    EXPECT_EQ(FramesUntilReturned(engine, made, 2 * c.frames), c.frames) << "a reused object";
+  }
+}
+
+TEST_F(Pools, AnEarlyReturnAndRespawnIsNotCutShortByTheFirstTimer) {
+  Transform* coin = pools->Spawn("Coin");
+  engine.RunFor(5.0);
+  pools->Despawn(coin);
+  ASSERT_EQ(pools->Spawn("Coin"), coin);
+  // The first spawn's timer ends 5 s from now; the second spawn's at 10 s.
+  EXPECT_EQ(FramesUntilReturned(engine, coin, 1200), 600);
 }
 
 }  // namespace
