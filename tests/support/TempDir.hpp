@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace testsupport {
 
@@ -16,5 +18,10 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// A file's bytes ("" when it cannot be read).
+std::string ReadFile(const std::filesystem::path& path);
+// Writes bytes to a file, creating its folders; the old content is replaced.
+void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace testsupport

@@ -7,6 +7,7 @@
 #include "framework/Config/ExcleSetting.hpp"
 #include "framework/Config/GameConfig.hpp"
 #include "framework/Encrypt/EncryptHelp.hpp"
+#include "support/TempDir.hpp"
 #include "tables/TableContext.hpp"
 #include "tables/TableRegistry.hpp"
 #include "tables/gen/AllTables.hpp"
@@ -14,17 +15,6 @@
 namespace tabletest {
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::filesystem::path TextPath(const std::filesystem::path& root, std::string_view asset) {
   return root / (Tovik::AssetMgr::ResourceNameOf(asset) + ".json");
@@ -38,7 +28,7 @@ TableResources::TableResources() : root_(dir_.path() / "resources") {
   Tovik::AssetMgr::ResetExcleDataCache();
   PutSetting(R"({"unEncryptSheetList": ["LanguageConfig", "RankName"]})");
   for (const auto& entry : std::filesystem::directory_iterator(PLAZA_TABLES_TEST_DATA))
-    if (entry.path().extension() == ".json") Put(entry.path().stem().string(), ReadFile(entry.path()));
+    if (entry.path().extension() == ".json") Put(entry.path().stem().string(), testsupport::ReadFile(entry.path()));
   ClearAllCaches();
 }
 
@@ -52,17 +42,18 @@ TableResources::~TableResources() {
 void TableResources::Put(std::string_view asset, std::string_view text) {
   const bool plain = asset == "LanguageConfig" || asset == "RankName";
   if (plain) {
-    WriteFile(TextPath(root_, asset), text);
+    testsupport::WriteFile(TextPath(root_, asset), text);
     return;
   }
   std::vector<uint8_t> bytes = Tovik::EncryptHelp::SimpleEncypt(text, Tovik::EncryptHelp::GetKey());
-  WriteFile(TextPath(root_, asset), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  testsupport::WriteFile(TextPath(root_, asset),
+                         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void TableResources::Remove(std::string_view asset) { std::filesystem::remove(TextPath(root_, asset)); }
 
 void TableResources::PutSetting(std::string_view json) {
-  WriteFile(root_ / "ExcleSettingData.json", json);
+  testsupport::WriteFile(root_ / "ExcleSettingData.json", json);
   Tovik::ExcleSetting::SetInstance(nullptr);
 }
 

@@ -19,16 +19,6 @@ namespace {
 
 const int kKey = Tovik::EncryptHelp::GetKey();
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Write(const fs::path& p, std::string_view text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
-
 fs::path BundleDir(const fs::path& data) { return data / "streaming" / "AllAssetBundles" / "Andriod"; }
 
 // A content folder and an output folder in one temporary folder.
@@ -37,7 +27,7 @@ struct PackFixture {
   fs::path content = dir.path() / "content";
   fs::path out = dir.path() / "data";
 
-  void Add(const std::string& rel, std::string_view text) { Write(content / rel, text); }
+  void Add(const std::string& rel, std::string_view text) { testsupport::WriteFile(content / rel, text); }
   packer::Result Pack() { return packer::Pack({content, out, static_cast<uint8_t>(kKey)}); }
   std::optional<BundleFile> Bundle(const std::string& file) {
     std::string error;
@@ -45,7 +35,7 @@ struct PackFixture {
     EXPECT_TRUE(b) << error;
     return b;
   }
-  std::string Resource(const std::string& rel) { return ReadAll(out / "resources" / rel); }
+  std::string Resource(const std::string& rel) { return testsupport::ReadFile(out / "resources" / rel); }
 };
 
 std::string Scrambled(std::string_view text) {
@@ -81,7 +71,7 @@ TEST(PackedContent, SampleBundlesManifestAndResources) {
     if (name != "Andriod") {
       EXPECT_TRUE(manifest->Contains(name)) << name;
     }
-    const std::string bytes = ReadAll(entry.path());
+    const std::string bytes = testsupport::ReadFile(entry.path());
     ASSERT_GE(bytes.size(), static_cast<size_t>(kKey));
     EXPECT_EQ(bytes.substr(0, kKey), std::string(kKey, '\0')) << name;
     EXPECT_TRUE(BundleFile::Open(entry.path(), kKey, &error)) << name << ": " << error;
@@ -99,7 +89,7 @@ TEST(PackedContent, SampleBundlesManifestAndResources) {
   ASSERT_TRUE(atlas) << error;
   EXPECT_EQ(atlas->ReadTexture("SampleAtlas")->width, 64u);
 
-  auto settings = engine::ParseJson(ReadAll(data / "resources" / "ExcleSettingData.json"));
+  auto settings = engine::ParseJson(testsupport::ReadFile(data / "resources" / "ExcleSettingData.json"));
   ASSERT_TRUE(settings && settings->Find("unEncryptSheetList"));
 }
 
@@ -299,7 +289,7 @@ TEST(PackedContent, TheConsoleTemplateValidates) {
        {"Scenes/Loading", "Scenes/Jump", "Scenes/Chapter_1", "Scenes/Chapter_2", "ModulesAssets/DevelopPanel"}) {
     options.source = file;
     const auto findings =
-        engine::ValidateDescription(ReadAll(data / "resources" / (std::string(file) + ".json")), options);
+        engine::ValidateDescription(testsupport::ReadFile(data / "resources" / (std::string(file) + ".json")), options);
     EXPECT_FALSE(engine::HasErrors(findings)) << engine::DescribeFindings(findings, file);
   }
 }

@@ -13,16 +13,6 @@ using Tovik::WriteFileHelp;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Write(const fs::path& p, std::string_view text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
-
 struct EditCase {
   const char* what;
   std::string before;
@@ -35,10 +25,10 @@ void RunEdits(const std::vector<EditCase>& cases) {
   for (const auto& c : cases) {
     testsupport::TempDir dir;
     const auto path = (dir.path() / "Code.cs").string();
-    Write(path, c.before);
+    testsupport::WriteFile(path, c.before);
     LogCapture log;
     c.edit(path);
-    EXPECT_EQ(ReadAll(path), c.after) << c.what;
+    EXPECT_EQ(testsupport::ReadFile(path), c.after) << c.what;
     if (c.error.empty()) {
       EXPECT_TRUE(log.ExpectNoErrors()) << c.what << ": " << log.Describe();
     } else {
@@ -115,7 +105,7 @@ TEST(WriteFileHelp, WriteFileReplacesWholeAndReportsFailure) {
   const auto path = (dir.path() / "out.txt").string();
   WriteFileHelp::WriteFile(path, "a long first text");
   WriteFileHelp::WriteFile(path, "多语言");
-  EXPECT_EQ(ReadAll(path), "多语言");
+  EXPECT_EQ(testsupport::ReadFile(path), "多语言");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 
   LogCapture log;
@@ -126,10 +116,10 @@ TEST(WriteFileHelp, WriteFileReplacesWholeAndReportsFailure) {
 TEST(WriteFileHelp, FolderListings) {
   testsupport::TempDir dir;
   const fs::path r = dir.path();
-  Write(r / "f.txt", "");
-  Write(r / "a" / "a1" / "x.txt", "");
+  testsupport::WriteFile(r / "f.txt", "");
+  testsupport::WriteFile(r / "a" / "a1" / "x.txt", "");
   fs::create_directories(r / "a" / "a2");
-  Write(r / "b" / "y.txt", "");
+  testsupport::WriteFile(r / "b" / "y.txt", "");
   fs::create_directories(r / ".h" / "inner");
   using P = std::vector<fs::path>;
 
@@ -176,17 +166,17 @@ TEST(WriteFileHelp, PathTexts) {
 TEST(WriteFileHelp, CopyDirectory) {
   testsupport::TempDir dir;
   const fs::path src = dir.path() / "src", dest = dir.path() / "dest";
-  Write(src / "a.txt", "new");
-  Write(src / "a.txt.meta", "meta");
-  Write(src / "sub" / "deep" / "b.txt", "b");
-  Write(dest / "a.txt", "old");
+  testsupport::WriteFile(src / "a.txt", "new");
+  testsupport::WriteFile(src / "a.txt.meta", "meta");
+  testsupport::WriteFile(src / "sub" / "deep" / "b.txt", "b");
+  testsupport::WriteFile(dest / "a.txt", "old");
 
   LogCapture log;
   WriteFileHelp::CopyDirectory(src.string(), dest.string(), ".meta");
   EXPECT_TRUE(log.ExpectNoErrors()) << log.Describe();
-  EXPECT_EQ(ReadAll(dest / "a.txt"), "new");
+  EXPECT_EQ(testsupport::ReadFile(dest / "a.txt"), "new");
   EXPECT_FALSE(fs::exists(dest / "a.txt.meta"));
-  EXPECT_EQ(ReadAll(dest / "sub" / "deep" / "b.txt"), "b");
+  EXPECT_EQ(testsupport::ReadFile(dest / "sub" / "deep" / "b.txt"), "b");
 
   // An empty ignore text ignores nothing (every name ends with "").
   WriteFileHelp::CopyDirectory(src.string(), (dir.path() / "all").string(), "");

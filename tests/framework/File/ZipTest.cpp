@@ -20,16 +20,6 @@ using Tovik::ZipEntry;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Write(const fs::path& p, std::string_view text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
-
 // Builds an archive with libzip directly, entry names taken as given.
 void MakeZip(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& entries,
              const char* password = nullptr) {
@@ -92,9 +82,9 @@ struct Recorder : UnZip {
 
 TEST(Zip, FolderBecomesAFlatStoredArchive) {
   testsupport::TempDir dir;
-  Write(dir.path() / "in" / "a.txt", "alpha");
-  Write(dir.path() / "in" / "sub" / "b.txt", "beta");
-  Write(dir.path() / "in" / "sub" / "a.txt", "second a");
+  testsupport::WriteFile(dir.path() / "in" / "a.txt", "alpha");
+  testsupport::WriteFile(dir.path() / "in" / "sub" / "b.txt", "beta");
+  testsupport::WriteFile(dir.path() / "in" / "sub" / "a.txt", "second a");
   const fs::path archive = dir.path() / "out.zip";
 
   LogCapture log;
@@ -118,8 +108,8 @@ TEST(Zip, FolderBecomesAFlatStoredArchive) {
 
 TEST(Zip, FileListIsDeflatedOrNotWrittenAtAll) {
   testsupport::TempDir dir;
-  Write(dir.path() / "x" / "a.txt", std::string(4000, 'a'));
-  Write(dir.path() / "b.txt", "b");
+  testsupport::WriteFile(dir.path() / "x" / "a.txt", std::string(4000, 'a'));
+  testsupport::WriteFile(dir.path() / "b.txt", "b");
   const fs::path archive = dir.path() / "list.zip";
   Tovik::Zip::ZipFile({(dir.path() / "x" / "a.txt").string(), (dir.path() / "b.txt").string()}, archive.string());
   const auto entries = ReadZip(archive);
@@ -137,7 +127,7 @@ TEST(UnZip, ExtractsFromFileBytesAndStreamWithCallbacks) {
   const fs::path archive = dir.path() / "a.zip";
   MakeZip(archive,
           {{"top.txt", "top"}, {"folder/", ""}, {"folder/inner.txt", std::string(3000, 'i')}, {"skip.txt", "s"}});
-  const std::string bytes = ReadAll(archive);
+  const std::string bytes = testsupport::ReadFile(archive);
 
   for (int form = 0; form < 3; ++form) {
     const fs::path out = dir.path() / ("out" + std::to_string(form));
@@ -149,8 +139,8 @@ TEST(UnZip, ExtractsFromFileBytesAndStreamWithCallbacks) {
     if (form == 1) ok = UnZip::UnzipFile(std::vector<uint8_t>(bytes.begin(), bytes.end()), out.string(), "", &r);
     if (form == 2) ok = UnZip::UnzipFile(&stream, out.string(), "", &r);
     ASSERT_TRUE(ok) << form;
-    EXPECT_EQ(ReadAll(out / "top.txt"), "top") << form;
-    EXPECT_EQ(ReadAll(out / "folder" / "inner.txt"), std::string(3000, 'i')) << form;
+    EXPECT_EQ(testsupport::ReadFile(out / "top.txt"), "top") << form;
+    EXPECT_EQ(testsupport::ReadFile(out / "folder" / "inner.txt"), std::string(3000, 'i')) << form;
     EXPECT_FALSE(fs::exists(out / "skip.txt")) << form;
     EXPECT_EQ(r.calls, (std::vector<std::string>{"pre top.txt", "post top.txt", "pre folder/", "pre folder/inner.txt",
                                                  "post folder/inner.txt", "pre skip.txt", "finished true"}))
@@ -173,7 +163,7 @@ TEST(UnZip, EntriesLeavingTheOutputFolderAreNeverWritten) {
   const fs::path out = dir.path() / "deep" / "out";
   LogCapture log;
   ASSERT_TRUE(UnZip::UnzipFile(archive.string(), out.string()));
-  EXPECT_EQ(ReadAll(out / "ok" / "fine.txt"), "fine");
+  EXPECT_EQ(testsupport::ReadFile(out / "ok" / "fine.txt"), "fine");
   EXPECT_TRUE(fs::exists(out / "ok" / "..name.txt"));
   EXPECT_EQ(log.Count(LogType::Warning), 6u) << log.Describe();
   // Nothing anywhere in the temporary folder but the archive and the two files.
@@ -219,7 +209,7 @@ TEST(UnZip, PasswordProtectedEntries) {
   const fs::path archive = dir.path() / "locked.zip";
   MakeZip(archive, {{"secret.txt", "hidden"}}, "pw");
   EXPECT_TRUE(UnZip::UnzipFile(archive.string(), (dir.path() / "a").string(), "pw"));
-  EXPECT_EQ(ReadAll(dir.path() / "a" / "secret.txt"), "hidden");
+  EXPECT_EQ(testsupport::ReadFile(dir.path() / "a" / "secret.txt"), "hidden");
   LogCapture log;
   EXPECT_FALSE(UnZip::UnzipFile(archive.string(), (dir.path() / "b").string(), "wrong"));
   EXPECT_TRUE(log.ContainsSubstring(LogType::Error, "[ZipUtility.UnzipFile]: "));
@@ -244,13 +234,14 @@ TEST(Zip, FolderRoundTripsThroughUnzipAndAnUnreadableFolderLeavesNoArchive) {
   testsupport::TempDir dir;
   const std::map<std::string, std::string> files = {
       {"a.txt", "alpha"}, {"sub/b.bin", std::string("\0\1\2\xff", 4)}, {"sub/deeper/c.txt", std::string(5000, 'c')}};
-  for (const auto& [name, data] : files) Write(dir.path() / "in" / name, data);
+  for (const auto& [name, data] : files) testsupport::WriteFile(dir.path() / "in" / name, data);
   const fs::path archive = dir.path() / "round.zip";
   engine::LogCapture log;
   Tovik::Zip::ZipFile((dir.path() / "in").string(), archive.string());
   ASSERT_TRUE(UnZip::UnzipFile(archive.string(), (dir.path() / "out").string()));
   for (const auto& [name, data] : files) {
-    EXPECT_EQ(ReadAll(dir.path() / "out" / fs::path(name).filename()), data) << name;  // the archive is flat
+    EXPECT_EQ(testsupport::ReadFile(dir.path() / "out" / fs::path(name).filename()), data)
+        << name;  // the archive is flat
   }
   EXPECT_TRUE(log.ExpectNoErrors()) << log.Describe();
 
@@ -290,7 +281,7 @@ TEST(UnZip, LinksLeavingTheOutputFolderAreRefusedAndNothingIsWrittenThroughThem)
   }
   EXPECT_TRUE(log.ContainsSubstring(LogType::Warning, "outside the output folder: planted/escape.txt"));
   EXPECT_TRUE(fs::is_symlink(out / "sub" / "back"));
-  EXPECT_EQ(ReadAll(out / "through.txt"), "inside");
-  EXPECT_EQ(ReadAll(out / "inside"), "real");
-  EXPECT_EQ(ReadAll(out / "sub" / "again.txt"), "again");
+  EXPECT_EQ(testsupport::ReadFile(out / "through.txt"), "inside");
+  EXPECT_EQ(testsupport::ReadFile(out / "inside"), "real");
+  EXPECT_EQ(testsupport::ReadFile(out / "sub" / "again.txt"), "again");
 }
