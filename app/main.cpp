@@ -16,12 +16,14 @@
 #include "engine/base/DateTime.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/input/InputScript.hpp"
 #include "engine/platform/AppInfo.hpp"
 #include "engine/platform/Files.hpp"
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/platform/Paths.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/ui/UiSystem.hpp"
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Serializ/BinarySerializ.hpp"
@@ -156,6 +158,8 @@ int main(int argc, char** argv) {
   config.clockEpoch = epoch;
   config.firstScene = Tovik::GameEntry::kLoadingScene;
   engine::Engine engine(config);
+  // The panels' buttons take the script's taps; the idle watch sees the same input.
+  std::optional<engine::UiSystem> ui(std::in_place, engine, engine.input());
   if (!engine::KeyValueStore::Shared().Open(dataDir))
     return Fail("cannot open the settings store in '" + dataDir.string() + "'");
   // The scenes of the packed resources; their asset references load through
@@ -196,9 +200,11 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_until(wallStart + std::chrono::microseconds((frame + 1) * 1000000 / 60));
     if (!opt.quiet && (frame + 1) % 3600 == 0) {
       auto* scene = engine::SceneManager::GetActiveScene();
-      std::printf("[%s] frame %lld, scene '%s', %zu roots, clock %s, %zu errors\n", Clock((frame + 1) / 60.0).c_str(),
-                  static_cast<long long>(frame + 1), scene ? scene->name().c_str() : "",
-                  scene ? scene->rootCount() : size_t{0}, engine.clock().TrustedNow().ToString().c_str(), errors);
+      std::printf("[%s] frame %lld, scene '%s', %zu roots, clock %s, time scale %g, %zu errors\n",
+                  Clock((frame + 1) / 60.0).c_str(), static_cast<long long>(frame + 1),
+                  scene ? scene->name().c_str() : "", scene ? scene->rootCount() : size_t{0},
+                  engine.clock().TrustedNow().ToString().c_str(), static_cast<double>(engine::Time::timeScale()),
+                  errors);
       std::fflush(stdout);
     }
   }
@@ -211,6 +217,7 @@ int main(int argc, char** argv) {
   std::string saved = "no save";
   if (game)
     saved = "chapter " + std::to_string(game->curChapter) + ", " + std::to_string(game->playGameTime) + " s played";
+  ui.reset();
   engine.Quit();
   Tovik::BinarySerializ::Flush();
   Tovik::TimeHelp::SetClock(nullptr);

@@ -77,6 +77,11 @@ void QuenorSDKUtilsMgr::Init() {
   engine::Log::Info("SDK通用工具 初始化成功");
 }
 
+void QuenorSDKUtilsMgr::InAppReview() {
+  ++reviewFlowsRequested;
+  engine::Log::Info("Not Use");
+}
+
 void CloudSaveMgr::Init() {
   if (initialized) return;
   initialized = true;
@@ -93,6 +98,7 @@ const bool kInstalled = [] {
   services.Startup(StartupStep::QuenorSDKUtilsMgr) = [] { QuenorSDKUtilsMgr::Ins()->Init(); };
   services.Startup(StartupStep::CloudSaveMgr) = [] { CloudSaveMgr::Ins()->Init(); };
   services.StartGoogleAds = [] { GoogleAdsMgr::Ins()->Init(); };
+  services.InAppReview = [] { QuenorSDKUtilsMgr::Ins()->InAppReview(); };
   services.SendEvent = [](const std::string& name, const std::string& key, const std::string& value) {
     EventAnalyticsMgr::SendEvent(name, key, value);
   };

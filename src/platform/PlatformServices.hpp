@@ -40,7 +40,11 @@ class EventAnalyticsMgr {
 class QuenorSDKUtilsMgr : public SDKSingleton<QuenorSDKUtilsMgr> {
  public:
   void Init();
+  // Asks the phone store for its review flow; no answer comes back. The
+  // stand-in back end logs "Not Use" and counts the request.
+  void InAppReview();
   bool initialized = false;
+  int reviewFlowsRequested = 0;
 };
 ENGINE_COMPONENT(QuenorSDKUtilsMgr, engine::Component, "")
 

@@ -264,8 +264,9 @@ TEST_F(ShippedData, EveryTextReferenceResolvesInBothLanguageFiles) {
   ASSERT_EQ(languages_.size(), 2u);
   for (const auto& [lang, book] : languages_) {
     ASSERT_FALSE(book.empty()) << lang;
-    EXPECT_GT(book.begin()->first, 71) << lang << ": a data text table collides with the code's own pairs";
-    EXPECT_GE(book.begin()->first, kFirstDataTextTable) << lang;
+    // Below the data's own tables lie only the panels' texts, which the code names by number (1-71).
+    for (const auto& [id, rows] : book)
+      EXPECT_TRUE(id >= kFirstDataTextTable || (id >= 1 && id <= 71)) << lang << ": language table " << id;
   }
   EXPECT_EQ(languages_["English"].size(), languages_["ChineseSimplified"].size());
   for (const auto& [id, rows] : languages_["English"])
@@ -291,6 +292,8 @@ TEST_F(ShippedData, EveryTextReferenceResolvesInBothLanguageFiles) {
           int table = 0, row = 0;
           ASSERT_TRUE(cell->items[k].GetInt32(table) && cell->items[k + 1].GetInt32(row));
           ++pairs;
+          EXPECT_GE(table, kFirstDataTextTable)
+              << asset << " row " << i << " " << tc.column << ": a data text table collides with the code's own pairs";
           for (const auto& [lang, book] : languages_) {
             auto found = book.find(table);
             const bool ok = found != book.end() && row >= 1 && static_cast<size_t>(row) <= found->second.size() &&

@@ -144,11 +144,19 @@ class Schema:
 class TextBook:
     """The language tables behind every text reference of the data: [table, row] pairs."""
 
-    def __init__(self, base):
+    def __init__(self, base, fixed=None):
         self.base = base
         self.order = []          # table keys in the order first used
         self.rows = {}           # key -> list of (en, zh)
         self.index = {}          # (key, en, zh) -> row
+        # Tables the code names by number (panel texts), below the data's own ids.
+        self.fixed = {}
+        for table, rows in (fixed or {}).items():
+            if table.startswith("_"):
+                continue
+            if not 1 <= int(table) < base:
+                raise ValueError(f"names.json ui_tables: table {table} must lie below {base}")
+            self.fixed[int(table)] = [(r[0], r[1]) for r in rows]
 
     def ref(self, key, pair):
         en, zh = pair[0], pair[1]
@@ -166,7 +174,8 @@ class TextBook:
 
     def language_text(self, lang):
         col = 0 if lang == "en" else 1
-        data = {str(self.table_id(k)): [r[col] for r in self.rows[k]] for k in self.order}
+        data = {str(t): [r[col] for r in rows] for t, rows in sorted(self.fixed.items())}
+        data.update({str(self.table_id(k)): [r[col] for r in self.rows[k]] for k in self.order})
         return json.dumps({"_languageData": data}, ensure_ascii=False, indent=1) + "\n"
 
 
@@ -442,7 +451,7 @@ class Generator:
             self.bal = json.load(fh)
         with open(os.path.join(HERE, "names.json"), encoding="utf-8") as fh:
             self.names = json.load(fh)
-        self.text = TextBook(self.bal["text_table_base"])
+        self.text = TextBook(self.bal["text_table_base"], self.names.get("ui_tables"))
         self.cat = Catalogue()
         self.out = {}  # relative path -> text
         self.extras = {}

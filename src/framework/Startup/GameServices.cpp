@@ -31,8 +31,7 @@ GameServices WithFrameworkSteps() {
   services.Startup(StartupStep::SceneLoadingMgr) = [] { SceneLoadingMgr::Ins()->StartLoading(); };
 
   services.GetTranstion = [](const std::vector<int32_t>& pair) { return LanguageMgr::GetTranstion(pair); };
-  // The idle and review panels come with the HUD panels; until their templates
-  // ship, showing them logs the panel manager's load failure.
+  // The idle and review panels are HUD panels (ui_hud), reached by name.
   services.ShowHangUpPanel = [] { UIMgr::Ins()->ShowUI("HangUpPanel"); };
   services.ShowInAppReview = [] { UIMgr::Ins()->ShowUI("InAppReview"); };
   services.HomePagePanel = []() -> engine::Object* {

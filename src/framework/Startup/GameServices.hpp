@@ -88,6 +88,8 @@ struct GameServices {
   // GoogleAdsMgr.Init(), reached from ThirdPartySdkMgr.InitSDK (step 10).
   std::function<void()> StartGoogleAds;
   std::function<void(const std::string& name, const std::string& key, const std::string& value)> SendEvent;
+  // QuenorSDKUtilsMgr.InAppReview(): the phone store's review flow, asked for by the review dialog.
+  std::function<void()> InAppReview;
 
   // ---- developer console: starts the console component on the instantiated template.
   std::function<void(engine::Object* instance)> StartDevelopPanel;

@@ -198,3 +198,81 @@ TEST_F(LoadingScreens, TheGeneralLoaderPausesOnceAboveItsPercentageAndGoesOnOnly
 }
 
 }  // namespace
+
+namespace loadingtest {
+
+// The general loader in asynchronous mode, recording its hooks with the bar
+// value and the scene current at each.
+class AsyncLoader : public Tovik::SceneLoadBase, public Tovik::SceneLoadInterface {
+ public:
+  static inline std::vector<std::string> calls;
+  static std::string Scene() { return engine::SceneManager::GetActiveScene()->name(); }
+  void StartLoading(Tovik::GameScene) override { calls.push_back("start in " + Scene()); }
+  void UpdateLoading(Tovik::GameScene, float) override { calls.push_back("update"); }
+  void CompleteLoading(Tovik::GameScene) override { calls.push_back("complete in " + Scene()); }
+  void SetProgramValue(float value) override {
+    SceneLoadBase::SetProgramValue(value);
+    calls.push_back("bar " + programText.Resolve()->text);
+  }
+};
+
+ENGINE_COMPONENT(AsyncLoader, Tovik::SceneLoadBase, "fwtest")
+
+}  // namespace loadingtest
+
+namespace {
+
+TEST_F(LoadingScreens, TheAsynchronousLoaderHoldsTheSceneBackUntilNinetyPercentThenCompletesBeforeTheSwitch) {
+  engine::SceneManager::RegisterScene("Main", [] {});
+  loadingtest::AsyncLoader::calls.clear();
+  Object* obj = Object::Create("Loader");
+  auto* loader = obj->AddComponent<loadingtest::AsyncLoader>();
+  loader->loadType = Tovik::SceneLoadBase::LoadType::Async;
+  auto* fill = Object::Create<engine::RectTransform>("Fill", obj->transform())->AddComponent<engine::Image>();
+  loader->programFillImg = fill;
+  loader->programText = Object::Create<engine::RectTransform>("Text", obj->transform())->AddComponent<engine::Text>();
+  const std::string before = SceneName();
+  int completed = 0;
+  std::string completedIn;
+  loader->LoadScene(Tovik::GameScene::Main, [&] {
+    ++completed;
+    completedIn = SceneName();
+  });
+  // Started: the bar at 0, the load held back.
+  EXPECT_THAT(loadingtest::AsyncLoader::calls, ::testing::ElementsAre("bar 0%", "start in " + before, "bar 0%"));
+  ASSERT_TRUE(loader->async);
+  EXPECT_FALSE(loader->async->allowSceneActivation);
+  EXPECT_EQ(fill->fillAmount(), 0.0f);
+  std::weak_ptr<engine::AsyncOperation> op = loader->async;
+
+  engine.Step();  // the engine reports 90 % from the end of this frame on
+  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(SceneName(), before);
+  EXPECT_FLOAT_EQ(loader->async->progress, 0.9f);
+  engine.Step();  // full bar, activation allowed, completion, then the switch at the frame's end
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(completedIn, before) << "the completion runs before the new scene replaces the old";
+  EXPECT_EQ(SceneName(), "Main");
+  EXPECT_THAT(loadingtest::AsyncLoader::calls,
+              ::testing::ElementsAre("bar 0%", "start in " + before, "bar 0%", "bar 0%", "bar 90%", "bar 100%",
+                                     "complete in " + before))
+      << "no per-frame update hook in this mode";
+  EXPECT_TRUE(op.expired()) << "the handle is forgotten";
+
+  engine.Run(5);
+  EXPECT_EQ(completed, 1);
+}
+
+TEST_F(LoadingScreens, TheAsynchronousLoaderOfAnUnknownSceneLogsAndNeverCompletes) {
+  auto* loader = Object::Create("Loader")->AddComponent<Tovik::SceneLoader>();
+  loader->loadType = Tovik::SceneLoadBase::LoadType::Async;
+  int completed = 0;
+  engine::LogCapture log;
+  loader->LoadScene(Tovik::GameScene::Main, [&] { ++completed; });  // no scene "Main" is registered
+  engine.Run(5);
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogType::Error, "Main"));
+  EXPECT_EQ(completed, 0);
+  EXPECT_FALSE(loader->async);
+}
+
+}  // namespace

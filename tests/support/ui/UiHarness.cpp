@@ -142,6 +142,7 @@ UiHarness::~UiHarness() {
 Object* UiHarness::root() const { return root_.Resolve(); }
 RectTransform* UiHarness::canvas() const { return canvas_.Resolve(); }
 Object* UiHarness::panel() const { return panel_.Resolve(); }
+void UiHarness::SetPanel(Object* panel) { panel_ = Ref<Object>(panel); }
 
 RectTransform* UiHarness::Layer(std::string_view name) const {
   RectTransform* c = canvas();

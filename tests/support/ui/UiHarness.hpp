@@ -45,6 +45,8 @@ class UiHarness {
   // Moves a tree built in the test under a layer, stretched over it.
   engine::Object* Adopt(engine::Object* panel, std::string_view layer = "View");
   engine::Object* panel() const;
+  // Looks widget names up under a panel made elsewhere (by the UI manager), without moving it.
+  void SetPanel(engine::Object* panel);
 
   void Tick(int frames = 1);
   // round(seconds x 60) frames.

@@ -1,0 +1,99 @@
+// The game as plaza starts it, on the packed content: the start-up scene's
+// fourteen steps lead into the saved chapter's scene, and the real global
+// timers write the main save at 60, 180, 300 s and the backup at 12, 73,
+// 134 s of game time after start-up, with frames of 1/60 s and of 1 s, and
+// count the play time that sends its events.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Time.hpp"
+#include "engine/platform/Paths.hpp"
+#include "engine/scene/Scene.hpp"
+#include "framework/Asset/AssetMgr.hpp"
+#include "framework/Config/GameConfig.hpp"
+#include "framework/GlobalFunction/TimeHelp.hpp"
+#include "framework/Serializ/BinarySerializ.hpp"
+#include "framework/Startup/GameEntry.hpp"
+#include "framework/Startup/GameServices.hpp"
+#include "platform/PlatformServices.hpp"
+#include "playerdata/PlayerDataMgr.hpp"
+#include "support/EngineFixture.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PackedGame : public testsupport::EngineFixture, public ::testing::WithParamInterface<float> {
+ protected:
+  PackedGame() : saved_(Tovik::GameServices::Get()) {
+    const fs::path data = PLAZA_DATA_DIR;
+    engine::Paths::Configure({dir.path() / "persistent", data / "streaming", dir.path() / "cache", data / "resources"});
+    fs::create_directories(dir.path() / "persistent");
+    Tovik::GameConfig::SetGameSetting(nullptr);
+    Tovik::EventAnalyticsMgr::Reset();
+  }
+  ~PackedGame() override {
+    Tovik::EventAnalyticsMgr::Reset();
+    Tovik::BinarySerializ::Flush();
+    Tovik::GameServices::Get() = saved_;
+    Tovik::GameConfig::SetGameSetting(nullptr);
+    Tovik::TimeHelp::SetClock(nullptr);
+    Tovik::TimeHelp::SetDebugModel(true);
+    engine::Paths::Configure({});
+  }
+
+  // Wraps the installed save part: the time after start-up of each call, then the real save.
+  void Record(std::function<void()>& part, std::vector<long>& at) {
+    const std::function<void()> real = part;
+    part = [this, real, &at] {
+      at.push_back(std::lround(engine::Time::timeAsDouble() - startedAt));
+      real();
+    };
+  }
+  static std::string SceneName() { return engine::SceneManager::GetActiveScene()->name(); }
+
+  testsupport::TempDir dir;
+  double startedAt = 0;
+
+ private:
+  Tovik::GameServices saved_;
+};
+
+TEST_P(PackedGame, StartsUpIntoTheChapterAndSavesOnTheGlobalTimers) {
+  std::vector<long> mainSaves, backupSaves;
+  Record(Tovik::GameServices::Get().SaveData, mainSaves);
+  Record(Tovik::GameServices::Get().SaveBackUpData, backupSaves);
+  engine::Time::SetTimeScale(GetParam());
+  Tovik::AssetMgr::RegisterSceneFiles();
+  engine::SceneManager::LoadScene(Tovik::GameEntry::kLoadingScene);
+  engine.Step();  // the scene loads at the end of the frame: the fourteen steps run
+  startedAt = engine::Time::timeAsDouble();
+  ASSERT_NE(Tovik::PlayerDataMgr::Ins()->data, nullptr);
+  // A saved game five seconds short of ten minutes of play.
+  Tovik::PlayerDataMgr::Ins()->data->playGameTime = 595;
+  EXPECT_TRUE(engine.RunUntil([] { return SceneName() == "Chapter_1"; }, 600)) << "the loading bar leads on";
+
+  engine.RunUntil([this] { return engine::Time::timeAsDouble() - startedAt >= 310.0 - 1e-6; }, 20000);
+  EXPECT_THAT(mainSaves, ::testing::ElementsAre(60, 180, 300));
+  EXPECT_THAT(backupSaves, ::testing::ElementsAre(12, 73, 134, 195, 256));
+  EXPECT_EQ(SceneName(), "Chapter_1");
+  EXPECT_EQ(Tovik::PlayerDataMgr::Ins()->data->playGameTime, 595 + 310);
+  std::vector<std::string> sent;
+  for (const Tovik::AnalyticsEvent& e : Tovik::EventAnalyticsMgr::SentEvents())
+    sent.push_back(e.backEnd + " " + e.name + " " + e.key + " " + e.value);
+  EXPECT_THAT(sent, ::testing::ElementsAre("Firebase OnlineGameTime_10_New EmptyKey EmptyValue",
+                                           "Facebook OnlineGameTime_10_New EmptyKey EmptyValue"))
+      << "the ten-minute event reaches both analytics back ends once";
+  Tovik::BinarySerializ::Flush();
+  EXPECT_TRUE(fs::exists(Tovik::PlayerDataPath::PlayerDataSavePath()));
+  EXPECT_TRUE(fs::exists(Tovik::PlayerDataPath::PlayerBackUpDataSavePath()));
+}
+
+// Frames of 1/60 s, and at time scale 60 frames of 1 s of game time.
+INSTANTIATE_TEST_SUITE_P(FrameLengths, PackedGame, ::testing::Values(1.0f, 60.0f));
+
+}  // namespace
