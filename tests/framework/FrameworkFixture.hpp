@@ -36,7 +36,7 @@ class FrameworkFixture : public testsupport::EngineFixture {
     Tovik::TimeHelp::SetDebugModel(true);
     engine::Log::SetEnabled(true);
     Tovik::GlobalFunction::isOpenHangPanel = false;
-    Tovik::GlobalFunction::GameGoldChangeEvent = nullptr;
+    Tovik::GlobalFunction::GameGoldChangeEvent.Reset();
   }
 
   static void UseModel(Tovik::GameModel model) {
