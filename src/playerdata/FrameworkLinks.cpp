@@ -2,7 +2,7 @@
 
 #include "engine/scene/World.hpp"
 #include "framework/Language/PhoneLanguageMgr.hpp"
-#include "framework/Links/FrameworkLinks.hpp"
+#include "framework/Startup/GameServices.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "tables/gen/LanguageConfig.hpp"
 
@@ -10,13 +10,25 @@ namespace Tovik {
 
 void InstallFrameworkLinks(PlayerDataMgr& mgr) {
   // Held by handle and world, so a manager of an earlier engine is never read.
-  const auto save = [self = engine::Ref<PlayerDataMgr>(&mgr),
-                     world = engine::World::Require().serial()]() -> const PlayerData* {
+  const auto live = [self = engine::Ref<PlayerDataMgr>(&mgr),
+                     world = engine::World::Require().serial()]() -> PlayerDataMgr* {
     const engine::World* current = engine::World::Current();
-    const PlayerDataMgr* live = current && current->serial() == world ? self.Resolve() : nullptr;
-    return live && live->data ? live->data.get() : nullptr;
+    return current && current->serial() == world ? self.Resolve() : nullptr;
   };
-  FrameworkLinks& links = FrameworkLinks::Current();
+  const auto save = [live]() -> const PlayerData* {
+    const PlayerDataMgr* m = live();
+    return m && m->data ? m->data.get() : nullptr;
+  };
+  GameServices& links = GameServices::Get();
+  // Without the manager nothing is affordable, as with the links unset.
+  links.CheckGold = [live](const engine::BigInteger& num, bool use) {
+    PlayerDataMgr* m = live();
+    return m && m->CheckGold(num, use);
+  };
+  links.CheckJewel = [live](int32_t num, bool use) {
+    PlayerDataMgr* m = live();
+    return m && m->CheckJewel(num, use);
+  };
   links.playerGameLanguageID = [save] {
     const PlayerData* data = save();
     return data ? data->playerGameLanguageID : 1;

@@ -51,9 +51,8 @@ void PlayerDataMgr::SetGold(const engine::BigInteger& _num, bool playEff, int ch
   } else {
     Notify(&S::HeadPanel_SetGold);
   }
-  // Copied before it runs: the listener may clear or replace itself.
-  std::function<void()> changed = GlobalFunction::GameGoldChangeEvent;
-  if (changed) changed();
+  // Copied before it runs (it may clear or replace itself); never into a destroyed panel.
+  GlobalFunction::GameGoldChangeEvent.Invoke();
   if (_num > 0) Notify(&S::TaskManager_AddCompletionNum, TaskType::gold, _num);
 }
 

@@ -11,20 +11,32 @@
 
 namespace fwtest {
 
+// Puts the services table back as it was when this was made, for tests that
+// change parts of it.
+class ScopedServices {
+ public:
+  ScopedServices() : saved_(Tovik::GameServices::Get()) {}
+  ~ScopedServices() { Tovik::GameServices::Get() = saved_; }
+  ScopedServices(const ScopedServices&) = delete;
+  ScopedServices& operator=(const ScopedServices&) = delete;
+
+ private:
+  Tovik::GameServices saved_;
+};
+
 // A fresh engine, with the framework's process-wide state put back after the
 // test: the services table, the settings asset, the game clock, the log
 // switch and the global function's static slots.
 class FrameworkFixture : public testsupport::EngineFixture {
  protected:
-  FrameworkFixture() : saved_(Tovik::GameServices::Get()) { UseModel(Tovik::GameModel::Debug); }
+  FrameworkFixture() { UseModel(Tovik::GameModel::Debug); }
   ~FrameworkFixture() override {
-    Tovik::GameServices::Get() = saved_;
     Tovik::GameConfig::SetGameSetting(nullptr);
     Tovik::TimeHelp::SetClock(nullptr);
     Tovik::TimeHelp::SetDebugModel(true);
     engine::Log::SetEnabled(true);
     Tovik::GlobalFunction::isOpenHangPanel = false;
-    Tovik::GlobalFunction::GameGoldChangeEvent = nullptr;
+    Tovik::GlobalFunction::GameGoldChangeEvent.Reset();
   }
 
   static void UseModel(Tovik::GameModel model) {
@@ -35,7 +47,7 @@ class FrameworkFixture : public testsupport::EngineFixture {
   static Tovik::GameServices& services() { return Tovik::GameServices::Get(); }
 
  private:
-  Tovik::GameServices saved_;
+  ScopedServices services_;
 };
 
 }  // namespace fwtest

@@ -45,13 +45,22 @@ TEST_F(Balances, SetGoldNotifiesInOrder) {
 
 // A gold-changed listener may clear itself while it runs.
 TEST_F(Balances, GoldListenerMayReplaceItself) {
-  Tovik::GlobalFunction::GameGoldChangeEvent = [this] {
+  Tovik::GlobalFunction::GameGoldChangeEvent.Assign(*goldPanel, [this] {
     ++goldChanged;
-    Tovik::GlobalFunction::GameGoldChangeEvent = nullptr;
-  };
+    Tovik::GlobalFunction::GameGoldChangeEvent.Clear(*goldPanel);
+  });
   mgr().SetGold(1, false);
   mgr().SetGold(1, false);
   EXPECT_EQ(goldChanged, 1);
+}
+
+// The panel that held the slot is gone: gold still changes, and nothing calls into it.
+TEST_F(Balances, GoldChangesNeverReachADestroyedPanel) {
+  chapter().gold = 0;
+  engine::DestroyImmediate(goldPanel->object());
+  mgr().SetGold(1, false);
+  EXPECT_EQ(goldChanged, 0);
+  EXPECT_EQ(chapter().gold, BigInteger(1));
 }
 
 // Gold is per chapter: an explicit chapter changes that one; the checks read the current one.

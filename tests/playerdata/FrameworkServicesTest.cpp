@@ -1,5 +1,6 @@
 // What the player data installs for the framework: start-up step 8 with the
-// trusted clock's floor, and the save fields the global chores use.
+// trusted clock's floor, the save fields the global chores use, and the price
+// checks of the common button.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +9,10 @@
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Startup/GameServices.hpp"
 #include "framework/Startup/TrustedClock.hpp"
+#include "framework/UI/ComButton.hpp"
+#include "playerdata/FrameworkLinks.hpp"
 #include "playerdata/PlayerDataFixture.hpp"
+#include "playerdata/ProgressFixture.hpp"
 
 namespace {
 
@@ -62,6 +66,38 @@ TEST_F(FrameworkServices, TheSaveFieldsAreTheLoadedSaves) {
   Flush();
   EXPECT_TRUE(ReadSave(MainPath()));
   EXPECT_TRUE(ReadSave(BackupPath()));
+}
+
+class ButtonPrices : public pdtest::ProgressFixture {};
+
+TEST_F(ButtonPrices, AButtonGreysForAPriceTheBalanceCannotMeetAndNeverSpends) {
+  Tovik::InstallFrameworkLinks(mgr());
+  engine::Object* buy = engine::Object::Create<engine::RectTransform>("Buy");
+  buy->AddComponent<engine::Image>();
+  auto* btn = buy->AddComponent<Tovik::ComButton>();
+  btn->m_NormalSprite = engine::Sprite::Create("green", 200, 80);
+  btn->m_GraySprite = engine::Sprite::Create("grey", 200, 80);
+  chapter().gold = 500;
+  data().Jewel = 20;
+  struct Case {
+    bool jewel;
+    int32_t price;
+    Tovik::ImgState look;
+  };
+  const Case cases[] = {
+      {false, 0, Tovik::ImgState::green}, {false, 500, Tovik::ImgState::green}, {false, 501, Tovik::ImgState::gray},
+      {true, 20, Tovik::ImgState::green}, {true, 21, Tovik::ImgState::gray},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.jewel ? "jewels " : "gold ") + std::to_string(c.price));
+    btn->SetNormal();
+    c.jewel ? btn->CheckJewel(c.price) : btn->CheckGold(c.price);
+    EXPECT_EQ(btn->imgState, c.look);
+    EXPECT_EQ(chapter().gold, engine::BigInteger(500));
+    EXPECT_EQ(data().Jewel, 20);
+    EXPECT_TRUE(Take().empty()) << "a look notifies nothing";
+  }
+  EXPECT_TRUE(Errors().empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/base/Random.hpp"
+#include "engine/scene/Object.hpp"
 #include "framework/GlobalFunction/GlobalFunction.hpp"
 
 namespace pdtest {
@@ -48,7 +49,9 @@ ProgressFixture::ProgressFixture() {
     return Tovik::ReviewRecordRef{&review_.playerGameTime, &review_.isReviewed, &review_.cancleTime, &review_.isCancle};
   };
   g.ShowInAppReview = [this] { calls.push_back("review prompt"); };
-  Tovik::GlobalFunction::GameGoldChangeEvent = [this] { ++goldChanged; };
+  // The slot as a panel holds it: owned by a component of a live object.
+  goldPanel = engine::Object::Create("GoldPanel")->transform();
+  Tovik::GlobalFunction::GameGoldChangeEvent.Assign(*goldPanel, [this] { ++goldChanged; });
   Tovik::ChapterSceneState::unlockCardId.clear();
   Tovik::TechSkillEff::skillEffList = nullptr;
   engine::Random::InitState(7);
@@ -58,7 +61,7 @@ ProgressFixture::ProgressFixture() {
 ProgressFixture::~ProgressFixture() {
   Tovik::PlayerDataMgr::SetServices({});
   Tovik::GameServices::Get() = savedServices_;
-  Tovik::GlobalFunction::GameGoldChangeEvent = nullptr;
+  Tovik::GlobalFunction::GameGoldChangeEvent.Reset();
   Tovik::ChapterSceneState::unlockCardId.clear();
   Tovik::TechSkillEff::skillEffList = nullptr;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PlayerDataFixture.hpp"
+#include "engine/scene/Transform.hpp"
 #include "framework/Startup/GameServices.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 
@@ -29,6 +30,8 @@ class ProgressFixture : public PlayerDataFixture {
 
   std::vector<std::string> calls;
   int goldChanged = 0;
+  // The owner of the gold-changed slot.
+  engine::Transform* goldPanel = nullptr;
 
  private:
   Tovik::GameServices savedServices_;

@@ -1,5 +1,6 @@
 // Every description the build packed loads without a finding: each template
-// of each bundle through the asset manager, and each scene file.
+// of each bundle through the asset manager (panels also by the panel rules),
+// and each scene file.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/Asset/PlatformLoadPath.hpp"
 #include "framework/Encrypt/EncryptHelp.hpp"
+#include "framework/UI/UIBase.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace fs = std::filesystem;
@@ -50,8 +52,12 @@ TEST_F(PackedDescriptions, EveryTemplateOfEveryBundleLoadsWithoutAFinding) {
     const std::string bundle = key.substr(0, key.size() - 3);
     for (const engine::assets::AssetEntry* e : file->EntriesOfKind(engine::assets::AssetKind::Template)) {
       engine::LogCapture log;
-      EXPECT_NE(mgr->LoadAsset<engine::Object>(bundle, e->name), nullptr) << key << "/" << e->name;
+      engine::Object* root = mgr->LoadAsset<engine::Object>(bundle, e->name);
+      EXPECT_NE(root, nullptr) << key << "/" << e->name;
       EXPECT_TRUE(log.Entries().empty()) << key << "/" << e->name << "\n" << log.Describe();
+      // A panel template also meets the panel rules (the permanent panels AlwaysDisplayed).
+      if (root && root->GetComponent<UIBase>())
+        EXPECT_THAT(UIBase::CheckPanelTemplate(*root), ::testing::IsEmpty()) << key << "/" << e->name;
       ++templates;
     }
   }

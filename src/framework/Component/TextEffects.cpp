@@ -6,14 +6,14 @@
 #include "engine/media/Font.hpp"
 #include "engine/scene/Object.hpp"
 #include "framework/Asset/AssetMgr.hpp"
-#include "framework/Links/FrameworkLinks.hpp"
+#include "framework/Startup/GameServices.hpp"
 
 namespace Tovik {
 
 void AutoSetFont::Start() {
   engine::Text* text = GetComponent<engine::Text>();
   if (!text || EN || CN) return;
-  const auto languageId = FrameworkLinks::Current().playerGameLanguageID;  // copied: it may be replaced
+  const auto languageId = GameServices::Get().playerGameLanguageID;  // copied: it may be replaced
   if (!languageId || languageId() != kThaiLanguageID) return;
   const engine::Ref<engine::Font> thai = AssetMgr::Ins()->ThaiFont;
   // A Thai font that never loaded is no font to switch to.

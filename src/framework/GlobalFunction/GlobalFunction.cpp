@@ -7,6 +7,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/input/Screen.hpp"
 #include "engine/scene/Transform.hpp"
+#include "engine/scene/World.hpp"
 #include "framework/Config/GameConfig.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Startup/GameServices.hpp"
@@ -35,6 +36,53 @@ detail::CachedInstance<engine::RectTransform>& CanvasRtm() {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the gold-changed slot
+
+namespace {
+
+uint64_t WorldSerial() {
+  const engine::World* world = engine::World::Current();
+  return world ? world->serial() : 0;
+}
+
+}  // namespace
+
+void GoldChangedSlot::Assign(const engine::Component& owner, std::function<void()> action) {
+  owner_ = engine::Ref<engine::Component>(&owner);
+  world_ = WorldSerial();
+  action_ = std::move(action);
+}
+
+void GoldChangedSlot::Clear(const engine::Component& owner) {
+  if (IsHeldBy(owner)) Reset();
+}
+
+void GoldChangedSlot::Reset() {
+  owner_ = nullptr;
+  world_ = 0;
+  action_ = nullptr;
+}
+
+const engine::Component* GoldChangedSlot::LiveOwner() const {
+  // A handle of an earlier engine may name a reused slot of this one.
+  if (world_ == 0 || world_ != WorldSerial()) return nullptr;
+  return owner_.Resolve();
+}
+
+bool GoldChangedSlot::IsHeldBy(const engine::Component& owner) const { return LiveOwner() == &owner; }
+
+void GoldChangedSlot::Invoke() {
+  if (!action_) return;
+  if (!LiveOwner()) {
+    Reset();
+    return;
+  }
+  const std::function<void()> run = action_;
+  run();
+}
+
+// ---------------------------------------------------------------- GlobalFunction
 
 GlobalFunction::GlobalFunction()
     : NumStrUnit{"",  "K", "M", "B", "T", "q", "Q", "s", "S", "o", "N",

@@ -13,10 +13,39 @@
 #include "engine/math/Geometry.hpp"
 #include "engine/math/Vector.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Ref.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "framework/Singleton/Singleton.hpp"
 
 namespace Tovik {
+
+// The gold-changed notification: one callback at a time, held together with
+// the component that assigned it (the panel that shows the balance).
+// Assigning replaces callback and owner, so the panel shown last wins. A
+// destroyed owner's callback never runs: the panels go with the UI root's
+// clearing while the slot outlives them.
+class GoldChangedSlot {
+ public:
+  void Assign(const engine::Component& owner, std::function<void()> action);
+  // Clears the slot only while owner holds it: a panel hidden after another
+  // one took the slot leaves that one's callback alone.
+  void Clear(const engine::Component& owner);
+  // Empties the slot, whoever holds it.
+  void Reset();
+  // Runs a copy of the callback (it may clear or replace itself); an owner
+  // that is gone, or of an earlier engine, empties the slot instead.
+  void Invoke();
+  bool IsHeldBy(const engine::Component& owner) const;
+
+ private:
+  // The owner's component while it lives in the engine it assigned from.
+  const engine::Component* LiveOwner() const;
+
+  engine::Ref<engine::Component> owner_;
+  uint64_t world_ = 0;
+  std::function<void()> action_;
+};
 
 // The app-wide manager of the game's global chores: the save and play-time
 // timers, the idle watch, the review rule, the bubble cool-downs, the
@@ -35,8 +64,9 @@ class GlobalFunction : public Singleton<GlobalFunction> {
   // Made in Init; the customer bubbles read, add and restamp their entries.
   static inline BubbleMap bubbleTypeTimeCD;
   static inline BubbleMap bubbleDialogueCD;
-  // One subscriber: the panel shown last puts its refresh here and clears it when hidden.
-  static inline std::function<void()> GameGoldChangeEvent;
+  // One subscriber: the panel shown last puts its refresh here and clears it
+  // when hidden or disabled; PlayerDataMgr.SetGold invokes it after every change.
+  static inline GoldChangedSlot GameGoldChangeEvent;
   // Seconds of game time since the last key or pointer press.
   float HangUpTime = 0.0f;
   engine::Plane _plane{engine::Vec3::up, engine::Vec3::zero};

@@ -1,14 +1,14 @@
 #include "framework/Language/PhoneLanguageMgr.hpp"
 
 #include "engine/base/Log.hpp"
-#include "framework/Links/FrameworkLinks.hpp"
+#include "framework/Startup/GameServices.hpp"
 
 namespace Tovik {
 
 namespace {
 
 LanguageConfigView ConfigOf(int32_t id) {
-  const auto get = FrameworkLinks::Current().GetLanguageConfig;
+  const auto get = GameServices::Get().GetLanguageConfig;
   return get ? get(id) : LanguageConfigView{};
 }
 
@@ -46,7 +46,7 @@ std::string PhoneLanguageName(PhoneLanguage value) {
 }
 
 std::string PhoneLanguageMgr::GetLoadLanguageName() {
-  const auto id = FrameworkLinks::Current().playerGameLanguageID;
+  const auto id = GameServices::Get().playerGameLanguageID;
   return ConfigOf(id ? id() : 1).LoadName;
 }
 
@@ -57,7 +57,7 @@ int32_t PhoneLanguageMgr::GetDefaultLanguageID() {
 }
 
 int32_t PhoneLanguageMgr::GetLanguageIDBySDK() {
-  const auto ask = FrameworkLinks::Current().GetPhoneLanguage;
+  const auto ask = GameServices::Get().GetPhoneLanguage;
   const PhoneLanguage device = ask ? ask() : PhoneLanguage::Unkow;
   engine::Log::Info("多语言类型：" + PhoneLanguageName(device));
   const int32_t id = IdOf(device);

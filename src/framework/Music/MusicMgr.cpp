@@ -5,14 +5,14 @@
 #include "engine/scene/Scene.hpp"
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/Extension/TransformExtension.hpp"
-#include "framework/Links/FrameworkLinks.hpp"
+#include "framework/Startup/GameServices.hpp"
 
 namespace Tovik {
 
 namespace {
 
 GameSettingView Setting() {
-  const auto get = FrameworkLinks::Current().GetGameSetting;
+  const auto get = GameServices::Get().GetGameSetting;
   return get ? get() : GameSettingView{};
 }
 

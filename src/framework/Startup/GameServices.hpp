@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/BigInteger.hpp"
+#include "framework/Language/PhoneLanguage.hpp"
+
 namespace engine {
 class Object;
 class Transform;
@@ -21,6 +24,18 @@ struct ReviewRecordRef {
   bool* isReviewed = nullptr;
   int32_t* cancleTime = nullptr;
   bool* isCancle = nullptr;
+};
+
+// The two sound switches of the player's settings.
+struct GameSettingView {
+  bool isMusicOn = true;
+  bool isEffectOn = true;
+};
+
+// The columns of a LanguageConfig row that the localisation reads.
+struct LanguageConfigView {
+  std::string LoadName = "English";
+  int32_t Order = 1;
 };
 
 // The start-up steps, in their fixed order (GameEntry::InitManagers).
@@ -93,6 +108,23 @@ struct GameServices {
 
   // ---- developer console: starts the console component on the instantiated template.
   std::function<void(engine::Object* instance)> StartDevelopPanel;
+
+  // ---- what the buttons, the audio and the localisation read of the player
+  // data, the language table and the phone bridge. The player data installs
+  // these in its Init (a new save already asks for the language); an empty
+  // one answers as noted, so the framework also runs without them.
+  // PlayerDataMgr.CheckGold(num, use) and CheckJewel(num, use); empty: false.
+  std::function<bool(const engine::BigInteger& num, bool use)> CheckGold;
+  std::function<bool(int32_t num, bool use)> CheckJewel;
+  // PlayerDataMgr.GetGameSetting(); empty: music and effects on.
+  std::function<GameSettingView()> GetGameSetting;
+  // PlayerData.playerGameLanguageID; empty: 1 (English).
+  std::function<int32_t()> playerGameLanguageID;
+  // The LanguageConfig row of an id (the table's fallback row for a missing
+  // id); empty: English, choosable.
+  std::function<LanguageConfigView(int32_t id)> GetLanguageConfig;
+  // QuenorSDKUtilsMgr.GetPhoneLanguage(); empty: Unkow.
+  std::function<PhoneLanguage()> GetPhoneLanguage;
 
   // The one table of the run. Main thread; layers install at library load,
   // before any engine runs. Tests copy it, change parts and put it back.

@@ -3,7 +3,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/scene/Object.hpp"
 #include "framework/Extension/ImageExtension.hpp"
-#include "framework/Links/FrameworkLinks.hpp"
+#include "framework/Startup/GameServices.hpp"
 
 namespace Tovik {
 
@@ -62,12 +62,12 @@ void ComButton::SetMaxLevSprite() {
 }
 
 void ComButton::CheckGold(const engine::BigInteger& num) {
-  const auto check = FrameworkLinks::Current().CheckGold;
+  const auto check = GameServices::Get().CheckGold;
   if (!(check && check(num, false))) SetGray();
 }
 
 void ComButton::CheckJewel(int32_t num) {
-  const auto check = FrameworkLinks::Current().CheckJewel;
+  const auto check = GameServices::Get().CheckJewel;
   if (!(check && check(num, false))) SetGray();
 }
 

@@ -24,7 +24,7 @@
 #include "framework/Component/SequenceFrameAnimation.hpp"
 #include "framework/Component/TextEffects.hpp"
 #include "framework/Component/UpDownAnim.hpp"
-#include "framework/Links/FrameworkLinks.hpp"
+#include "framework/FrameworkFixture.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/ui/UiHarness.hpp"
 
@@ -230,8 +230,9 @@ TEST_F(AutoSetFontTest, ThaiFontOnlyForThaiPlayersWithoutAFixedLanguage) {
   };
   const Case cases[] = {
       {11, false, false, true}, {11, true, false, false}, {11, false, true, false}, {1, false, false, false}};
+  const fwtest::ScopedServices services;
   for (const auto& c : cases) {
-    Tovik::FrameworkLinks::Current().playerGameLanguageID = [&] { return c.language; };
+    Tovik::GameServices::Get().playerGameLanguageID = [&] { return c.language; };
     Object* obj = Object::Create<engine::RectTransform>("Label");
     auto* text = obj->AddComponent<engine::Text>();
     auto* font = obj->AddComponent<Tovik::AutoSetFont>();
@@ -240,7 +241,6 @@ TEST_F(AutoSetFontTest, ThaiFontOnlyForThaiPlayersWithoutAFixedLanguage) {
     engine.Step();
     EXPECT_EQ(text->font.Resolve() == thai, c.thaiFont) << c.language << c.en << c.cn;
   }
-  Tovik::FrameworkLinks::Reset();
 }
 
 // ---------------------------------------------------------------- SequenceFrameAnimation

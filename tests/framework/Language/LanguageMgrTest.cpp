@@ -14,17 +14,17 @@
 #include "framework/Asset/PlatformLoadPath.hpp"
 #include "framework/Config/GameConfig.hpp"
 #include "framework/Encrypt/EncryptHelp.hpp"
+#include "framework/FrameworkFixture.hpp"
 #include "framework/Language/LanguageLoader.hpp"
 #include "framework/Language/LanguageMgr.hpp"
 #include "framework/Language/PhoneLanguageMgr.hpp"
-#include "framework/Links/FrameworkLinks.hpp"
 #include "support/TempDir.hpp"
 #include "support/ui/UiHarness.hpp"
 
 namespace {
 
 using engine::LogType;
-using Tovik::FrameworkLinks;
+using Tovik::GameServices;
 using Tovik::LanguageArgs;
 using Tovik::LanguageMgr;
 
@@ -48,14 +48,13 @@ class LanguageTest : public ::testing::Test {
           R"({"_languageData": {"1": ["Hello", "Gold {0} of {1}", "Shop {0}", "Last"], "2": ["Gold", "Jewel"]}})");
     Write(lang / "TestZH_Language_JsonData.json",
           R"({"_languageData": {"1": ["你好", "金币 {0} / {1}", "商店 {0}", "最后"], "2": ["金币", "钻石"]}})");
-    FrameworkLinks::Current().playerGameLanguageID = [this] { return languageId; };
-    FrameworkLinks::Current().GetLanguageConfig = [](int32_t id) {
+    GameServices::Get().playerGameLanguageID = [this] { return languageId; };
+    GameServices::Get().GetLanguageConfig = [](int32_t id) {
       return Tovik::LanguageConfigView{id == 1 ? "TestEN" : id == 2 ? "TestZH" : "Missing", id == 3 ? 0 : 1};
     };
     LanguageMgr::Init();
   }
   ~LanguageTest() override {
-    FrameworkLinks::Reset();
     Tovik::GameConfig::SetGameSetting(nullptr);
     LanguageMgr::languageData.reset();
     engine::Paths::Configure({});
@@ -68,6 +67,7 @@ class LanguageTest : public ::testing::Test {
     LanguageMgr::ChangeLanguage();
   }
 
+  fwtest::ScopedServices services;
   testsupport::TempDir dir;
   testsupport::UiHarness ui;
   int32_t languageId = 1;
@@ -325,11 +325,9 @@ TEST_F(LanguageTest, TheDeviceLanguagePicksANewPlayersLanguage) {
                         {P::Japanese, 1},    {static_cast<P>(42), 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(Tovik::PhoneLanguageName(c.device));
-    FrameworkLinks::Current().GetPhoneLanguage = [&] { return c.device; };
+    GameServices::Get().GetPhoneLanguage = [&] { return c.device; };
     // Japanese (3) is made unchoosable here: Order 0 falls back to English.
-    FrameworkLinks::Current().GetLanguageConfig = [](int32_t id) {
-      return Tovik::LanguageConfigView{"X", id == 3 ? 0 : 1};
-    };
+    GameServices::Get().GetLanguageConfig = [](int32_t id) { return Tovik::LanguageConfigView{"X", id == 3 ? 0 : 1}; };
     engine::LogCapture log;
     EXPECT_EQ(Tovik::PhoneLanguageMgr::GetDefaultLanguageID(), c.id);
     EXPECT_TRUE(log.Contains(LogType::Log, "多语言类型：" + Tovik::PhoneLanguageName(c.device)));

@@ -6,7 +6,7 @@
 #include "engine/media/Audio.hpp"
 #include "engine/scene/Object.hpp"
 #include "framework/Asset/AssetMgr.hpp"
-#include "framework/Links/FrameworkLinks.hpp"
+#include "framework/FrameworkFixture.hpp"
 #include "framework/Music/MusicMgr.hpp"
 #include "framework/UI/UiFixture.hpp"
 
@@ -25,12 +25,11 @@ class MusicTest : public ::testing::Test {
          {"click1", "click2", "roomUp", "upSit", "upTime", "upRole", "wishhouseClip", "unlockRoom", "lottery", "money",
           "openOffec", "goldanim", "getStar", "creatProp", "task", "taskTipsClip", "techClick", "BG0"})
       fake->assets[{name, name}] = engine::AudioClip::Create(name, 2.0f)->handle();
-    Tovik::FrameworkLinks::Current().GetGameSetting = [this] { return setting; };
+    Tovik::GameServices::Get().GetGameSetting = [this] { return setting; };
     mgr = MusicMgr::Ins();
     mgr->Init();
     engine::AudioSource::ClearGlobalLog();
   }
-  ~MusicTest() override { Tovik::FrameworkLinks::Reset(); }
 
   // "<call> <clip> <volume>" of each audio call since the last look, for one source (or all).
   std::vector<std::string> Calls(const engine::AudioSource* only = nullptr) {
@@ -44,6 +43,7 @@ class MusicTest : public ::testing::Test {
   engine::AudioSource* Effect() { return mgr->defaultEffectAudioSource.Resolve(); }
   engine::AudioSource* Music() { return mgr->defaultBGAudioSource.Resolve(); }
 
+  fwtest::ScopedServices services;
   testsupport::UiHarness ui;
   uifw::FakeAssets* fake = nullptr;
   MusicMgr* mgr = nullptr;

@@ -7,7 +7,8 @@
 #include "engine/media/Shader.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/ui/Selectable.hpp"
-#include "framework/Links/FrameworkLinks.hpp"
+#include "framework/FrameworkFixture.hpp"
+#include "framework/Startup/GameServices.hpp"
 #include "framework/UI/ComButton.hpp"
 #include "support/ui/UiHarness.hpp"
 
@@ -35,10 +36,7 @@ class ComButtonTest : public testsupport::UiHarnessTest {
     btn->m_MaxLevSprite = max;
     ui.Adopt(panel);
   }
-  ~ComButtonTest() override {
-    engine::Time::SetTimeScale(1.0f);
-    Tovik::FrameworkLinks::Reset();
-  }
+  ~ComButtonTest() override { engine::Time::SetTimeScale(1.0f); }
   // Presses the button and keeps it down.
   void Press() {
     ui.input().TouchBegin(testsupport::UiHarness::kFinger, ui.CentreOf("Buy"));
@@ -54,6 +52,7 @@ class ComButtonTest : public testsupport::UiHarnessTest {
   engine::Sprite* orange = nullptr;
   ComButton* btn = nullptr;
   int clicks = 0;
+  fwtest::ScopedServices services;
 };
 
 TEST_F(ComButtonTest, HoldingALinkedButtonRepeatsAfterOneSecondThenEveryTenthOnce) {
@@ -156,12 +155,12 @@ TEST_F(ComButtonTest, PriceChecksOnlyEverGrey) {
   };
   for (const Case& c :
        {Case{true, true, ImgState::green}, Case{true, false, ImgState::gray}, Case{false, true, ImgState::gray}}) {
-    Tovik::FrameworkLinks::Current().CheckGold = [&](const engine::BigInteger& num, bool use) {
+    Tovik::GameServices::Get().CheckGold = [&](const engine::BigInteger& num, bool use) {
       EXPECT_EQ(num, engine::BigInteger(500));
       EXPECT_FALSE(use) << "a look never spends";
       return c.affordable;
     };
-    Tovik::FrameworkLinks::Current().CheckJewel = [&](int32_t, bool use) {
+    Tovik::GameServices::Get().CheckJewel = [&](int32_t, bool use) {
       EXPECT_FALSE(use);
       return c.affordable;
     };

@@ -88,6 +88,8 @@ TEST_F(UIBaseTest, SlidesStartOffTheLayerAndReturnThereOnClose) {
     ui.Tick();
     ShowAnim(c.kind);
     auto* rect = engine::RectOf(Panel());
+    EXPECT_EQ(rect->rect().width, 720.0f);
+    EXPECT_EQ(rect->rect().height, 1280.0f);
     EXPECT_EQ(rect->anchoredPosition(), c.hidden);
     ui.Advance(0.5);
     EXPECT_EQ(rect->anchoredPosition(), engine::Vec2::zero);

@@ -39,9 +39,10 @@ TEST_F(UIMgrTest, FirstShowCreatesUnderItsLayerAndInitsOnceEveryLaterShowReusesT
   EXPECT_EQ(first->transform()->parent(), Layer("Bottom")->transform());
   EXPECT_EQ(engine::RectOf(first->object())->size(), engine::RectOf(Layer("Bottom"))->size()) << "stretched";
 
-  Mgr().ShowUI<HomePagePanel>();
+  Mgr().ShowUI<HomePagePanel>(std::make_shared<SamplePanelData>(3));
   EXPECT_TRUE(log.Contains(LogType::Log, "homepagepanel:该面板已经显示出来了!"));
   EXPECT_EQ(Calls(), (std::vector<std::string>{"HomePagePanel.OnInit", "HomePagePanel.OnShow"}));
+  EXPECT_EQ(first->lastData, -1) << "a panel already showing never sees the new record";
 
   Mgr().HideUI<HomePagePanel>();
   EXPECT_FALSE(Mgr().CheckUIisShow<HomePagePanel>());
