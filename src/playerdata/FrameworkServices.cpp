@@ -1,11 +1,17 @@
-// What the framework's managers ask of the save, installed when this library
-// loads (the framework cannot link the player data): start-up step 8 and the
-// save fields of the global timers, the review rule and the chapter change.
+// What the framework asks of the save (the framework cannot link the player
+// data). Start-up step 8 and the save fields of the global timers, the review
+// rule and the chapter change are installed when this library loads; the
+// parts bound to one manager when that manager starts.
+#include "playerdata/FrameworkServices.hpp"
+
 #include <algorithm>
 
+#include "engine/scene/World.hpp"
+#include "framework/Language/PhoneLanguageMgr.hpp"
 #include "framework/Startup/GameServices.hpp"
 #include "framework/Startup/TrustedClock.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
+#include "tables/gen/LanguageConfig.hpp"
 
 namespace Tovik {
 namespace {
@@ -59,4 +65,46 @@ const bool kInstalled = [] {
 }();
 
 }  // namespace
+
+void InstallFrameworkServices(PlayerDataMgr& mgr) {
+  // Held by handle and world, so a manager of an earlier engine is never read.
+  const auto live = [self = engine::Ref<PlayerDataMgr>(&mgr),
+                     world = engine::World::Require().serial()]() -> PlayerDataMgr* {
+    const engine::World* current = engine::World::Current();
+    return current && current->serial() == world ? self.Resolve() : nullptr;
+  };
+  const auto save = [live]() -> const PlayerData* {
+    const PlayerDataMgr* m = live();
+    return m && m->data ? m->data.get() : nullptr;
+  };
+  GameServices& links = GameServices::Get();
+  // Without the manager nothing is affordable, as with the links unset.
+  links.CheckGold = [live](const engine::BigInteger& num, bool use) {
+    PlayerDataMgr* m = live();
+    return m && m->CheckGold(num, use);
+  };
+  links.CheckJewel = [live](int32_t num, bool use) {
+    PlayerDataMgr* m = live();
+    return m && m->CheckJewel(num, use);
+  };
+  links.playerGameLanguageID = [save] {
+    const PlayerData* data = save();
+    return data ? data->playerGameLanguageID : 1;
+  };
+  links.GetGameSetting = [save] {
+    const PlayerData* data = save();
+    GameSettingView view;
+    if (data && data->gameSettingSave) {
+      view.isMusicOn = data->gameSettingSave->isMusicOn;
+      view.isEffectOn = data->gameSettingSave->isEffectOn;
+    }
+    return view;
+  };
+  links.GetLanguageConfig = [](int32_t id) {
+    const LanguageConfig_PropertyBase& row = LanguageConfig_DataGetter::GetDataByID(id);
+    return LanguageConfigView{row.LoadName, row.Order};
+  };
+  NewGameLanguage::SetProvider([] { return PhoneLanguageMgr::GetDefaultLanguageID(); });
+}
+
 }  // namespace Tovik

@@ -14,7 +14,7 @@
 #include "engine/scene/World.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Serializ/BinarySerializ.hpp"
-#include "playerdata/FrameworkLinks.hpp"
+#include "playerdata/FrameworkServices.hpp"
 #include "playerdata/SaveSchema.hpp"
 #include "tables/TableContext.hpp"
 
@@ -95,7 +95,7 @@ void PlayerDataMgr::Init() {
         const PlayerDataMgr* mgr = current && current->serial() == world ? self.Resolve() : nullptr;
         return mgr && mgr->data && mgr->data->moduleRequest ? mgr->data->moduleRequest->curChapterID : 1;
       });
-  InstallFrameworkLinks(*this);
+  InstallFrameworkServices(*this);
   LoadPlayerData();
 }
 

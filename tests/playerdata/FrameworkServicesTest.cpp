@@ -10,7 +10,7 @@
 #include "framework/Startup/GameServices.hpp"
 #include "framework/Startup/TrustedClock.hpp"
 #include "framework/UI/ComButton.hpp"
-#include "playerdata/FrameworkLinks.hpp"
+#include "playerdata/FrameworkServices.hpp"
 #include "playerdata/PlayerDataFixture.hpp"
 #include "playerdata/ProgressFixture.hpp"
 
@@ -71,7 +71,7 @@ TEST_F(FrameworkServices, TheSaveFieldsAreTheLoadedSaves) {
 class ButtonPrices : public pdtest::ProgressFixture {};
 
 TEST_F(ButtonPrices, AButtonGreysForAPriceTheBalanceCannotMeetAndNeverSpends) {
-  Tovik::InstallFrameworkLinks(mgr());
+  Tovik::InstallFrameworkServices(mgr());
   engine::Object* buy = engine::Object::Create<engine::RectTransform>("Buy");
   buy->AddComponent<engine::Image>();
   auto* btn = buy->AddComponent<Tovik::ComButton>();
