@@ -190,6 +190,20 @@ TEST_F(ConsoleTest, DraggingTheIconMovesItWithTheFingerAndOpensNothing) {
   EXPECT_TRUE(ui.IsVisible("FullPanel"));
 }
 
+TEST_F(ConsoleTest, WithoutPrecisionTheIconsCentreFollowsTheFinger) {
+  ui.Find("Icon")->GetComponent<Tovik::DevelopUIDrag>()->m_isPrecision = false;
+  const engine::Vec2 grab = ui.CentreOf("Icon") + engine::Vec2{30.0f, -20.0f};
+  ui.input().TouchBegin(0, grab);
+  ui.Tick();
+  ui.input().TouchMove(0, grab + engine::Vec2{100.0f, -100.0f});
+  ui.Tick();
+  ui.input().TouchEnd(0, grab + engine::Vec2{100.0f, -100.0f});
+  ui.Tick();
+  const engine::Vec2 centre = ui.CentreOf("Icon");
+  EXPECT_NEAR(centre.x, grab.x + 100.0f, 0.01f);
+  EXPECT_NEAR(centre.y, grab.y - 100.0f, 0.01f);
+}
+
 TEST_F(ConsoleTest, TheIconShowsTheFrameRate) {
   ui.Advance(1.0);
   EXPECT_EQ(ui.TextOf("Icon/Fps"), "60");
