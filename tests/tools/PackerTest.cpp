@@ -264,6 +264,27 @@ TEST(Packer, TheSettingsAssetSaysTheBuildsModelWhenOneIsGiven) {
   }
 }
 
+// The release model ships no developer console; the development model and a
+// pack that names no model keep its template. A release pack over an earlier
+// development one removes it.
+TEST(Packer, OnlyTheReleaseModelLeavesOutTheConsoleTemplate) {
+  PackFixture f;
+  f.Add("resources/ModulesAssets/GameSetting.json", R"({"gameModel": "Release"})");
+  f.Add("resources/ModulesAssets/DevelopPanel.json", R"({"name": "DevelopPanel"})");
+  f.Add("resources/ModulesAssets/UIRoot.json", R"({"name": "UIRoot"})");
+  for (const char* model : {"Debug", "", "Release", "Debug"}) {
+    packer::Options options;
+    options.contentDir = f.content;
+    options.outDir = f.out;
+    options.key = static_cast<uint8_t>(kKey);
+    options.gameModel = model;
+    ASSERT_TRUE(packer::Pack(options).ok) << model;
+    EXPECT_EQ(fs::exists(f.out / "resources/ModulesAssets/DevelopPanel.json"), std::string(model) != "Release")
+        << model;
+    EXPECT_TRUE(fs::exists(f.out / "resources/ModulesAssets/UIRoot.json")) << model;
+  }
+}
+
 // The developer console's template, as this build packed it into the
 // built-in resources (the scenes and bundle templates have their own test):
 // every type, field and reference resolves.
@@ -285,8 +306,12 @@ TEST(PackedContent, TheConsoleTemplateValidates) {
     }
     return engine::Sprite::Create(lookup.name, 1, 1)->handle();
   };
-  for (const char* file :
-       {"Scenes/Loading", "Scenes/Jump", "Scenes/Chapter_1", "Scenes/Chapter_2", "ModulesAssets/DevelopPanel"}) {
+  std::vector<std::string> files = {"Scenes/Loading", "Scenes/Jump", "Scenes/Chapter_1", "Scenes/Chapter_2"};
+  if (PLAZA_DEVELOPMENT_MODEL)
+    files.push_back("ModulesAssets/DevelopPanel");
+  else
+    EXPECT_FALSE(fs::exists(data / "resources/ModulesAssets/DevelopPanel.json")) << "the release model has no console";
+  for (const std::string& file : files) {
     options.source = file;
     const auto findings =
         engine::ValidateDescription(testsupport::ReadFile(data / "resources" / (std::string(file) + ".json")), options);

@@ -394,6 +394,8 @@ std::set<std::string> PlainTables(Context& ctx) {
 using Outputs = std::map<fs::path, std::vector<uint8_t>>;
 
 constexpr std::string_view kGameSettingFile = "ModulesAssets/GameSetting.json";
+// Shipped only in the development model: the release model has no console.
+constexpr std::string_view kDevelopPanelFile = "ModulesAssets/DevelopPanel.json";
 
 // The settings asset with its gameModel member replaced (or added), other members as authored.
 bool SetGameModel(Context& ctx, const fs::path& file, std::vector<uint8_t>& bytes) {
@@ -436,6 +438,7 @@ void PackResources(Context& ctx, Outputs& out, std::vector<Asset>& tables) {
       continue;
     }
     const std::string relText = rel.generic_string();
+    if (relText == kDevelopPanelFile && ctx.options.gameModel == "Release") continue;
     if (relText.starts_with(std::string(kTablesFolder) + "/")) {
       const std::string stem = file.stem().string();
       if (!stem.ends_with(kTableSuffix) || stem.size() == kTableSuffix.size()) {

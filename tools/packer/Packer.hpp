@@ -43,7 +43,8 @@ struct Options {
   uint8_t key = 0;                   // scrambling key and bundle leading-byte count
   // When set ("Debug" or "Release"), the packed settings asset
   // resources/ModulesAssets/GameSetting.json says this build model instead of
-  // the authored one (the development build packs "Debug").
+  // the authored one (the development build packs "Debug"). "Release" also
+  // leaves out the developer console's template.
   std::string gameModel;
 };
 

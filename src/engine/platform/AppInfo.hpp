@@ -28,6 +28,14 @@ struct AppInfo {
   int32_t systemMemorySize = 0;    // MB
   std::string processorType = "Headless";
   int32_t processorCount = 1;
+  // The renderer a headless run does not have: no device, nothing threaded, no sync.
+  std::string graphicsDeviceType = "Null";
+  std::string graphicsDeviceVersion = "Null Device";
+  bool graphicsMultiThreaded = false;
+  std::string renderingThreadingMode = "Direct";
+  std::string qualityLevelName = "Default";
+  int32_t vSyncCount = 0;
+  int32_t antiAliasing = 0;
 };
 
 // Application services. OpenURL and Quit are only recorded: nothing is opened
