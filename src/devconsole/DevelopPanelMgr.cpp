@@ -11,6 +11,7 @@
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "framework/Encrypt/EncryptHelp.hpp"
+#include "framework/Singleton/WorldRef.hpp"
 #include "framework/Startup/GameServices.hpp"
 
 namespace Tovik {
@@ -26,39 +27,34 @@ const engine::Input* LiveInput() {
   return nullptr;
 }
 
-// The manager of the subscription, while the world it was made in still runs:
-// a world torn down without callbacks leaves the subscription behind, and its
-// handle must not name an object of a later engine.
-DevelopPanelMgr* Resolve(const engine::Ref<DevelopPanelMgr>& self, uint64_t world) {
-  const engine::World* current = engine::World::Current();
-  return current && current->serial() == world ? self.Resolve() : nullptr;
-}
-
 }  // namespace
 
 void DevelopPanelMgr::Init() {
   if (fpsDisplay) return;
   m_recive = true;
   const engine::Ref<DevelopPanelMgr> self(this);
-  const uint64_t world = engine::World::Require().serial();
+  // The subscription outlives a world torn down without callbacks: it must
+  // never reach an object of a later engine through a reused handle.
+  WorldRef<DevelopPanelMgr> live;
+  live.Store(this);
   auto subscription = std::make_shared<int>(0);
   logSubscription_ = engine::Log::Subscribe(
-      [self, world, subscription](const std::string& message, const std::string& stackTrace, engine::LogType type) {
+      [live, subscription](const std::string& message, const std::string& stackTrace, engine::LogType type) {
         // A worker's message normally arrives through the engine's post queue;
         // one delivered on its own thread is posted here: the list is the main thread's.
         if (!engine::MainThread::IsCurrent()) {
-          engine::PostToMain([self, world, message, stackTrace, type] {
-            if (DevelopPanelMgr* panel = Resolve(self, world)) panel->OnLogMessageReceived(message, stackTrace, type);
+          engine::PostToMain([live, message, stackTrace, type] {
+            if (DevelopPanelMgr* panel = live.Resolve()) panel->OnLogMessageReceived(message, stackTrace, type);
           });
           return;
         }
         const engine::World* current = engine::World::Current();
-        if (current && current->serial() != world) {
+        if (current && current->serial() != live.world) {
           // Its engine is gone (a torn-down world runs no OnDestroy).
           engine::Log::Unsubscribe(*subscription);
           return;
         }
-        if (DevelopPanelMgr* panel = Resolve(self, world)) panel->OnLogMessageReceived(message, stackTrace, type);
+        if (DevelopPanelMgr* panel = live.Resolve()) panel->OnLogMessageReceived(message, stackTrace, type);
       });
   *subscription = logSubscription_;
   if (AutoMachCanvasScaler* scaler = canvasScaler.Resolve()) scaler->Init(false);

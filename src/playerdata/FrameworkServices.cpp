@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "engine/scene/World.hpp"
 #include "framework/Language/PhoneLanguageMgr.hpp"
+#include "framework/Singleton/WorldRef.hpp"
 #include "framework/Startup/GameServices.hpp"
 #include "framework/Startup/TrustedClock.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
@@ -68,11 +68,9 @@ const bool kInstalled = [] {
 
 void InstallFrameworkServices(PlayerDataMgr& mgr) {
   // Held by handle and world, so a manager of an earlier engine is never read.
-  const auto live = [self = engine::Ref<PlayerDataMgr>(&mgr),
-                     world = engine::World::Require().serial()]() -> PlayerDataMgr* {
-    const engine::World* current = engine::World::Current();
-    return current && current->serial() == world ? self.Resolve() : nullptr;
-  };
+  WorldRef<PlayerDataMgr> self;
+  self.Store(&mgr);
+  const auto live = [self]() -> PlayerDataMgr* { return self.Resolve(); };
   const auto save = [live]() -> const PlayerData* {
     const PlayerDataMgr* m = live();
     return m && m->data ? m->data.get() : nullptr;

@@ -11,9 +11,9 @@
 #include "engine/platform/Files.hpp"
 #include "engine/platform/Paths.hpp"
 #include "engine/scene/Scene.hpp"
-#include "engine/scene/World.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Serializ/BinarySerializ.hpp"
+#include "framework/Singleton/WorldRef.hpp"
 #include "playerdata/FrameworkServices.hpp"
 #include "playerdata/SaveSchema.hpp"
 #include "tables/TableContext.hpp"
@@ -89,12 +89,12 @@ int DiffGameVersion::GetVersionCode(const SaveString& gameVersion) {
 void PlayerDataMgr::Init() {
   engine::KeepAlive(object());
   // Held by handle and world, so a manager of an earlier engine is never read.
-  TableContext::SetCurrentChapterProvider(
-      [self = engine::Ref<PlayerDataMgr>(this), world = engine::World::Require().serial()] {
-        const engine::World* current = engine::World::Current();
-        const PlayerDataMgr* mgr = current && current->serial() == world ? self.Resolve() : nullptr;
-        return mgr && mgr->data && mgr->data->moduleRequest ? mgr->data->moduleRequest->curChapterID : 1;
-      });
+  WorldRef<PlayerDataMgr> self;
+  self.Store(this);
+  TableContext::SetCurrentChapterProvider([self] {
+    const PlayerDataMgr* mgr = self.Resolve();
+    return mgr && mgr->data && mgr->data->moduleRequest ? mgr->data->moduleRequest->curChapterID : 1;
+  });
   InstallFrameworkServices(*this);
   LoadPlayerData();
 }

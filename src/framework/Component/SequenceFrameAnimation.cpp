@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/scene/World.hpp"
+#include "framework/Singleton/WorldRef.hpp"
 
 namespace Tovik {
 
@@ -23,14 +24,11 @@ void SetPlay(engine::Material* m, float rowCount, float speed) {
 
 engine::Shader* SequenceFrameAnimation::UIAnimationShader() {
   // Kept with the world it was found in: a handle of an earlier engine may name a reused slot.
-  static engine::Ref<engine::Shader> uiAnimationShader;
-  static uint64_t cachedWorld = 0;
-  const uint64_t world = engine::World::Require().serial();
-  if (cachedWorld == world)
-    if (engine::Shader* shader = uiAnimationShader.Resolve()) return shader;
+  static WorldRef<engine::Shader> uiAnimationShader;
+  const engine::World& world = engine::World::Require();
+  if (engine::Shader* shader = uiAnimationShader.Resolve(world)) return shader;
   engine::Shader* found = engine::Shader::Find(kShaderName);
-  uiAnimationShader = found;
-  cachedWorld = world;
+  uiAnimationShader.Store(world, found);
   return found;
 }
 

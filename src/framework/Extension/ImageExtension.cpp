@@ -3,19 +3,17 @@
 #include "engine/base/Log.hpp"
 #include "engine/media/Material.hpp"
 #include "engine/scene/World.hpp"
+#include "framework/Singleton/WorldRef.hpp"
 
 namespace Tovik {
 
 engine::Shader* ImageExtension::GrayShader() {
   // Kept with the world it was found in: a handle of an earlier engine may name a reused slot.
-  static engine::Ref<engine::Shader> cached;
-  static uint64_t cachedWorld = 0;
-  const uint64_t world = engine::World::Require().serial();
-  if (cachedWorld == world)
-    if (engine::Shader* shader = cached.Resolve()) return shader;
+  static WorldRef<engine::Shader> cached;
+  const engine::World& world = engine::World::Require();
+  if (engine::Shader* shader = cached.Resolve(world)) return shader;
   engine::Shader* found = engine::Shader::Find(kGrayShaderName);
-  cached = found;
-  cachedWorld = world;
+  cached.Store(world, found);
   return found;
 }
 

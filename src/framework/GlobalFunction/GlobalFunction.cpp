@@ -30,8 +30,8 @@ void Call(const std::function<void()>& part) {
 }
 
 // The HUD canvas, looked up on first use (per engine: a handle of an earlier run never counts).
-detail::CachedInstance<engine::RectTransform>& CanvasRtm() {
-  static detail::CachedInstance<engine::RectTransform> canvas;
+WorldRef<engine::RectTransform>& CanvasRtm() {
+  static WorldRef<engine::RectTransform> canvas;
   return canvas;
 }
 
@@ -39,18 +39,8 @@ detail::CachedInstance<engine::RectTransform>& CanvasRtm() {
 
 // ---------------------------------------------------------------- the gold-changed slot
 
-namespace {
-
-uint64_t WorldSerial() {
-  const engine::World* world = engine::World::Current();
-  return world ? world->serial() : 0;
-}
-
-}  // namespace
-
 void GoldChangedSlot::Assign(const engine::Component& owner, std::function<void()> action) {
-  owner_ = engine::Ref<engine::Component>(&owner);
-  world_ = WorldSerial();
+  owner_.Store(&owner);
   action_ = std::move(action);
 }
 
@@ -59,22 +49,15 @@ void GoldChangedSlot::Clear(const engine::Component& owner) {
 }
 
 void GoldChangedSlot::Reset() {
-  owner_ = nullptr;
-  world_ = 0;
+  owner_.Reset();
   action_ = nullptr;
 }
 
-const engine::Component* GoldChangedSlot::LiveOwner() const {
-  // A handle of an earlier engine may name a reused slot of this one.
-  if (world_ == 0 || world_ != WorldSerial()) return nullptr;
-  return owner_.Resolve();
-}
-
-bool GoldChangedSlot::IsHeldBy(const engine::Component& owner) const { return LiveOwner() == &owner; }
+bool GoldChangedSlot::IsHeldBy(const engine::Component& owner) const { return owner_.Resolve() == &owner; }
 
 void GoldChangedSlot::Invoke() {
   if (!action_) return;
-  if (!LiveOwner()) {
+  if (!owner_.Resolve()) {
     Reset();
     return;
   }

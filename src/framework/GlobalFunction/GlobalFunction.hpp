@@ -17,6 +17,7 @@
 #include "engine/scene/Ref.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "framework/Singleton/Singleton.hpp"
+#include "framework/Singleton/WorldRef.hpp"
 
 namespace Tovik {
 
@@ -39,11 +40,7 @@ class GoldChangedSlot {
   bool IsHeldBy(const engine::Component& owner) const;
 
  private:
-  // The owner's component while it lives in the engine it assigned from.
-  const engine::Component* LiveOwner() const;
-
-  engine::Ref<engine::Component> owner_;
-  uint64_t world_ = 0;
+  WorldRef<engine::Component> owner_;
   std::function<void()> action_;
 };
 

@@ -11,24 +11,11 @@
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/World.hpp"
+#include "framework/Singleton/WorldRef.hpp"
 
 namespace Tovik {
 
 namespace detail {
-
-// The cached instance of one manager type: a handle plus the world it was
-// issued in, so an instance of an earlier engine never counts as alive.
-template <class T>
-struct CachedInstance {
-  engine::Ref<T> ref;
-  uint64_t world = 0;
-
-  T* Resolve(const engine::World& w) const { return world == w.serial() ? ref.Resolve() : nullptr; }
-  void Store(const engine::World& w, T* instance) {
-    ref = instance;
-    world = w.serial();
-  }
-};
 
 // Finds the active instances of T in find order. With more than one, logs
 // the content fault and destroys the surplus at once, last found first,
@@ -92,7 +79,7 @@ class Singleton : public engine::Component {
   }
 
  private:
-  static inline detail::CachedInstance<T> _ins;
+  static inline WorldRef<T> _ins;
   // Re-entrant: a manager's creation may reach another manager's Ins().
   static inline std::recursive_mutex _lock;
 };
@@ -121,7 +108,7 @@ class SDKSingleton : public engine::Component {
   SDKSingleton() = default;
 
  private:
-  static inline detail::CachedInstance<T> _ins;
+  static inline WorldRef<T> _ins;
   static inline std::recursive_mutex _lock;
 };
 

@@ -21,7 +21,7 @@ namespace {
 // issued in, plus whether this engine has had one (the shutdown rule: once
 // disabled, none is made again).
 struct Dispatcher {
-  detail::CachedInstance<ThreadHelp> current;
+  WorldRef<ThreadHelp> current;
   uint64_t initializedWorld = 0;
 };
 
@@ -31,7 +31,7 @@ Dispatcher& TheDispatcher() {
 }
 
 struct AsyncMgrState {
-  detail::CachedInstance<AsyncThreadMgr> instance;
+  WorldRef<AsyncThreadMgr> instance;
   std::atomic<uint64_t> world{0};  // the world whose main thread the posts go to; 0: no access yet
 };
 
