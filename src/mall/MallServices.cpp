@@ -13,6 +13,16 @@ std::vector<std::string_view> MallServices::EmptyParts() const {
     if (!part) empty.push_back(name);
   };
   note(SceneEventMgr_ComputeEventID, "SceneEventMgr_ComputeEventID");
+  // The skill bonuses and the room-unlock tip.
+  note(SkillBonusMgr_GetShopRoomRevenue, "SkillBonusMgr_GetShopRoomRevenue");
+  note(SkillBonusMgr_GetShoppingProb, "SkillBonusMgr_GetShoppingProb");
+  note(SkillBonusMgr_GetPromoteProb, "SkillBonusMgr_GetPromoteProb");
+  note(SkillBonusMgr_GetCashCheckRevenue, "SkillBonusMgr_GetCashCheckRevenue");
+  note(SkillBonusMgr_GetLiveRoomRevenue, "SkillBonusMgr_GetLiveRoomRevenue");
+  note(SkillBonusMgr_GetToiletsRevenue, "SkillBonusMgr_GetToiletsRevenue");
+  note(SkillBonusMgr_GetPhotoStudioRevenue, "SkillBonusMgr_GetPhotoStudioRevenue");
+  note(SkillBonusMgr_GetVendingRevenue, "SkillBonusMgr_GetVendingRevenue");
+  note(TipsMgr_ShowUnlockRoomTips, "TipsMgr_ShowUnlockRoomTips");
   return empty;
 }
 

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/base/BigInteger.hpp"
 
 namespace Tovik {
 
 struct SceneMonsterEvent;
+// The tag kinds of tappable scene objects (defined with the tap dispatch).
+enum class TagType : int32_t;
 
 // What the mall reaches in the layers built on top of it (the game systems,
 // the panels). Those libraries cannot be linked from here, so each owner
@@ -16,6 +22,24 @@ struct SceneMonsterEvent;
 struct MallServices {
   // Re-arms the partner of a monster event that is over.
   std::function<void(SceneMonsterEvent& save)> SceneEventMgr_ComputeEventID;
+
+  // ---- the skill bonuses and the room-unlock tip (game systems)
+  // What the rooms really pay and roll: every bonus of the current save,
+  // the director coefficient included (but for vending). An empty part
+  // answers 0 gold or 0 %.
+  std::function<engine::BigInteger(int classRoomID)> SkillBonusMgr_GetShopRoomRevenue;
+  std::function<float(int roomID)> SkillBonusMgr_GetShoppingProb;
+  // index 0: promote lane 1, 1: lane 2.
+  std::function<float(int index, int roleId)> SkillBonusMgr_GetPromoteProb;
+  std::function<engine::BigInteger(int index)> SkillBonusMgr_GetCashCheckRevenue;
+  std::function<engine::BigInteger(int index)> SkillBonusMgr_GetLiveRoomRevenue;
+  std::function<engine::BigInteger()> SkillBonusMgr_GetToiletsRevenue;
+  std::function<engine::BigInteger()> SkillBonusMgr_GetPhotoStudioRevenue;
+  std::function<engine::BigInteger()> SkillBonusMgr_GetVendingRevenue;
+  // The banner of a construction sign.
+  std::function<void(TagType roomType, const std::string& iconName, const std::string& roomName,
+                     const std::string& tipsText)>
+      TipsMgr_ShowUnlockRoomTips;
 
   static MallServices& Get();
   // The names of the parts nobody installed, in declaration order.

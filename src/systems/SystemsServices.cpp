@@ -12,6 +12,12 @@ std::vector<std::string_view> SystemsServices::EmptyParts() const {
   [[maybe_unused]] auto note = [&](const auto& part, std::string_view name) {
     if (!part) empty.push_back(name);
   };
+  // The tips overlay and the resource fly-ins.
+  note(TipsPanel_OpenTips, "TipsPanel_OpenTips");
+  note(TipsPanel_TaskFinish, "TipsPanel_TaskFinish");
+  note(TipsPanel_ShowRoomUI, "TipsPanel_ShowRoomUI");
+  note(TipsPanel_UnlockAvatar, "TipsPanel_UnlockAvatar");
+  note(GoldEffPanel_SetEffShow, "GoldEffPanel_SetEffShow");
   return empty;
 }
 

@@ -1,0 +1,45 @@
+// What the game systems install in the tables of the layers below them (the
+// player data and the mall cannot link this library), when it loads: each
+// table is copied, given these parts and stored, so no other part is lost.
+#include "mall/MallServices.hpp"
+#include "playerdata/PlayerDataMgr.hpp"
+#include "systems/Bonus/SkillBonusMgr.hpp"
+#include "systems/Tips/TipsMgr.hpp"
+
+namespace Tovik {
+namespace {
+
+SkillBonusMgr& Bonus() { return *SkillBonusMgr::Ins(); }
+
+void InstallPlayerData() {
+  PlayerDataServices services = PlayerDataMgr::Services();
+  services.TipsMgr_SetResEff = [](RestId id, const engine::BigInteger& amount) { TipsMgr::Ins()->SetResEff(id, amount); };
+  services.TipsMgr_UnlockAvatar = [](int avatarId) { TipsMgr::Ins()->UnlockAvatar(avatarId); };
+  PlayerDataMgr::SetServices(std::move(services));
+  PlayerDataMgr::SetShopRoomRevenue([](int classRoomID) { return Bonus().GetShopRoomRevenue(classRoomID); });
+}
+
+void InstallMall() {
+  MallServices& mall = MallServices::Get();
+  mall.SkillBonusMgr_GetShopRoomRevenue = [](int classRoomID) { return Bonus().GetShopRoomRevenue(classRoomID); };
+  mall.SkillBonusMgr_GetShoppingProb = [](int roomID) { return Bonus().GetShoppingProb(roomID); };
+  mall.SkillBonusMgr_GetPromoteProb = [](int index, int roleId) { return Bonus().GetPromoteProb(index, roleId); };
+  mall.SkillBonusMgr_GetCashCheckRevenue = [](int index) { return Bonus().GetCashCheckRevenue(index); };
+  mall.SkillBonusMgr_GetLiveRoomRevenue = [](int index) { return Bonus().GetLiveRoomRevenue(index); };
+  mall.SkillBonusMgr_GetToiletsRevenue = [] { return Bonus().GetToiletsRevenue(); };
+  mall.SkillBonusMgr_GetPhotoStudioRevenue = [] { return Bonus().GetPhotoStudioRevenue(); };
+  mall.SkillBonusMgr_GetVendingRevenue = [] { return Bonus().GetVendingRevenue(); };
+  mall.TipsMgr_ShowUnlockRoomTips = [](TagType roomType, const std::string& iconName, const std::string& roomName,
+                                       const std::string& tipsText) {
+    TipsMgr::Ins()->ShowUnlockRoomTips(roomType, iconName, roomName, tipsText);
+  };
+}
+
+const bool kInstalled = [] {
+  InstallPlayerData();
+  InstallMall();
+  return true;
+}();
+
+}  // namespace
+}  // namespace Tovik
