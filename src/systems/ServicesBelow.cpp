@@ -13,7 +13,9 @@ SkillBonusMgr& Bonus() { return *SkillBonusMgr::Ins(); }
 
 void InstallPlayerData() {
   PlayerDataServices services = PlayerDataMgr::Services();
-  services.TipsMgr_SetResEff = [](RestId id, const engine::BigInteger& amount) { TipsMgr::Ins()->SetResEff(id, amount); };
+  services.TipsMgr_SetResEff = [](RestId id, const engine::BigInteger& amount) {
+    TipsMgr::Ins()->SetResEff(id, amount);
+  };
   services.TipsMgr_UnlockAvatar = [](int avatarId) { TipsMgr::Ins()->UnlockAvatar(avatarId); };
   PlayerDataMgr::SetServices(std::move(services));
   PlayerDataMgr::SetShopRoomRevenue([](int classRoomID) { return Bonus().GetShopRoomRevenue(classRoomID); });

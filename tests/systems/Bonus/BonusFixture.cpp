@@ -17,7 +17,8 @@ BonusFixture::BonusFixture() {
   PutTable("Advancer_1", R"([{"ID": 1, "succProb": 40}, {"ID": 2, "succProb": 30}])");
   PutTable("AdcancerUpMsg_1", R"([{"id": 1, "addRate": 99}, {"id": 2, "addRate": 5}])");
   PutTable("TechTreeFruit_1", R"([{"ID": 1, "Effect": 7, "MaxLevel": 3}])");
-  PutTable("FruitLevelData_1", R"([{"ID": 7, "level": 1, "SkillEffect": 10}, {"ID": 7, "level": 2, "SkillEffect": 32}])");
+  PutTable("FruitLevelData_1",
+           R"([{"ID": 7, "level": 1, "SkillEffect": 10}, {"ID": 7, "level": 2, "SkillEffect": 32}])");
   Mgr().data = NewGame();
   // A new game's first shop room: the tests add their own.
   Mgr().GetAllClassRoomData(-1)->clear();

@@ -129,7 +129,8 @@ TEST_F(SkillBonus, PromoteProbabilityCountsMatchingRoomSkillsOfEveryRoomAndLaneT
 TEST_F(SkillBonus, DirectorDoublesEverySceneFormButVending) {
   AddShop(1000, 50, {0, 0, 0, 0, 1}, 1);
   SetTech(TechType::skill7, 10);
-  if (!chapter().CashCheckSaveList) chapter().CashCheckSaveList = std::make_shared<engine::OrderedMap<int32_t, Tovik::SaveRef<Tovik::CashCheckSave>>>();
+  if (!chapter().CashCheckSaveList)
+    chapter().CashCheckSaveList = std::make_shared<engine::OrderedMap<int32_t, Tovik::SaveRef<Tovik::CashCheckSave>>>();
   chapter().CashCheckSaveList->InsertOrAssign(0, std::make_shared<Tovik::CashCheckSave>());
   mgr().GetAllLiveRoomData(-1)->push_back(std::make_shared<Tovik::LiveRoomSave>());
   chapter().toiletSave = std::make_shared<Tovik::ToiletSave>();
