@@ -11,6 +11,7 @@
 
 #include "engine/assets/AssetBundleManifest.hpp"
 #include "engine/assets/AssetName.hpp"
+#include "engine/assets/BundleCodec.hpp"
 #include "engine/assets/BundleWriter.hpp"
 #include "engine/base/Json.hpp"
 #include "framework/Encrypt/EncryptHelp.hpp"
@@ -192,12 +193,43 @@ std::optional<AudioClipData> ParseClip(Context& ctx, const fs::path& p, const Js
   return c;
 }
 
+std::optional<MaterialData> ParseMaterial(Context& ctx, const fs::path& p, const JsonValue& v) {
+  if (!OnlyMembers(ctx, p, v, {"shader", "floats"})) return std::nullopt;
+  MaterialData m;
+  const JsonValue* shader = v.Find("shader");
+  if (!shader || !shader->IsString() || shader->text.empty()) {
+    ctx.Error(p, "material needs a \"shader\" name");
+    return std::nullopt;
+  }
+  m.shader = shader->text;
+  if (const JsonValue* floats = v.Find("floats")) {
+    if (!floats->IsObject()) {
+      ctx.Error(p, "\"floats\" must map property names to numbers");
+      return std::nullopt;
+    }
+    for (const auto& [name, value] : floats->members) {
+      float f = 0;
+      if (!value.GetFloat(f) || !std::isfinite(f)) {
+        ctx.Error(p, "material property '" + name + "' must be a finite number");
+        return std::nullopt;
+      }
+      m.floats.emplace_back(name, f);
+    }
+  }
+  std::string why;
+  if (!engine::assets::detail::CheckMaterial(m, why)) {
+    ctx.Error(p, why);
+    return std::nullopt;
+  }
+  return m;
+}
+
 std::optional<AssetKind> KindOfExtension(const std::string& ext) {
   static const std::map<std::string, AssetKind, std::less<>> kByExtension = {
       {".json", AssetKind::Template},   {".skeleton", AssetKind::Skeleton}, {".txt", AssetKind::Text},
       {".bytes", AssetKind::Text},      {".ttf", AssetKind::Font},          {".otf", AssetKind::Font},
       {".texture", AssetKind::Texture}, {".sprite", AssetKind::Sprite},     {".frames", AssetKind::SpriteFrames},
-      {".clip", AssetKind::AudioClip},
+      {".clip", AssetKind::AudioClip},  {".material", AssetKind::Material},
   };
   const auto it = kByExtension.find(LowerInvariant(ext));
   if (it == kByExtension.end()) return std::nullopt;
@@ -213,6 +245,7 @@ struct Asset {
   std::optional<SpriteData> sprite;
   std::optional<SpriteFramesData> frames;
   std::optional<AudioClipData> clip;
+  std::optional<MaterialData> material;
 };
 
 struct Bundle {
@@ -245,7 +278,7 @@ void ReadBundleSettings(Context& ctx, Bundle& b, std::map<std::string, std::pair
       if (!type.IsString() || !ParseAssetKind(type.text) || type.text == "manifest") {
         ctx.Error(settings, "unknown type for '" + asset +
                                 "' (template, texture, sprite, spriteframes, audioclip, "
-                                "font, skeleton or text)");
+                                "font, skeleton, text or material)");
         continue;
       }
       types[LowerInvariant(asset)] = {asset, type.text};
@@ -299,7 +332,8 @@ std::optional<Asset> ReadAsset(Context& ctx, const fs::path& file,
       if (a.kind == AssetKind::Sprite) a.sprite = ParseSprite(ctx, file, *v);
       if (a.kind == AssetKind::SpriteFrames) a.frames = ParseFrames(ctx, file, *v);
       if (a.kind == AssetKind::AudioClip) a.clip = ParseClip(ctx, file, *v, a.name);
-      if (!a.texture && !a.sprite && !a.frames && !a.clip) return std::nullopt;
+      if (a.kind == AssetKind::Material) a.material = ParseMaterial(ctx, file, *v);
+      if (!a.texture && !a.sprite && !a.frames && !a.clip && !a.material) return std::nullopt;
     }
   }
   return a;
@@ -447,7 +481,7 @@ void PackResources(Context& ctx, Outputs& out, std::vector<Asset>& tables) {
       }
       if (!ParseFile(ctx, file, *bytes)) continue;
       const std::string asset = stem.substr(0, stem.size() - kTableSuffix.size());
-      tables.push_back(Asset{stem, AssetKind::Text, file, *bytes, {}, {}, {}, {}});
+      tables.push_back(Asset{stem, AssetKind::Text, file, *bytes, {}, {}, {}, {}, {}});
       if (!plain.count(asset)) Tovik::EncryptHelp::SimpleEncypt(*bytes, ctx.options.key);
     } else if (relText == kGameSettingFile && !ctx.options.gameModel.empty()) {
       if (!SetGameModel(ctx, file, *bytes)) continue;
@@ -471,6 +505,9 @@ bool AddAsset(Context& ctx, BundleWriter& w, const Asset& a) {
       break;
     case AssetKind::AudioClip:
       ok = w.AddAudioClip(a.name, *a.clip, &why);
+      break;
+    case AssetKind::Material:
+      ok = w.AddMaterial(a.name, *a.material, &why);
       break;
     default:
       ok = w.Add(a.name, a.kind, a.bytes, &why);

@@ -12,6 +12,7 @@ namespace {
 
 constexpr size_t kMinSpriteBytes = 2 + 6 * 4;
 constexpr size_t kMinManifestBundleBytes = 2 + 4;
+constexpr size_t kMinMaterialFloatBytes = 2 + 4;
 
 bool Finite(std::initializer_list<float> values) {
   for (float f : values)
@@ -111,6 +112,15 @@ void EncodeManifest(ByteWriter& w, const ManifestData& v) {
   }
 }
 
+void EncodeMaterial(ByteWriter& w, const MaterialData& v) {
+  w.Str(v.shader);
+  w.U32(static_cast<uint32_t>(v.floats.size()));
+  for (const auto& [name, value] : v.floats) {
+    w.Str(name);
+    w.F32(value);
+  }
+}
+
 bool CheckTexture(const TextureData& v, std::string& why) {
   if (v.color && !Finite({v.color->r, v.color->g, v.color->b, v.color->a})) {
     why = "texture colour is not finite";
@@ -143,6 +153,31 @@ bool CheckAudioClip(const AudioClipData& v, std::string& why) {
   if (!std::isfinite(v.length) || v.length < 0) {
     why = "clip length must be finite and not negative";
     return false;
+  }
+  return true;
+}
+
+bool CheckMaterial(const MaterialData& v, std::string& why) {
+  if (!CheckString(v.shader, "shader name", why)) return false;
+  if (v.floats.size() > std::numeric_limits<uint32_t>::max()) {
+    why = "too many material properties";
+    return false;
+  }
+  std::unordered_set<std::string> seen;
+  for (const auto& [name, value] : v.floats) {
+    if (name.empty()) {
+      why = "a material property needs a name";
+      return false;
+    }
+    if (!CheckString(name, "property name", why)) return false;
+    if (!seen.insert(name).second) {
+      why = "material property '" + name + "' repeats";
+      return false;
+    }
+    if (!std::isfinite(value)) {
+      why = "material property '" + name + "' must be finite";
+      return false;
+    }
   }
   return true;
 }
@@ -282,6 +317,31 @@ bool DecodeAudioClip(std::span<const uint8_t> payload, AudioClipData& out, std::
     return false;
   }
   return Finish(r, "audio clip", why);
+}
+
+bool DecodeMaterial(std::span<const uint8_t> payload, MaterialData& out, std::string& why) {
+  ByteReader r(payload);
+  uint32_t count = 0;
+  if (!r.Str(out.shader) || !r.U32(count)) {
+    why = "material payload truncated";
+    return false;
+  }
+  if (count > r.Remaining() / kMinMaterialFloatBytes) {
+    why = "material property count " + std::to_string(count) + " exceeds the payload";
+    return false;
+  }
+  out.floats.clear();
+  out.floats.reserve(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    std::pair<std::string, float> p;
+    if (!r.Str(p.first) || !r.F32(p.second)) {
+      why = "material property " + std::to_string(i) + " truncated or not finite";
+      return false;
+    }
+    out.floats.push_back(std::move(p));
+  }
+  if (!CheckMaterial(out, why)) return false;
+  return Finish(r, "material", why);
 }
 
 bool DecodeManifest(std::span<const uint8_t> payload, ManifestData& out, std::string& why) {

@@ -19,6 +19,7 @@ void EncodeSprite(ByteWriter& w, const SpriteData& v);
 void EncodeSpriteFrames(ByteWriter& w, const SpriteFramesData& v);
 void EncodeAudioClip(ByteWriter& w, const AudioClipData& v);
 void EncodeManifest(ByteWriter& w, const ManifestData& v);
+void EncodeMaterial(ByteWriter& w, const MaterialData& v);
 
 // What the encoders cannot write (over-long strings, non-finite floats, a
 // count past u32) or the reader would refuse.
@@ -29,6 +30,8 @@ bool CheckAudioClip(const AudioClipData& v, std::string& why);
 // Keys non-empty and unique, indexes in range, no self-dependency, no repeat,
 // no cycle.
 bool CheckManifest(const ManifestData& v, std::string& why);
+// Property names non-empty and unique, values finite.
+bool CheckMaterial(const MaterialData& v, std::string& why);
 
 // Each decoder consumes the whole payload or fails with a reason.
 bool DecodeTexture(std::span<const uint8_t> payload, TextureData& out, std::string& why);
@@ -36,5 +39,6 @@ bool DecodeSprite(std::span<const uint8_t> payload, SpriteData& out, std::string
 bool DecodeSpriteFrames(std::span<const uint8_t> payload, SpriteFramesData& out, std::string& why);
 bool DecodeAudioClip(std::span<const uint8_t> payload, AudioClipData& out, std::string& why);
 bool DecodeManifest(std::span<const uint8_t> payload, ManifestData& out, std::string& why);
+bool DecodeMaterial(std::span<const uint8_t> payload, MaterialData& out, std::string& why);
 
 }  // namespace engine::assets::detail

@@ -23,9 +23,10 @@ constexpr KindName kKindNames[] = {
     {AssetKind::Template, "template"},         {AssetKind::Texture, "texture"},     {AssetKind::Sprite, "sprite"},
     {AssetKind::SpriteFrames, "spriteframes"}, {AssetKind::AudioClip, "audioclip"}, {AssetKind::Font, "font"},
     {AssetKind::Skeleton, "skeleton"},         {AssetKind::Text, "text"},           {AssetKind::Manifest, "manifest"},
+    {AssetKind::Material, "material"},
 };
 
-bool IsKnownKind(uint8_t v) { return v >= 1 && v <= 9; }
+bool IsKnownKind(uint8_t v) { return v >= 1 && v <= 10; }
 
 bool IsBytesKind(AssetKind k) {
   return k == AssetKind::Template || k == AssetKind::Skeleton || k == AssetKind::Text || k == AssetKind::Font;
@@ -156,6 +157,9 @@ std::optional<BundleFile> BundleFile::FromBytes(std::vector<uint8_t> bytes, uint
       case AssetKind::Manifest:
         ok = detail::DecodeManifest(payload, d.emplace<ManifestData>(), why);
         break;
+      case AssetKind::Material:
+        ok = detail::DecodeMaterial(payload, d.emplace<MaterialData>(), why);
+        break;
       default:
         break;
     }
@@ -223,6 +227,11 @@ std::optional<AudioClipData> BundleFile::ReadAudioClip(std::string_view name) co
 std::optional<ManifestData> BundleFile::ReadManifest(std::string_view name) const {
   const Decoded* d = DecodedOf(name, AssetKind::Manifest);
   return d ? std::optional(std::get<ManifestData>(*d)) : std::nullopt;
+}
+
+std::optional<MaterialData> BundleFile::ReadMaterial(std::string_view name) const {
+  const Decoded* d = DecodedOf(name, AssetKind::Material);
+  return d ? std::optional(std::get<MaterialData>(*d)) : std::nullopt;
 }
 
 std::vector<const AssetEntry*> BundleFile::EntriesOfKind(AssetKind kind) const {

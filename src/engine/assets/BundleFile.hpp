@@ -27,6 +27,8 @@
 //   Sprite:       str texture, f32 rect x, y, width, height, f32 pivot x, y
 //   SpriteFrames: u32 count, count x Sprite
 //   AudioClip:    str clip name, f32 length in seconds (>= 0)
+//   Material:     str shader name, u32 count, count x (str property name,
+//                 f32 value); property names non-empty and unique
 //   Manifest:     u32 bundle count B, B x (str bundle key, u32 D, D x u32
 //                 index of a direct dependency in this list; no self, no
 //                 repeat, no cycle)
@@ -65,10 +67,11 @@ enum class AssetKind : uint8_t {
   Skeleton = 7,  // skeleton-animation data
   Text = 8,      // text asset (any bytes)
   Manifest = 9,  // the bundle manifest
+  Material = 10,
 };
 
 // "template", "texture", "sprite", "spriteframes", "audioclip", "font",
-// "skeleton", "text", "manifest"; ParseAssetKind takes the same words.
+// "skeleton", "text", "manifest", "material"; ParseAssetKind takes the same words.
 const char* AssetKindName(AssetKind kind);
 std::optional<AssetKind> ParseAssetKind(std::string_view word);
 
@@ -105,6 +108,13 @@ struct AudioClipData {
   std::string name;
   float length = 0;  // seconds
   friend bool operator==(const AudioClipData&, const AudioClipData&) = default;
+};
+
+// A shader by name and the float properties a material starts with.
+struct MaterialData {
+  std::string shader;
+  std::vector<std::pair<std::string, float>> floats;
+  friend bool operator==(const MaterialData&, const MaterialData&) = default;
 };
 
 struct ManifestData {
@@ -154,12 +164,14 @@ class BundleFile {
   std::optional<SpriteFramesData> ReadSpriteFrames(std::string_view name) const;
   std::optional<AudioClipData> ReadAudioClip(std::string_view name) const;
   std::optional<ManifestData> ReadManifest(std::string_view name) const;
+  std::optional<MaterialData> ReadMaterial(std::string_view name) const;
 
   // All assets of one kind, in table order.
   std::vector<const AssetEntry*> EntriesOfKind(AssetKind kind) const;
 
  private:
-  using Decoded = std::variant<std::monostate, TextureData, SpriteData, SpriteFramesData, AudioClipData, ManifestData>;
+  using Decoded = std::variant<std::monostate, TextureData, SpriteData, SpriteFramesData, AudioClipData, ManifestData,
+                               MaterialData>;
 
   const Decoded* DecodedOf(std::string_view name, AssetKind kind) const;
 

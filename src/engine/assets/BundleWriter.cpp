@@ -69,6 +69,14 @@ bool BundleWriter::AddAudioClip(std::string_view name, const AudioClipData& valu
   return Add(name, AssetKind::AudioClip, w.Out(), error);
 }
 
+bool BundleWriter::AddMaterial(std::string_view name, const MaterialData& value, std::string* error) {
+  std::string why;
+  if (!detail::CheckMaterial(value, why)) return Refuse(error, name, why);
+  detail::ByteWriter w;
+  detail::EncodeMaterial(w, value);
+  return Add(name, AssetKind::Material, w.Out(), error);
+}
+
 bool BundleWriter::AddManifest(std::string_view name, const ManifestData& value, std::string* error) {
   std::string why;
   if (!detail::CheckManifest(value, why)) return Refuse(error, name, why);

@@ -7,6 +7,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/base/MainThread.hpp"
 #include "engine/media/AudioClip.hpp"
+#include "engine/media/Material.hpp"
 #include "engine/media/SkeletonData.hpp"
 #include "engine/media/TextAsset.hpp"
 #include "engine/media/Texture.hpp"
@@ -44,6 +45,8 @@ int NaturalClass(AssetKind kind) {
       return static_cast<int>(engine::AssetType::SkeletonData);
     case AssetKind::Text:
       return static_cast<int>(engine::AssetType::TextAsset);
+    case AssetKind::Material:
+      return static_cast<int>(engine::AssetType::Material);
     default:
       return -1;  // sprite frames and manifests are not loaded as single assets
   }
@@ -282,6 +285,13 @@ engine::Handle AssetMgr::LoadFromOpenBundle(AssetBundleCache& entry, std::string
       made = data->handle();
     else
       engine::Log::Error("AssetMgr: skeleton data " + bundle->name() + "/" + e->name + " is unreadable: " + why);
+  } else if (cls == static_cast<int>(engine::AssetType::Material)) {
+    // The shader is found by name; the material keeps the name when none is loaded.
+    if (auto data = file.ReadMaterial(e->name)) {
+      engine::Material* material = engine::Material::Create(e->name, data->shader);
+      for (const auto& [property, value] : data->floats) material->SetFloat(property, value);
+      made = material->handle();
+    }
   } else if (cls == static_cast<int>(engine::AssetType::TextAsset)) {
     std::span<const uint8_t> bytes = file.Payload(*e);
     made = engine::TextAsset::Create(e->name, std::string(bytes.begin(), bytes.end()))->handle();

@@ -39,6 +39,7 @@ BundleWriter EveryKind() {
   EXPECT_TRUE(w.AddText("Hero_SkeletonData.asset", R"({"bones":[]})", AssetKind::Skeleton));
   EXPECT_TRUE(w.AddText("Écran_JsonData", "{\"text\":\"多语言\"}"));
   EXPECT_TRUE(w.AddManifest("AssetBundleManifest", {{{"a.ab", {1}}, {"b.ab", {}}}}));
+  EXPECT_TRUE(w.AddMaterial("Glow", {"UI/Glow", {{"duration", 0.7f}, {"width", 2}}}));
   return w;
 }
 
@@ -58,7 +59,7 @@ TEST(BundleFile, EveryKindRoundTripsAtTheKeyOffset) {
   std::string error;
   auto b = BundleFile::FromBytes(bytes, 23, &error);
   ASSERT_TRUE(b) << error;
-  ASSERT_EQ(b->Count(), 10u);
+  ASSERT_EQ(b->Count(), 11u);
   EXPECT_EQ(b->Entries()[0].name, "Panel");
   EXPECT_EQ(b->Entries()[9].kind, AssetKind::Manifest);
 
@@ -77,6 +78,7 @@ TEST(BundleFile, EveryKindRoundTripsAtTheKeyOffset) {
   EXPECT_EQ(b->ReadText("Hero_SkeletonData.asset", AssetKind::Skeleton), R"({"bones":[]})");
   EXPECT_EQ(b->ReadText("écran_jsondata"), "{\"text\":\"多语言\"}");
   EXPECT_EQ(b->ReadManifest("AssetBundleManifest")->bundles.size(), 2u);
+  EXPECT_EQ(b->ReadMaterial("glow"), (MaterialData{"UI/Glow", {{"duration", 0.7f}, {"width", 2}}}));
   EXPECT_EQ(b->EntriesOfKind(AssetKind::Texture).size(), 2u);
 
   // Names ignore case, culture-independently; a different kind reads as absent.
@@ -109,7 +111,7 @@ TEST(BundleFile, OpenReadsAFileAtItsOffset) {
   std::string error;
   auto b = BundleFile::Open(path, 23, &error);
   ASSERT_TRUE(b) << error;
-  EXPECT_EQ(b->Count(), 10u);
+  EXPECT_EQ(b->Count(), 11u);
 
   EXPECT_FALSE(BundleFile::Open(path, 0, &error));  // the leading zeros are no header
   EXPECT_NE(error.find("bad magic"), std::string::npos) << error;
@@ -231,6 +233,12 @@ TEST(BundleFile, BrokenTypedPayloadsAreRefused) {
       {"manifest repeat", AssetKind::Manifest, cat({{2, 0, 0, 0}, str1, {0, 0, 0, 0}, str1, {0, 0, 0, 0}}),
        "listed twice"},
       {"manifest upper case", AssetKind::Manifest, cat({{1, 0, 0, 0}, {1, 0, 'A'}, {0, 0, 0, 0}}), "not lower case"},
+      {"material count", AssetKind::Material, cat({str1, {0xFF, 0xFF, 0, 0}}), "exceeds the payload"},
+      {"material value cut", AssetKind::Material, cat({str1, {1, 0, 0, 0}, {3, 0, 'a', 'b', 'c'}, {0, 0}}),
+       "property 0 truncated"},
+      {"material NaN", AssetKind::Material, cat({str1, {1, 0, 0, 0}, str1, f32(NAN)}), "not finite"},
+      {"material unnamed", AssetKind::Material, cat({str1, {1, 0, 0, 0}, {0, 0}, f32(1)}), "needs a name"},
+      {"material repeat", AssetKind::Material, cat({str1, {2, 0, 0, 0}, str1, f32(1), str1, f32(2)}), "repeats"},
   };
   for (const auto& c : cases) {
     BundleWriter w;
@@ -254,6 +262,8 @@ TEST(BundleWriter, RefusesWhatTheReaderWould) {
   EXPECT_FALSE(w.AddTexture("t", {1, 1, Color{NAN, 0, 0, 1}}));
   EXPECT_FALSE(w.AddSprite("s", {std::string(70000, 't'), {}}));
   EXPECT_FALSE(w.AddAudioClip("c", {"c", -0.5f}));
+  EXPECT_FALSE(w.AddMaterial("g", {"UI/Glow", {{"duration", INFINITY}}}));
+  EXPECT_FALSE(w.AddMaterial("g", {"UI/Glow", {{"a", 1}, {"a", 2}}}));
   EXPECT_FALSE(w.AddManifest("m", {{{"a.ab", {0}}}}, &error));
   EXPECT_NE(error.find("itself"), std::string::npos) << error;
   EXPECT_EQ(w.Count(), 1u);

@@ -15,6 +15,7 @@
 #include "engine/scene/Template.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Selectable.hpp"
+#include "framework/Asset/AssetBundleLoader.hpp"
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/Records/TaskType.hpp"
 #include "framework/UI/ComButton.hpp"
@@ -40,11 +41,14 @@ using Tovik::TaskType;
 using Tovik::TipsMgr;
 using Tovik::TipsType;
 
-// The test's loader, which also instances the marker template it was given.
+// The test's loader, which also instances the marker template it was given,
+// or the packed one through the bundle loader.
 class MarkerAssets : public uifw::FakeAssets {
  public:
   engine::Ref<engine::Object> marker;
+  std::unique_ptr<Tovik::AssetBundleLoader> packed;
   engine::Transform* LoadGameobj(std::string_view name) override {
+    if (packed) return packed->LoadGameobj(name);
     engine::Object* tpl = name == TipsMgr::kMarkerAsset ? marker.Resolve() : nullptr;
     engine::Object* instance = tpl ? engine::Instantiate(tpl) : nullptr;
     return instance ? instance->transform() : nullptr;
@@ -121,10 +125,10 @@ class Tips : public uifw::UiTest {
   std::vector<std::string> calls;
   engine::LogCapture log;
   engine::Material* glow_ = nullptr;
+  MarkerAssets* assets_ = nullptr;
 
  private:
   SystemsServices saved_;
-  MarkerAssets* assets_ = nullptr;
 };
 
 TEST_F(Tips, TheFirstTipOpensTheOverlayLaterTipsReuseIt) {
@@ -137,9 +141,9 @@ TEST_F(Tips, TheFirstTipOpensTheOverlayLaterTipsReuseIt) {
   tips().Taskfinish();
   tips().ShowUnlockRoomTips(static_cast<Tovik::TagType>(1), "icon_3", "Bakery", "Build it");
   tips().UnlockAvatar(9);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"TipsPanel OpenTips 2 hello", "TipsPanel OpenTips 0 42",
-                                              "TipsPanel TaskFinish", "TipsPanel ShowRoomUI 1 icon_3 Bakery Build it",
-                                              "TipsPanel UnlockAvatar 9"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"TipsPanel OpenTips 2 hello", "TipsPanel OpenTips 0 42", "TipsPanel TaskFinish",
+                                      "TipsPanel ShowRoomUI 1 icon_3 Bakery Build it", "TipsPanel UnlockAvatar 9"}));
   EXPECT_EQ(Inits("TipsPanel"), 1);
   EXPECT_EQ(std::count(uifw::Calls().begin(), uifw::Calls().end(), "TipsPanel.OnShow"), 1) << "shown once only";
   EXPECT_EQ(Panel("TipsPanel"), overlay);
@@ -281,6 +285,21 @@ TEST_F(Tips, WhatWasDestroyedWithItsPanelIsForgotten) {
   EXPECT_EQ(MaterialOf("B"), glow_);
   ASSERT_NE(tips().taskTipsUI.Resolve(), nullptr);
   EXPECT_EQ(tips().taskTipsUI.Resolve()->transform()->parent(), Panel("HeadPanel")->transform()->parent());
+}
+
+// The marker as the game ships it: its own bundle, the glow on child 2.
+TEST_F(Tips, ThePackedMarkerCarriesTheGlow) {
+  Tovik::AssetMgr& mgr = *Tovik::AssetMgr::Ins();
+  ASSERT_TRUE(mgr.LoadManifest());
+  assets_->packed = std::make_unique<Tovik::AssetBundleLoader>(mgr);
+  Mgr().ShowUI("HeadPanel");
+  tips().SetTaskTipsUiPos(ImageOf("A"));
+  engine::Material* glow = MaterialOf("A");
+  ASSERT_NE(glow, nullptr) << log.Describe();
+  EXPECT_EQ(glow->name, "TaskTipsGlow");
+  EXPECT_FLOAT_EQ(glow->GetFloat("duration"), 0.7f);
+  EXPECT_FALSE(tips().taskTipsUI.Resolve()->activeSelf());
+  EXPECT_TRUE(log.ExpectNoErrors()) << log.Describe();
 }
 
 }  // namespace
