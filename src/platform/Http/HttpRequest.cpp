@@ -308,6 +308,11 @@ void HttpRequest::DownloadOne(const std::string& url, const Action& action) {
     std::error_code ec;
     fs::rename(*partial, *target, ec);
     if (ec) throw std::runtime_error("cannot install " + name + ": " + ec.message());
+    // The rename itself reaches the disk with the folder.
+    if (const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+      ::fsync(folder);
+      ::close(folder);
+    }
     engine::Log::Error("下载AB包：" + name);
     DownLoadAssetsAsync(GetNextDownloadUrl(), action);
   } catch (const std::exception& e) {
