@@ -244,6 +244,17 @@ TEST_F(ContentUpdate, ACutDownloadLeavesItsPartialAndTheNextRunResumesItWithARan
   EXPECT_THAT(ranges, ::testing::ElementsAre("bytes=0-", "bytes=3072-"));
 }
 
+TEST_F(ContentUpdate, AServerThatIgnoresTheRangeSendsTheWholeFileWhichReplacesThePartial) {
+  BuiltIn(1, {});
+  ServerList(Tovik::jsonrecord::Text(List(2, {{"a.ab", Md5("the whole file")}})));
+  ServerBundle("a.ab", "the whole file", LoopbackServer::Fault::IgnoreRange());
+  testsupport::WriteFile(LocalDir() / "a.abTemp", "the ");
+  EXPECT_EQ(Run(), ReturnColde::Complete);
+  EXPECT_EQ(Local("a.ab"), "the whole file");
+  ASSERT_EQ(server.Count("GET", BundlePath("a.ab")), 1u);
+  EXPECT_EQ(server.Requests().back().range, "bytes=4-");
+}
+
 TEST_F(ContentUpdate, APartialAsLongAsTheRemoteFileIsCheckedAndInstalledWithoutAGet) {
   BuiltIn(1, {});
   ServerFiles({{"a.ab", "whole file"}});

@@ -56,6 +56,17 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
                                });
       return;
     }
+    if (f.ignoreRange) {
+      auto bytes = std::make_shared<std::string>(file.bytes);
+      res.status = 200;
+      // Without a length the library cannot cut the body to the range.
+      res.set_chunked_content_provider("application/octet-stream", [bytes](size_t offset, httplib::DataSink& sink) {
+        if (offset < bytes->size()) sink.write(bytes->data() + offset, bytes->size() - offset);
+        sink.done();
+        return true;
+      });
+      return;
+    }
     res.set_content(file.bytes, "application/octet-stream");
   };
   server_->Get(R"(/.*)", handle);

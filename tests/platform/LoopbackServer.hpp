@@ -24,6 +24,7 @@ struct ServeFault {
   std::optional<size_t> dropAfter;     // the GET sends this many bytes, then closes the connection
   std::optional<size_t> holdAfter;     // the GET sends this many bytes, then waits for Release()
   std::optional<std::string> getBody;  // the GET answers this instead of the file
+  bool ignoreRange = false;            // the GET answers 200 with the whole file, whatever its range
 
   static ServeFault HeadStatus(int status) {
     ServeFault f;
@@ -43,6 +44,11 @@ struct ServeFault {
   static ServeFault HoldAfter(size_t n) {
     ServeFault f;
     f.holdAfter = n;
+    return f;
+  }
+  static ServeFault IgnoreRange() {
+    ServeFault f;
+    f.ignoreRange = true;
     return f;
   }
   static ServeFault GetBody(std::string body) {
