@@ -15,6 +15,7 @@
 #include "engine/assets/BundleWriter.hpp"
 #include "engine/base/Json.hpp"
 #include "framework/Encrypt/EncryptHelp.hpp"
+#include "nlohmann/json.hpp"
 
 namespace fs = std::filesystem;
 using engine::JsonValue;
@@ -618,6 +619,23 @@ void RemoveStale(const fs::path& dir, const Outputs& outputs) {
   for (const auto& p : stale) fs::remove(p, ec);
 }
 
+// The content update's built-in list: the MD5 of every file of the bundle
+// folder, keys "gameVersion", "allowUpdateList", "md5Dic" in that order.
+void AddBundleList(const Options& options, const fs::path& bundleDir, Outputs& outputs) {
+  nlohmann::ordered_json list;
+  list["gameVersion"] = {{"versionCode", options.versionCode}, {"bundleCode", options.bundleCode}};
+  list["allowUpdateList"] = nlohmann::ordered_json::array();
+  nlohmann::ordered_json md5 = nlohmann::ordered_json::object();
+  for (const auto& [path, bytes] : outputs)
+    if (path.parent_path() == bundleDir) md5[path.filename().string()] = Tovik::EncryptHelp::GetMD5Hash(bytes);
+  list["md5Dic"] = std::move(md5);
+  const std::string text = list.dump(2) + "\n";
+  outputs[options.outDir / "resources" / "MD5File.txt"] = {text.begin(), text.end()};
+  // The content-version record's built-in default.
+  const std::string version = "{\"GameVersion\":1,\"BundleVersion\":1,\"AssetStageList\":[0]}\n";
+  outputs[options.outDir / "resources" / "BuildInGameVersion.json"] = {version.begin(), version.end()};
+}
+
 }  // namespace
 
 Result Pack(const Options& options) {
@@ -648,6 +666,7 @@ Result Pack(const Options& options) {
     std::string why;
     if (!w.AddManifest(kManifestAssetName, manifest->Data(), &why)) ctx.errors.push_back("manifest: " + why);
     outputs[bundleDir / std::string(kRunTimePlatformName)] = w.Finish(options.key);
+    AddBundleList(options, bundleDir, outputs);
   }
   result.errors = std::move(ctx.errors);
   if (!result.errors.empty()) return result;

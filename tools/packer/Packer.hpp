@@ -6,6 +6,8 @@
 //   (the manifest of all bundles)  -> data/streaming/AllAssetBundles/Andriod/Andriod
 //   content/resources/...          -> data/resources/... (same relative paths)
 //   the config-table texts         -> data/streaming/AllAssetBundles/Andriod/gamedatas.ab
+//   (the MD5 of every bundle file) -> data/resources/MD5File.txt, the built-in list of the content update
+//   (the content-version record)   -> data/resources/BuildInGameVersion.json
 //
 // Every file of a bundle folder (at any depth) is one asset named after its
 // file name without the last extension; its type comes from the extension
@@ -47,6 +49,9 @@ struct Options {
   // the authored one (the development build packs "Debug"). "Release" also
   // leaves out the developer console's template.
   std::string gameModel;
+  // The build's version codes in the built-in bundle list.
+  int32_t versionCode = 1;
+  int32_t bundleCode = 1;
 };
 
 struct Result {
