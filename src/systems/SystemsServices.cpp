@@ -12,6 +12,18 @@ std::vector<std::string_view> SystemsServices::EmptyParts() const {
   [[maybe_unused]] auto note = [&](const auto& part, std::string_view name) {
     if (!part) empty.push_back(name);
   };
+  note(IAPMgr_Sign, "IAPMgr_Sign");
+  note(IAPMgr_IAPay, "IAPMgr_IAPay");
+  note(IAPMgr_RestorePurchases, "IAPMgr_RestorePurchases");
+  note(IAPMgr_GetIssProducts, "IAPMgr_GetIssProducts");
+  note(GoogleRewardMgr_ShowAd, "GoogleRewardMgr_ShowAd");
+  note(CloudSaveMgr_Authenticate, "CloudSaveMgr_Authenticate");
+  note(CloudSaveMgr_IsAuthenticated, "CloudSaveMgr_IsAuthenticated");
+  note(CloudSaveMgr_SaveGameData, "CloudSaveMgr_SaveGameData");
+  note(CloudSaveMgr_LoadGameData, "CloudSaveMgr_LoadGameData");
+  note(FacebookMgr_Share, "FacebookMgr_Share");
+  note(GoogleAdsConsentManager_SetPrivacyButton, "GoogleAdsConsentManager_SetPrivacyButton");
+  note(QuenorSDKUtilsMgr_EmailFeed, "QuenorSDKUtilsMgr_EmailFeed");
   return empty;
 }
 
