@@ -38,7 +38,8 @@ TEST_F(Analytics, ANameOnlyEventReachesFirebaseWithTheEmptyKeyAndValueAndNothing
   Tovik::GlobalFunction::Ins()->FireBaseSendEvent("name_only");
   Tovik::GlobalFunction::Ins()->FireBaseSendEvent("event_ad", "ad_id", "ad_reporter_1");
   EventAnalyticsMgr::SendEvent("numbers", "n", 2.5);
-  EXPECT_EQ(FirebaseEvents(), (Strings{"name_only|EmptyKey|EmptyValue", "event_ad|ad_id|ad_reporter_1", "numbers|n|2.5"}));
+  EXPECT_EQ(FirebaseEvents(),
+            (Strings{"name_only|EmptyKey|EmptyValue", "event_ad|ad_id|ad_reporter_1", "numbers|n|2.5"}));
   EXPECT_TRUE(log.Contains(engine::LogType::Log, "Firebase发送事件 name_only : EmptyKey : EmptyValue "));
   // A second start adds nothing.
   StartAnalytics();

@@ -207,26 +207,26 @@ void GoogleRewardMgr::LoadAd() {
   const std::string unit = _adUnitId();
   Log("Loading rewarded ad with rewardId: " + unit);
   engine::Ref<GoogleRewardMgr> self(this);
-  Local::LocalAds::LoadRewarded(unit, [self](std::shared_ptr<Local::LocalRewardedAd> ad,
-                                             std::optional<std::string> error) {
-    GoogleRewardMgr* mgr = self.Resolve();
-    if (!mgr) return;
-    if (error) {
-      Log("Rewarded ad failed to load an ad with error : " + *error);
-      Send("SDK_Reward_LoadError");
-      return;
-    }
-    if (!ad) {
-      Log("Unexpected error: Rewarded load event fired with null ad and null error.");
-      Send("SDK_Reward_LoadNull");
-      return;
-    }
-    Send("SDK_Reward_LoadSuccess");
-    Log("Rewarded ad loaded with response : " + ad->GetResponseInfo());
-    mgr->_rewardedAd = ad;
-    mgr->RegisterEventHandlers(ad);
-    mgr->reloadCount = 20;
-  });
+  Local::LocalAds::LoadRewarded(unit,
+                                [self](std::shared_ptr<Local::LocalRewardedAd> ad, std::optional<std::string> error) {
+                                  GoogleRewardMgr* mgr = self.Resolve();
+                                  if (!mgr) return;
+                                  if (error) {
+                                    Log("Rewarded ad failed to load an ad with error : " + *error);
+                                    Send("SDK_Reward_LoadError");
+                                    return;
+                                  }
+                                  if (!ad) {
+                                    Log("Unexpected error: Rewarded load event fired with null ad and null error.");
+                                    Send("SDK_Reward_LoadNull");
+                                    return;
+                                  }
+                                  Send("SDK_Reward_LoadSuccess");
+                                  Log("Rewarded ad loaded with response : " + ad->GetResponseInfo());
+                                  mgr->_rewardedAd = ad;
+                                  mgr->RegisterEventHandlers(ad);
+                                  mgr->reloadCount = 20;
+                                });
 }
 
 void GoogleRewardMgr::DestroyAd() {

@@ -37,8 +37,7 @@ void EventAnalyticsMgr::Init() {
   FacebookMgr::Ins()->Init();
 }
 
-void EventAnalyticsMgr::SendEvent(const std::string& eventName, const std::string& eventKey,
-                                  const std::string& value) {
+void EventAnalyticsMgr::SendEvent(const std::string& eventName, const std::string& eventKey, const std::string& value) {
   // A snapshot: a handler that starts a back end again may add handlers.
   const std::vector<StringHandler> handlers = stringEvent();
   for (const StringHandler& handler : handlers) handler(eventName, eventKey, value);
@@ -93,9 +92,10 @@ void FirebaseAnalytics_Android::Init() {
   if (initSucc && !registered) {
     registered = true;
     std::weak_ptr<FirebaseAnalytics_Android> self = weak_from_this();
-    EventAnalyticsMgr::stringEvent().push_back([self](const std::string& n, const std::string& k, const std::string& v) {
-      if (auto backEnd = self.lock()) backEnd->SendEvent(n, k, v);
-    });
+    EventAnalyticsMgr::stringEvent().push_back(
+        [self](const std::string& n, const std::string& k, const std::string& v) {
+          if (auto backEnd = self.lock()) backEnd->SendEvent(n, k, v);
+        });
     EventAnalyticsMgr::doubleEvent().push_back([self](const std::string& n, const std::string& k, double v) {
       if (auto backEnd = self.lock()) backEnd->SendEvent(n, k, v);
     });

@@ -13,10 +13,9 @@ namespace Tovik {
 
 class EventAnalyticsMgr {
  public:
-  using StringHandler = std::function<void(const std::string& eventName, const std::string& eventKey,
-                                           const std::string& value)>;
-  using DoubleHandler =
-      std::function<void(const std::string& eventName, const std::string& eventKey, double value)>;
+  using StringHandler =
+      std::function<void(const std::string& eventName, const std::string& eventKey, const std::string& value)>;
+  using DoubleHandler = std::function<void(const std::string& eventName, const std::string& eventKey, double value)>;
 
   // Start-up step 2: the Firebase back end, then the Facebook one.
   static void Init();
@@ -39,7 +38,8 @@ class FirebaseAnalyticsInteface {
 };
 
 // The back end on the bridge class "com.quenor.firebase.Analytics".
-class FirebaseAnalytics_Android : public FirebaseAnalyticsInteface, public std::enable_shared_from_this<FirebaseAnalytics_Android> {
+class FirebaseAnalytics_Android : public FirebaseAnalyticsInteface,
+                                  public std::enable_shared_from_this<FirebaseAnalytics_Android> {
  public:
   static constexpr const char* kClassName = "com.quenor.firebase.Analytics";
   void Init() override;

@@ -86,8 +86,7 @@ void FacebookMgr::Init() {
   });
 }
 
-void FacebookMgr::SendEvent(const std::string& eventName, const std::string& eventKey,
-                            const std::string& eventValue) {
+void FacebookMgr::SendEvent(const std::string& eventName, const std::string& eventKey, const std::string& eventValue) {
   if (isSuccess && facebookInterface) facebookInterface->SendEvent(eventName, eventKey, eventValue);
 }
 
@@ -116,9 +115,9 @@ void Facebook_Android::Init() {
     const FBConfig& config = FBConfig::Instance();
     engine::Log::Info("appid:" + config.FaceBookAppId);
     // The token goes to the SDK only; the stand-in records whether one was given.
-    Local::AndroidBridge::Call(kEventClass, "InitFacebookSDK",
-                               {config.FaceBookAppId, config.FaceBookClientToken.empty() ? "" : "<token>",
-                                IsDebugBuild() ? "true" : "false"});
+    Local::AndroidBridge::Call(
+        kEventClass, "InitFacebookSDK",
+        {config.FaceBookAppId, config.FaceBookClientToken.empty() ? "" : "<token>", IsDebugBuild() ? "true" : "false"});
   } catch (const std::exception& e) {
     initSuccess = false;
     engine::Log::Error(std::string("初始化Facebook Event 失败:") + e.what());
@@ -127,9 +126,10 @@ void Facebook_Android::Init() {
   // The back end's handlers send nothing; registered as the SDK's own order has it.
   if (initSuccess) {
     std::weak_ptr<Facebook_Android> self = weak_from_this();
-    EventAnalyticsMgr::stringEvent().push_back([self](const std::string& n, const std::string& k, const std::string& v) {
-      if (auto backEnd = self.lock()) backEnd->SendEvent(n, k, v);
-    });
+    EventAnalyticsMgr::stringEvent().push_back(
+        [self](const std::string& n, const std::string& k, const std::string& v) {
+          if (auto backEnd = self.lock()) backEnd->SendEvent(n, k, v);
+        });
     EventAnalyticsMgr::doubleEvent().push_back([self](const std::string& n, const std::string& k, double v) {
       if (auto backEnd = self.lock()) backEnd->SendEvent(n, k, v);
     });
@@ -159,14 +159,14 @@ void Facebook_Android::Share() {
 
 // ---------------------------------------------------------------- iPhone
 
-void Facebook_iOS::SendEvent(const std::string& eventName, const std::string& eventKey,
-                             const std::string& eventValue) {
-  engine::Log::Info("Facebook开始发送事件，事件名：" + eventName + "  事件Key：" + eventKey + "  事件值：" + eventValue);
+void Facebook_iOS::SendEvent(const std::string& eventName, const std::string& eventKey, const std::string& eventValue) {
+  engine::Log::Info("Facebook开始发送事件，事件名：" + eventName + "  事件Key：" + eventKey + "  事件值：" +
+                    eventValue);
 }
 
 void Facebook_iOS::SendEvent(const std::string& eventName, const std::string& eventKey, double eventValue) {
-  engine::Log::Info("Facebook开始发送事件，事件名：" + eventName + "  事件Key：" + eventKey +
-                    "  事件值：" + DoubleText(eventValue));
+  engine::Log::Info("Facebook开始发送事件，事件名：" + eventName + "  事件Key：" + eventKey + "  事件值：" +
+                    DoubleText(eventValue));
 }
 
 }  // namespace Tovik

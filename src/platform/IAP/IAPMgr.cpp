@@ -23,7 +23,8 @@ const char* InitErrorText(Local::InitializationFailureReason reason) {
       return "IAP计费禁用! 询问用户是否在设备设置中禁用了计费功能";
     case Local::InitializationFailureReason::NoProductsAvailable:
       return "没有产品可供购买! 开发人员配置错误; 检查产品元数据!";
-    case Local::InitializationFailureReason::AppNotKnown: return "未检查到应用信息，请确认应用是否正式发布！！！";
+    case Local::InitializationFailureReason::AppNotKnown:
+      return "未检查到应用信息，请确认应用是否正式发布！！！";
   }
   return "";
 }
@@ -42,9 +43,12 @@ std::optional<Local::ProductType> ParseType(const engine::JsonValue& v) {
 
 std::string TypeName(Local::ProductType type) {
   switch (type) {
-    case Local::ProductType::NonConsumable: return "NonConsumable";
-    case Local::ProductType::Subscription: return "Subscription";
-    default: return "Consumable";
+    case Local::ProductType::NonConsumable:
+      return "NonConsumable";
+    case Local::ProductType::Subscription:
+      return "Subscription";
+    default:
+      return "Consumable";
   }
 }
 

@@ -50,10 +50,14 @@ void Store(ConsentStatus status) {
 
 const char* ConsentStatusName(ConsentStatus status) {
   switch (status) {
-    case ConsentStatus::NotRequired: return "NotRequired";
-    case ConsentStatus::Required: return "Required";
-    case ConsentStatus::Obtained: return "Obtained";
-    default: return "Unknown";
+    case ConsentStatus::NotRequired:
+      return "NotRequired";
+    case ConsentStatus::Required:
+      return "Required";
+    case ConsentStatus::Obtained:
+      return "Obtained";
+    default:
+      return "Unknown";
   }
 }
 
@@ -66,7 +70,8 @@ void LocalAds::RequestConsentInfoUpdate(std::function<void(std::optional<std::st
       done(s.updateError);
       return;
     }
-    if (Stored() == ConsentStatus::Unknown) Store(s.formRequired ? ConsentStatus::Required : ConsentStatus::NotRequired);
+    if (Stored() == ConsentStatus::Unknown)
+      Store(s.formRequired ? ConsentStatus::Required : ConsentStatus::NotRequired);
     done(std::nullopt);
   });
 }
@@ -114,10 +119,18 @@ void LocalAds::Initialize(std::function<void(std::optional<AdapterMap>)> done) {
   ++State().initializeCalls;
   AnswerLater(Delay(LocalServicesSetting::Get().adsInitDelay), [done = std::move(done)] {
     switch (State().script.start) {
-      case AdsScript::Start::NoStatus: done(std::nullopt); break;
-      case AdsScript::Start::NoAdapterMap: done(AdapterMap{}); break;
-      case AdsScript::Start::NoAdapterReady: done(AdapterMap{{{"LocalAdapter", false}}}); break;
-      default: done(AdapterMap{{{"LocalAdapter", true}}}); break;
+      case AdsScript::Start::NoStatus:
+        done(std::nullopt);
+        break;
+      case AdsScript::Start::NoAdapterMap:
+        done(AdapterMap{});
+        break;
+      case AdsScript::Start::NoAdapterReady:
+        done(AdapterMap{{{"LocalAdapter", false}}});
+        break;
+      default:
+        done(AdapterMap{{{"LocalAdapter", true}}});
+        break;
     }
   });
 }

@@ -73,8 +73,9 @@ class LocalAds {
   // ---- the advert SDK. A status is a map adapter name -> ready; none for a failed start.
   using AdapterMap = std::optional<std::map<std::string, bool>>;
   static void Initialize(std::function<void(std::optional<AdapterMap> status)> done);
-  static void LoadRewarded(const std::string& unit,
-                           std::function<void(std::shared_ptr<LocalRewardedAd> ad, std::optional<std::string> error)> done);
+  static void LoadRewarded(
+      const std::string& unit,
+      std::function<void(std::shared_ptr<LocalRewardedAd> ad, std::optional<std::string> error)> done);
 
   // What was asked in this engine's run (tests).
   static int InitializeCalls();

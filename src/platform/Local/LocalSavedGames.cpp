@@ -58,19 +58,27 @@ void SignInAttempt(std::function<void(SignInStatus)> done) {
 
 const char* SignInStatusName(SignInStatus status) {
   switch (status) {
-    case SignInStatus::Success: return "Success";
-    case SignInStatus::Canceled: return "Canceled";
-    default: return "InternalError";
+    case SignInStatus::Success:
+      return "Success";
+    case SignInStatus::Canceled:
+      return "Canceled";
+    default:
+      return "InternalError";
   }
 }
 
 const char* RequestStatusName(SavedGameRequestStatus status) {
   switch (status) {
-    case SavedGameRequestStatus::Success: return "Success";
-    case SavedGameRequestStatus::TimeoutError: return "TimeoutError";
-    case SavedGameRequestStatus::AuthenticationError: return "AuthenticationError";
-    case SavedGameRequestStatus::BadInputError: return "BadInputError";
-    default: return "InternalError";
+    case SavedGameRequestStatus::Success:
+      return "Success";
+    case SavedGameRequestStatus::TimeoutError:
+      return "TimeoutError";
+    case SavedGameRequestStatus::AuthenticationError:
+      return "AuthenticationError";
+    case SavedGameRequestStatus::BadInputError:
+      return "BadInputError";
+    default:
+      return "InternalError";
   }
 }
 
@@ -111,7 +119,8 @@ void LocalSavedGames::CommitUpdate(const SavedGameMetadata& game, const std::str
       return;
     }
     nlohmann::json doc{{"name", game.name}, {"description", description}, {"totalTimePlayedMs", playedMs}};
-    done(WriteState(*meta, doc.dump(2) + "\n") ? SavedGameRequestStatus::Success : SavedGameRequestStatus::InternalError);
+    done(WriteState(*meta, doc.dump(2) + "\n") ? SavedGameRequestStatus::Success
+                                               : SavedGameRequestStatus::InternalError);
   });
 }
 

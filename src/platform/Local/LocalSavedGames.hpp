@@ -44,7 +44,8 @@ class LocalSavedGames {
 
   static bool HasClient();
   // Opens (or creates) a saved game; the conflict rule is the longest play time.
-  static void Open(const std::string& name, std::function<void(SavedGameRequestStatus, std::optional<SavedGameMetadata>)> done);
+  static void Open(const std::string& name,
+                   std::function<void(SavedGameRequestStatus, std::optional<SavedGameMetadata>)> done);
   // Writes the blob, then the metadata, each atomically.
   static void CommitUpdate(const SavedGameMetadata& game, const std::string& description, int64_t playedMs,
                            std::vector<uint8_t> bytes, std::function<void(SavedGameRequestStatus)> done);

@@ -106,7 +106,8 @@ void Deliver(const Transaction& t) {
   const StoreProduct copy = *product;
   const auto process = State().listener.ProcessPurchase;
   if (!process) return;
-  if (process(copy) == PurchaseProcessingResult::Complete && !State().script.losesConfirmations) Finish(t.transactionID);
+  if (process(copy) == PurchaseProcessingResult::Complete && !State().script.losesConfirmations)
+    Finish(t.transactionID);
 }
 
 Transaction NewTransaction(const std::string& productId) {
@@ -129,23 +130,34 @@ void Fail(const StoreProduct& product, PurchaseFailureReason reason) {
 
 const char* InitFailureName(InitializationFailureReason reason) {
   switch (reason) {
-    case InitializationFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
-    case InitializationFailureReason::NoProductsAvailable: return "NoProductsAvailable";
-    case InitializationFailureReason::AppNotKnown: return "AppNotKnown";
+    case InitializationFailureReason::PurchasingUnavailable:
+      return "PurchasingUnavailable";
+    case InitializationFailureReason::NoProductsAvailable:
+      return "NoProductsAvailable";
+    case InitializationFailureReason::AppNotKnown:
+      return "AppNotKnown";
   }
   return "Unknown";
 }
 
 const char* PurchaseFailureName(PurchaseFailureReason reason) {
   switch (reason) {
-    case PurchaseFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
-    case PurchaseFailureReason::ExistingPurchasePending: return "ExistingPurchasePending";
-    case PurchaseFailureReason::ProductUnavailable: return "ProductUnavailable";
-    case PurchaseFailureReason::SignatureInvalid: return "SignatureInvalid";
-    case PurchaseFailureReason::UserCancelled: return "UserCancelled";
-    case PurchaseFailureReason::PaymentDeclined: return "PaymentDeclined";
-    case PurchaseFailureReason::DuplicateTransaction: return "DuplicateTransaction";
-    case PurchaseFailureReason::Unknown: return "Unknown";
+    case PurchaseFailureReason::PurchasingUnavailable:
+      return "PurchasingUnavailable";
+    case PurchaseFailureReason::ExistingPurchasePending:
+      return "ExistingPurchasePending";
+    case PurchaseFailureReason::ProductUnavailable:
+      return "ProductUnavailable";
+    case PurchaseFailureReason::SignatureInvalid:
+      return "SignatureInvalid";
+    case PurchaseFailureReason::UserCancelled:
+      return "UserCancelled";
+    case PurchaseFailureReason::PaymentDeclined:
+      return "PaymentDeclined";
+    case PurchaseFailureReason::DuplicateTransaction:
+      return "DuplicateTransaction";
+    case PurchaseFailureReason::Unknown:
+      return "Unknown";
   }
   return "Unknown";
 }
@@ -194,9 +206,9 @@ const StoreProduct* LocalStore::WithID(const std::string& id) { return Find(id);
 
 void LocalStore::InitiatePurchase(const StoreProduct& product) {
   const Ledger ledger = ReadLedger();
-  const bool ownedOrPaid =
-      Contains(ledger.owned, product.id) ||
-      std::any_of(ledger.pending.begin(), ledger.pending.end(), [&](const Transaction& t) { return t.productId == product.id; });
+  const bool ownedOrPaid = Contains(ledger.owned, product.id) ||
+                           std::any_of(ledger.pending.begin(), ledger.pending.end(),
+                                       [&](const Transaction& t) { return t.productId == product.id; });
   if (product.type == ProductType::NonConsumable && ownedOrPaid) {
     Fail(product, PurchaseFailureReason::DuplicateTransaction);
     return;
@@ -207,9 +219,15 @@ void LocalStore::InitiatePurchase(const StoreProduct& product) {
     State().script.purchases.pop_front();
   }
   switch (outcome) {
-    case StoreScript::Purchase::Cancel: Fail(product, PurchaseFailureReason::UserCancelled); return;
-    case StoreScript::Purchase::Decline: Fail(product, PurchaseFailureReason::PaymentDeclined); return;
-    case StoreScript::Purchase::Unknown: Fail(product, PurchaseFailureReason::Unknown); return;
+    case StoreScript::Purchase::Cancel:
+      Fail(product, PurchaseFailureReason::UserCancelled);
+      return;
+    case StoreScript::Purchase::Decline:
+      Fail(product, PurchaseFailureReason::PaymentDeclined);
+      return;
+    case StoreScript::Purchase::Unknown:
+      Fail(product, PurchaseFailureReason::Unknown);
+      return;
     case StoreScript::Purchase::Defer: {
       const std::string id = product.id;
       AnswerLater(Delay(), [product] {
