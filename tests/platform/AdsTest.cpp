@@ -80,8 +80,7 @@ TEST_F(Adverts, ConsentErrorsAndARefusedFormNeverStartTheSdk) {
     const char* logged;
   };
   const Case cases[] = {
-      {"update error", [](AdsScript& s) { s.updateError = "offline"; },
-       "Failed to gather consent with error: offline"},
+      {"update error", [](AdsScript& s) { s.updateError = "offline"; }, "Failed to gather consent with error: offline"},
       {"form error", [](AdsScript& s) { s.formRequired = true, s.formError = "form failed"; },
        "Failed to gather consent with error: form failed"},
       {"form without consent", [](AdsScript& s) { s.formRequired = true, s.formGivesConsent = false; },
@@ -218,7 +217,8 @@ TEST_F(Adverts, RequestsInsideTheShowGateGetNoAnswer) {
     GoogleRewardMgr::Ins()->ShowAd(Recorder());
     Run(4.0);
     EXPECT_EQ(results.size(), c.answers) << c.apart;
-    EXPECT_TRUE(std::all_of(results.begin(), results.end(), [](EADShowResult r) { return r == EADShowResult::Success; }));
+    EXPECT_TRUE(
+        std::all_of(results.begin(), results.end(), [](EADShowResult r) { return r == EADShowResult::Success; }));
   }
 }
 
@@ -236,7 +236,8 @@ TEST_F(Adverts, TheBuildModelChoosesTheAdvertUnit) {
     StoreConsent("NotRequired");
     StartAds();
     EXPECT_EQ(LocalAds::LoadedUnits(), (std::vector<std::string>{c.unit}));
-    EXPECT_TRUE(log.Contains(engine::LogType::Log, Prefixed(std::string("Loading rewarded ad with rewardId: ") + c.unit)));
+    EXPECT_TRUE(
+        log.Contains(engine::LogType::Log, Prefixed(std::string("Loading rewarded ad with rewardId: ") + c.unit)));
   }
 }
 
