@@ -61,6 +61,7 @@ void PlatformFixture::StartAnalytics() { Tovik::EventAnalyticsMgr::Init(); }
 void PlatformFixture::HoldNewSave(int playGameTime) {
   auto data = std::make_shared<Tovik::PlayerData>(Tovik::kNewRecord);
   data->playGameTime = playGameTime;
+  data->moduleRequest = std::make_shared<Tovik::ModuleRequest>(Tovik::kNewRecord);
   Tovik::PlayerDataMgr::Ins()->data = data;
 }
 

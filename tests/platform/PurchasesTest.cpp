@@ -181,9 +181,9 @@ TEST_F(Purchases, RefusedPaymentsReachTheFailureAction) {
     StoreScript::Purchase outcome;
     const char* reason;
   };
-  for (const Case c : {Case{StoreScript::Purchase::Cancel, "UserCancelled"},
-                       Case{StoreScript::Purchase::Decline, "PaymentDeclined"},
-                       Case{StoreScript::Purchase::Unknown, "Unknown"}}) {
+  for (const Case c :
+       {Case{StoreScript::Purchase::Cancel, "UserCancelled"}, Case{StoreScript::Purchase::Decline, "PaymentDeclined"},
+        Case{StoreScript::Purchase::Unknown, "Unknown"}}) {
     RestartRun();
     StartAnalytics();
     HoldNewSave();
