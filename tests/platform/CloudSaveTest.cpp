@@ -50,9 +50,8 @@ class CloudSave : public testsupport::PlatformFixture {
   };
   Download Load() {
     Download d;
-    CloudSaveMgr::Ins()->LoadGameData([&](bool ok, std::shared_ptr<Tovik::PlayerData> data) {
-      ++d.answers, d.ok = ok, d.data = std::move(data);
-    });
+    CloudSaveMgr::Ins()->LoadGameData(
+        [&](bool ok, std::shared_ptr<Tovik::PlayerData> data) { ++d.answers, d.ok = ok, d.data = std::move(data); });
     Run(2.0);
     Tovik::BinarySerializ::Flush();
     return d;

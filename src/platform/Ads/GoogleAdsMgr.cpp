@@ -16,8 +16,6 @@ namespace Tovik {
 
 namespace {
 
-void Send(const std::string& name) { EventAnalyticsMgr::SendEvent(name, "EmptyKey", "EmptyValue"); }
-
 std::optional<GoogleMediationConfig>& CachedConfig() {
   static std::optional<GoogleMediationConfig> m_config;
   return m_config;
@@ -171,7 +169,7 @@ void GoogleAdsMgr::InitializeGoogleMobileAds() {
     if (!status) {
       Log("Google Mobile Ads initialization failed.");
       IsInitialized().reset();
-      Send("SDK_GoogleAds_Init_Fail");
+      EventAnalyticsMgr::SendEvent("SDK_GoogleAds_Init_Fail");
       return;
     }
     bool anyReady = false;
@@ -180,7 +178,7 @@ void GoogleAdsMgr::InitializeGoogleMobileAds() {
         Log("Adapter " + name + " is " + (ready ? "Ready" : "NotReady"));
         anyReady = anyReady || ready;
       }
-    if (!anyReady) Send("SDK_GoogleAds_Init_Fail");
+    if (!anyReady) EventAnalyticsMgr::SendEvent("SDK_GoogleAds_Init_Fail");
     Log("Google Mobile Ads initialization complete.");
     IsInitialized() = true;
     GoogleRewardMgr::Ins()->LoadAd();
@@ -213,15 +211,15 @@ void GoogleRewardMgr::LoadAd() {
                                   if (!mgr) return;
                                   if (error) {
                                     Log("Rewarded ad failed to load an ad with error : " + *error);
-                                    Send("SDK_Reward_LoadError");
+                                    EventAnalyticsMgr::SendEvent("SDK_Reward_LoadError");
                                     return;
                                   }
                                   if (!ad) {
                                     Log("Unexpected error: Rewarded load event fired with null ad and null error.");
-                                    Send("SDK_Reward_LoadNull");
+                                    EventAnalyticsMgr::SendEvent("SDK_Reward_LoadNull");
                                     return;
                                   }
-                                  Send("SDK_Reward_LoadSuccess");
+                                  EventAnalyticsMgr::SendEvent("SDK_Reward_LoadSuccess");
                                   Log("Rewarded ad loaded with response : " + ad->GetResponseInfo());
                                   mgr->_rewardedAd = ad;
                                   mgr->RegisterEventHandlers(ad);
@@ -254,7 +252,7 @@ void GoogleRewardMgr::RegisterEventHandlers(const std::shared_ptr<Local::LocalRe
     if (!mgr) return;
     const std::function<void(EADShowResult)> callback = mgr->showCallBack;
     if (callback) callback(EADShowResult::Fail);
-    Send("SDK_Reward_ShowFail");
+    EventAnalyticsMgr::SendEvent("SDK_Reward_ShowFail");
     if (GoogleRewardMgr* again = self.Resolve()) again->ReloadReward();
   };
 }
@@ -263,23 +261,23 @@ void GoogleRewardMgr::ShowAd(std::function<void(EADShowResult)> action) {
   if (isShowing) return;
   isShowing = true;
   showCallBack = action;
-  Send("SDK_Reward_Click");
+  EventAnalyticsMgr::SendEvent("SDK_Reward_Click");
   engine::Ref<GoogleRewardMgr> self(this);
   CoroutineManager::Ins()->DelayToDo(2.0f, [self] {
     if (GoogleRewardMgr* mgr = self.Resolve()) mgr->isShowing = false;
   });
   if (_rewardedAd && _rewardedAd->CanShowAd()) {
     Log("Showing rewarded ad.");
-    Send("SDK_Reward_PrepareShow");
+    EventAnalyticsMgr::SendEvent("SDK_Reward_PrepareShow");
     _rewardedAd->Show([action](const std::string& type, double amount) {
       Log("Rewarded ad granted a reward: " + std::to_string(static_cast<int64_t>(amount)) + " " + type);
-      Send("SDK_Reward_Finished");
+      EventAnalyticsMgr::SendEvent("SDK_Reward_Finished");
       if (action) action(EADShowResult::Success);
     });
     return;
   }
   if (action) action(EADShowResult::HasNoLoad);
-  Send("SDK_Reward_NotReady");
+  EventAnalyticsMgr::SendEvent("SDK_Reward_NotReady");
   LoadAd();
   Log("Rewarded ad is not ready yet.");
 }

@@ -17,12 +17,6 @@ struct Delegates {
   std::vector<EventAnalyticsMgr::DoubleHandler> doubles;
 };
 
-std::string DoubleText(double value) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc{} ? std::string(buf, end) : std::string("NaN");
-}
-
 }  // namespace
 
 std::vector<EventAnalyticsMgr::StringHandler>& EventAnalyticsMgr::stringEvent() {
@@ -30,6 +24,12 @@ std::vector<EventAnalyticsMgr::StringHandler>& EventAnalyticsMgr::stringEvent() 
 }
 std::vector<EventAnalyticsMgr::DoubleHandler>& EventAnalyticsMgr::doubleEvent() {
   return Local::PerEngine<Delegates>().doubles;
+}
+
+std::string EventAnalyticsMgr::NumberText(double value) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return ec == std::errc{} ? std::string(buf, end) : std::string("NaN");
 }
 
 void EventAnalyticsMgr::Init() {
@@ -117,7 +117,7 @@ void FirebaseAnalytics_Android::SendEvent(const std::string& eventName, const st
     Init();
     return;
   }
-  const std::string text = DoubleText(value);
+  const std::string text = EventAnalyticsMgr::NumberText(value);
   if (androidObjIns) Local::AndroidBridge::Call(kClassName, "FirebaseSendEvent", {eventName, eventKey, text});
   engine::Log::Info("Firebase发送事件 " + eventName + " : " + eventKey + " : " + text + " ");
 }

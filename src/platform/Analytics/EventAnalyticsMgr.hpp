@@ -22,6 +22,10 @@ class EventAnalyticsMgr {
   // To every registered handler in registration order; nothing without one.
   static void SendEvent(const std::string& eventName, const std::string& eventKey, const std::string& value);
   static void SendEvent(const std::string& eventName, const std::string& eventKey, double value);
+  // The name-only form: the key "EmptyKey" and the value "EmptyValue".
+  static void SendEvent(const std::string& eventName) { SendEvent(eventName, "EmptyKey", "EmptyValue"); }
+  // A number value as the back ends log it (the shortest text that reads back the same).
+  static std::string NumberText(double value);
 
   // The multicast delegates of this engine's run; they only grow.
   static std::vector<StringHandler>& stringEvent();

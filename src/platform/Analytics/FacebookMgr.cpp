@@ -1,6 +1,5 @@
 #include "platform/Analytics/FacebookMgr.hpp"
 
-#include <charconv>
 #include <cstdlib>
 #include <exception>
 
@@ -34,12 +33,6 @@ FBConfig LoadConfig() {
   }
   if (const char* token = std::getenv(FBConfig::kTokenVariable)) config.FaceBookClientToken = token;
   return config;
-}
-
-std::string DoubleText(double value) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc{} ? std::string(buf, end) : std::string("NaN");
 }
 
 bool IsDebugBuild() {
@@ -121,7 +114,7 @@ void Facebook_Android::Init() {
   } catch (const std::exception& e) {
     initSuccess = false;
     engine::Log::Error(std::string("初始化Facebook Event 失败:") + e.what());
-    EventAnalyticsMgr::SendEvent("SDK_Facebook_InitFail", "EmptyKey", "EmptyValue");
+    EventAnalyticsMgr::SendEvent("SDK_Facebook_InitFail");
   }
   // The back end's handlers send nothing; registered as the SDK's own order has it.
   if (initSuccess) {
@@ -148,7 +141,7 @@ void Facebook_Android::Share() {
       engine::Log::Info("安卓Event目标对象为空");
       return;
     }
-    EventAnalyticsMgr::SendEvent("FacebookShare", "EmptyKey", "EmptyValue");
+    EventAnalyticsMgr::SendEvent("FacebookShare");
     const std::string link = StorePageLink();
     engine::Log::Info("Facebook 分享链接：" + link);
     Local::AndroidBridge::Call(kShareClass, "ShareLink", {link});
@@ -166,7 +159,7 @@ void Facebook_iOS::SendEvent(const std::string& eventName, const std::string& ev
 
 void Facebook_iOS::SendEvent(const std::string& eventName, const std::string& eventKey, double eventValue) {
   engine::Log::Info("Facebook开始发送事件，事件名：" + eventName + "  事件Key：" + eventKey + "  事件值：" +
-                    DoubleText(eventValue));
+                    EventAnalyticsMgr::NumberText(eventValue));
 }
 
 }  // namespace Tovik

@@ -15,8 +15,6 @@ namespace Tovik {
 
 namespace {
 
-void Send(const std::string& name) { EventAnalyticsMgr::SendEvent(name, "EmptyKey", "EmptyValue"); }
-
 const char* InitErrorText(Local::InitializationFailureReason reason) {
   switch (reason) {
     case Local::InitializationFailureReason::PurchasingUnavailable:
@@ -164,7 +162,7 @@ void IAPMgr::OnInitialized(bool controllerAndExtensions) {
     LogE("初始化返回的控制器或者扩展不合法！！！");
     return;
   }
-  Send("SDK_IAP_InitSuccess");
+  EventAnalyticsMgr::SendEvent("SDK_IAP_InitSuccess");
   Log("初始化完成!!!");
   m_StoreController = true;
   m_StoreExtensionProvider = true;
@@ -180,7 +178,7 @@ void IAPMgr::OnInitialized(bool controllerAndExtensions) {
 void IAPMgr::OnInitializeFailed(Local::InitializationFailureReason reason) {
   Log("初始化失败!!!");
   LogE(InitErrorText(reason));
-  Send(std::string("SDK_IAP_InitFail_") + Local::InitFailureName(reason));
+  EventAnalyticsMgr::SendEvent(std::string("SDK_IAP_InitFail_") + Local::InitFailureName(reason));
 }
 
 void IAPMgr::OnInitializeFailed(Local::InitializationFailureReason reason, const std::string& message) {
@@ -205,7 +203,7 @@ void IAPMgr::IAPay(const std::string& productID, StoreGrantFunc SucCallBack, Sto
     Log("正在支付中，请勿重复发起！！！");
     return;
   }
-  Send("SDK_IAP_PurchaseStart");
+  EventAnalyticsMgr::SendEvent("SDK_IAP_PurchaseStart");
   InProcessProductId = productID;
   PurchaseSuccedFunc = std::move(SucCallBack);
   PurchaseFailedAction = std::move(FailCallBack);
@@ -253,12 +251,12 @@ Local::PurchaseProcessingResult IAPMgr::ProcessPurchase(const Local::StoreProduc
       Log("购买流程完成: " + id);
       SaveGrantToDisk();
       DoConfirmPendingPurchaseByID(id);
-      Send("SDK_IAP_PurchaseSuccess");
+      EventAnalyticsMgr::SendEvent("SDK_IAP_PurchaseSuccess");
       SaveCloudGameData();
       return Local::PurchaseProcessingResult::Complete;
     }
     Log("购买流程中断: " + id);
-    Send("SDK_IAP_PurchaseBreak");
+    EventAnalyticsMgr::SendEvent("SDK_IAP_PurchaseBreak");
     return Local::PurchaseProcessingResult::Pending;
   }
   Log("开始处理恢复购买流程: " + id);
@@ -292,7 +290,7 @@ void IAPMgr::OnPurchaseFailed(const Local::StoreProduct& product, PurchaseFailur
   LogE("支付失败!!!商品ID是：" + product.id + "，reson ：" + Local::PurchaseFailureName(failureReason));
   m_PurchaseInProgress = false;
   if (m_IsSuccessPay) return;
-  Send(std::string("SDK_IAP_PurchaseFail_") + Local::PurchaseFailureName(failureReason));
+  EventAnalyticsMgr::SendEvent(std::string("SDK_IAP_PurchaseFail_") + Local::PurchaseFailureName(failureReason));
   PurchaseFailed(product, failureReason);
 }
 
@@ -333,7 +331,7 @@ void IAPMgr::SaveCloudGameData() {
   CloudSaveMgr* cloud = CloudSaveMgr::Ins();
   auto save = [] {
     CloudSaveMgr::Ins()->SaveGameData([](bool ok) {
-      if (ok) Send("SDK_IAP_Purchase_SaveGameData");
+      if (ok) EventAnalyticsMgr::SendEvent("SDK_IAP_Purchase_SaveGameData");
     });
   };
   if (cloud->IsAuthenticated()) {

@@ -143,7 +143,7 @@ void QuenorSDKUtils_Android::Init() {
   } catch (const std::exception& e) {
     androidJavaObject = false;
     engine::Log::Error(std::string("初始化通用工具失败：") + e.what());
-    EventAnalyticsMgr::SendEvent("common_utils_fail", "EmptyKey", "EmptyValue");
+    EventAnalyticsMgr::SendEvent("common_utils_fail");
   }
 }
 
