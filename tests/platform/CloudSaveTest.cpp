@@ -1,8 +1,8 @@
 // Cloud save on the stand-in games service, across runs of the game on one folder.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <nlohmann/json.hpp>
-#include <regex>
 
 #include "engine/platform/Files.hpp"
 #include "framework/Serializ/BinarySerializ.hpp"
@@ -73,9 +73,14 @@ TEST_F(CloudSave, AnUploadWritesTheLocalSaveFirstThenTheBlobAndItsMetadata) {
   EXPECT_EQ(engine::files::ReadAll(Blob()), engine::files::ReadAll(Main()));
   nlohmann::json meta = nlohmann::json::parse(*engine::files::ReadAllText(Metadata()));
   EXPECT_EQ(meta["totalTimePlayedMs"], 77000);
-  EXPECT_TRUE(std::regex_match(meta["description"].get<std::string>(),
-                               std::regex(R"(Saved game at \d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")))
-      << meta["description"];
+  // "Saved game at yyyy-MM-dd HH:mm:ss"
+  const std::string description = meta["description"];
+  const std::string shape = "Saved game at 0000-00-00 00:00:00";
+  ASSERT_EQ(description.size(), shape.size()) << description;
+  for (size_t i = 0; i < shape.size(); ++i)
+    EXPECT_TRUE(shape[i] == '0' ? std::isdigit(static_cast<unsigned char>(description[i])) != 0
+                                : description[i] == shape[i])
+        << description;
   EXPECT_TRUE(log.Contains(engine::LogType::Log, "保存存档成功"));
 }
 

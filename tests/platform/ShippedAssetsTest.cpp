@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <regex>
 
 #include "engine/platform/Files.hpp"
 #include "engine/platform/Paths.hpp"
@@ -60,7 +59,10 @@ TEST_F(ShippedAssets, TheAdvertFacebookAndTestDeviceSettings) {
   const std::vector<std::string> devices = Tovik::GoogleAdsMgr::TestDeviceIds();
   ASSERT_EQ(devices.size(), 5u);
   EXPECT_EQ(devices[0], "SIMULATOR");
-  for (size_t i = 1; i < devices.size(); ++i) EXPECT_TRUE(std::regex_match(devices[i], std::regex("[0-9A-F]{32}")));
+  for (size_t i = 1; i < devices.size(); ++i) {
+    EXPECT_EQ(devices[i].size(), 32u) << devices[i];
+    EXPECT_EQ(devices[i].find_first_not_of("0123456789ABCDEF"), std::string::npos) << devices[i];
+  }
 }
 
 }  // namespace
