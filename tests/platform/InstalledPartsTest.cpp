@@ -10,11 +10,10 @@ namespace {
 
 TEST(PlatformParts, EveryStoreAdvertAndSettingsSlotAndEveryPlatformStartupPartIsInstalled) {
   const std::vector<std::string_view> empty = Tovik::SystemsServices::Get().EmptyParts();
-  for (std::string_view name :
-       {"IAPMgr_Sign", "IAPMgr_IAPay", "IAPMgr_RestorePurchases", "IAPMgr_GetIssProducts", "GoogleRewardMgr_ShowAd",
-        "CloudSaveMgr_Authenticate", "CloudSaveMgr_IsAuthenticated", "CloudSaveMgr_SaveGameData",
-        "CloudSaveMgr_LoadGameData", "FacebookMgr_Share", "GoogleAdsConsentManager_SetPrivacyButton",
-        "QuenorSDKUtilsMgr_EmailFeed"})
+  for (std::string_view name : {"IAPMgr_Sign", "IAPMgr_IAPay", "IAPMgr_RestorePurchases", "IAPMgr_GetIssProducts",
+                                "GoogleRewardMgr_ShowAd", "CloudSaveMgr_Authenticate", "CloudSaveMgr_IsAuthenticated",
+                                "CloudSaveMgr_SaveGameData", "CloudSaveMgr_LoadGameData", "FacebookMgr_Share",
+                                "GoogleAdsConsentManager_SetPrivacyButton", "QuenorSDKUtilsMgr_EmailFeed"})
     EXPECT_EQ(std::count(empty.begin(), empty.end(), name), 0) << name;
   Tovik::GameServices& services = Tovik::GameServices::Get();
   for (Tovik::StartupStep step :

@@ -304,4 +304,15 @@ TEST_F(Purchases, RestoringHandsOwnedProductsToTheRestoreGrantOnGooglePlayOnly) 
   EXPECT_TRUE(Logged("恢复失败，当前平台不支持商品恢复Android"));
 }
 
+TEST_F(Purchases, AnUnreadableLedgerIsKeptAsideAndTheStoreStartsAfresh) {
+  testsupport::WriteFile(persistent() / "LocalServices" / "store_ledger.json", "{ not json");
+  HoldNewSave();
+  Sign();
+  Buy("jewel");
+  Run(1.0);
+  EXPECT_EQ(calls, (Strings{"grant jewel"}));
+  EXPECT_EQ(testsupport::ReadFile(persistent() / "LocalServices" / "store_ledger.json.unreadable"), "{ not json");
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogType::Error, "LocalStore: the ledger is unreadable"));
+}
+
 }  // namespace

@@ -41,8 +41,9 @@ bool Contains(const std::vector<std::string>& list, const std::string& id) {
   return std::find(list.begin(), list.end(), id) != list.end();
 }
 
-// The ledger as stored; a missing or unreadable file reads as empty (an
-// unreadable one is logged and kept aside by the next write's replacement).
+// The ledger as stored; a missing file reads as empty, and so does an
+// unreadable one, which is first moved aside (logged) so that no write
+// replaces what it may still hold.
 Ledger ReadLedger() {
   Ledger ledger;
   std::optional<std::filesystem::path> path = StatePath("store_ledger.json");
@@ -50,7 +51,10 @@ Ledger ReadLedger() {
   if (!text) return ledger;
   nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
   if (!doc.is_object()) {
-    engine::Log::Error("LocalStore: the ledger is unreadable: " + path->string());
+    const std::filesystem::path aside = path->string() + ".unreadable";
+    std::error_code ec;
+    std::filesystem::rename(*path, aside, ec);
+    engine::Log::Error("LocalStore: the ledger is unreadable; kept as " + aside.string());
     return ledger;
   }
   for (const auto& id : doc.value("owned", nlohmann::json::array()))
