@@ -1,98 +1,25 @@
-#include "platform/PlatformServices.hpp"
-
-#include <deque>
-#include <mutex>
+// Installs what the layers below ask of the platform services: the start-up
+// steps 2-4 and the advert start of step 10, analytics, the review flow and
+// the device language (GameServices), and the store, advert and settings
+// slots of the game systems (SystemsServices). Read-modify-write, so the
+// parts other libraries installed stay.
+#include <memory>
 #include <utility>
 
-#include "engine/base/Log.hpp"
 #include "framework/Startup/GameServices.hpp"
+#include "platform/Ads/GoogleAdsMgr.hpp"
+#include "platform/Analytics/EventAnalyticsMgr.hpp"
+#include "platform/Analytics/FacebookMgr.hpp"
+#include "platform/CloudSave/CloudSaveMgr.hpp"
+#include "platform/IAP/IAPMgr.hpp"
+#include "platform/SDKUtils/QuenorSDKUtilsMgr.hpp"
+#include "systems/SystemsServices.hpp"
 
 namespace Tovik {
 
 namespace {
 
-struct Analytics {
-  std::mutex lock;
-  bool started = false;
-  std::vector<EventAnalyticsMgr::Handler> handlers;
-  std::deque<AnalyticsEvent> sent;
-};
-
-Analytics& State() {
-  static Analytics state;
-  return state;
-}
-
-// A local back end: starting always succeeds; it records what it receives.
-EventAnalyticsMgr::Handler LocalBackEnd(std::string name) {
-  return [name = std::move(name)](const std::string& event, const std::string& key, const std::string& value) {
-    Analytics& s = State();
-    std::lock_guard guard(s.lock);
-    s.sent.push_back({name, event, key, value});
-    if (s.sent.size() > EventAnalyticsMgr::kMaxKept) s.sent.pop_front();
-  };
-}
-
-}  // namespace
-
-void EventAnalyticsMgr::Init() {
-  Analytics& s = State();
-  std::lock_guard guard(s.lock);
-  if (s.started) return;
-  s.started = true;
-  for (const char* backEnd : {"Firebase", "Facebook"}) {
-    try {
-      s.handlers.push_back(LocalBackEnd(backEnd));
-    } catch (const std::exception& e) {
-      engine::Log::Error(std::string(backEnd) + " analytics failed to start: " + e.what());
-    }
-  }
-}
-
-void EventAnalyticsMgr::SendEvent(const std::string& eventName, const std::string& eventKey, const std::string& value) {
-  std::vector<Handler> handlers;
-  {
-    std::lock_guard guard(State().lock);
-    handlers = State().handlers;
-  }
-  for (const Handler& handler : handlers) handler(eventName, eventKey, value);
-}
-
-std::vector<AnalyticsEvent> EventAnalyticsMgr::SentEvents() {
-  std::lock_guard guard(State().lock);
-  return {State().sent.begin(), State().sent.end()};
-}
-
-void EventAnalyticsMgr::Reset() {
-  std::lock_guard guard(State().lock);
-  State().started = false;
-  State().handlers.clear();
-  State().sent.clear();
-}
-
-void QuenorSDKUtilsMgr::Init() {
-  if (initialized) return;
-  initialized = true;
-  engine::Log::Info("SDK通用工具开始初始化");
-  engine::Log::Info("SDK通用工具 初始化成功");
-}
-
-void QuenorSDKUtilsMgr::InAppReview() {
-  ++reviewFlowsRequested;
-  engine::Log::Info("Not Use");
-}
-
-void CloudSaveMgr::Init() {
-  if (initialized) return;
-  initialized = true;
-  engine::Log::Info("SDK CloudSave 初始化成功");
-}
-
-void GoogleAdsMgr::Init() { initialized = true; }
-
-namespace {
-
-const bool kInstalled = [] {
+void InstallGameServices() {
   GameServices& services = GameServices::Get();
   services.Startup(StartupStep::EventAnalyticsMgr) = [] { EventAnalyticsMgr::Init(); };
   services.Startup(StartupStep::QuenorSDKUtilsMgr) = [] { QuenorSDKUtilsMgr::Ins()->Init(); };
@@ -102,6 +29,42 @@ const bool kInstalled = [] {
   services.SendEvent = [](const std::string& name, const std::string& key, const std::string& value) {
     EventAnalyticsMgr::SendEvent(name, key, value);
   };
+  services.GetPhoneLanguage = [] { return QuenorSDKUtilsMgr::Ins()->GetPhoneLanguage(); };
+}
+
+void InstallSystemsServices() {
+  SystemsServices& slots = SystemsServices::Get();
+  slots.IAPMgr_Sign = [](StoreGrantFunc restoreFunc) { IAPMgr::Ins()->Sign(std::move(restoreFunc)); };
+  slots.IAPMgr_IAPay = [](const std::string& productID, StoreGrantFunc success, StoreFailAction failure) {
+    IAPMgr::Ins()->IAPay(productID, std::move(success), std::move(failure));
+  };
+  slots.IAPMgr_RestorePurchases = [](StoreGrantFunc restoreFunc) {
+    IAPMgr::Ins()->RestorePurchases(std::move(restoreFunc));
+  };
+  slots.IAPMgr_GetIssProducts = [] { return IAPMgr::Ins()->GetIssProducts(); };
+  slots.GoogleRewardMgr_ShowAd = [](std::function<void(EADShowResult)> action) {
+    GoogleRewardMgr::Ins()->ShowAd(std::move(action));
+  };
+  slots.CloudSaveMgr_Authenticate = [](std::function<void(bool)> result) {
+    CloudSaveMgr::Ins()->Authenticate(std::move(result));
+  };
+  slots.CloudSaveMgr_IsAuthenticated = [] { return CloudSaveMgr::Ins()->IsAuthenticated(); };
+  slots.CloudSaveMgr_SaveGameData = [](std::function<void(bool)> result) {
+    CloudSaveMgr::Ins()->SaveGameData(std::move(result));
+  };
+  slots.CloudSaveMgr_LoadGameData = [](std::function<void(bool, std::shared_ptr<PlayerData>)> result) {
+    CloudSaveMgr::Ins()->LoadGameData(std::move(result));
+  };
+  slots.FacebookMgr_Share = [] { FacebookMgr::Ins()->Share(); };
+  slots.GoogleAdsConsentManager_SetPrivacyButton = [](engine::Button& button) {
+    GoogleAdsConsentManager::Ins()->SetPrivacyButton(button);
+  };
+  slots.QuenorSDKUtilsMgr_EmailFeed = [](const std::string& email) { QuenorSDKUtilsMgr::Ins()->EmailFeed(email); };
+}
+
+const bool kInstalled = [] {
+  InstallGameServices();
+  InstallSystemsServices();
   return true;
 }();
 

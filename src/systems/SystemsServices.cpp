@@ -18,6 +18,18 @@ std::vector<std::string_view> SystemsServices::EmptyParts() const {
   note(TipsPanel_ShowRoomUI, "TipsPanel_ShowRoomUI");
   note(TipsPanel_UnlockAvatar, "TipsPanel_UnlockAvatar");
   note(GoldEffPanel_SetEffShow, "GoldEffPanel_SetEffShow");
+  note(IAPMgr_Sign, "IAPMgr_Sign");
+  note(IAPMgr_IAPay, "IAPMgr_IAPay");
+  note(IAPMgr_RestorePurchases, "IAPMgr_RestorePurchases");
+  note(IAPMgr_GetIssProducts, "IAPMgr_GetIssProducts");
+  note(GoogleRewardMgr_ShowAd, "GoogleRewardMgr_ShowAd");
+  note(CloudSaveMgr_Authenticate, "CloudSaveMgr_Authenticate");
+  note(CloudSaveMgr_IsAuthenticated, "CloudSaveMgr_IsAuthenticated");
+  note(CloudSaveMgr_SaveGameData, "CloudSaveMgr_SaveGameData");
+  note(CloudSaveMgr_LoadGameData, "CloudSaveMgr_LoadGameData");
+  note(FacebookMgr_Share, "FacebookMgr_Share");
+  note(GoogleAdsConsentManager_SetPrivacyButton, "GoogleAdsConsentManager_SetPrivacyButton");
+  note(QuenorSDKUtilsMgr_EmailFeed, "QuenorSDKUtilsMgr_EmailFeed");
   return empty;
 }
 

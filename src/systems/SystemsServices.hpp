@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,12 +14,47 @@ class UIBase;
 
 namespace engine {
 class BigInteger;
-}
+class Button;
+}  // namespace engine
 
 namespace Tovik {
 
 // The tag kinds of tappable scene objects; the mall defines the values.
 enum class TagType : int32_t;
+
+struct PlayerData;
+
+// ---- the types the store, the advert gate and the settings window share
+// with the platform services.
+
+// What a rewarded advert request came to.
+enum class EADShowResult : int32_t { HasNoLoad = 0, Success = 1, Fail = 2 };
+
+// Why the phone store refused or broke off a purchase (the names form
+// analytics event names).
+enum class PurchaseFailureReason : int32_t {
+  PurchasingUnavailable = 0,
+  ExistingPurchasePending = 1,
+  ProductUnavailable = 2,
+  SignatureInvalid = 3,
+  UserCancelled = 4,
+  PaymentDeclined = 5,
+  DuplicateTransaction = 6,
+  Unknown = 7,
+};
+
+// One product as the phone store listed it: what a price label and a grant
+// need of it. The price is decimal text, never a float.
+struct StoreProductView {
+  std::string id;
+  std::string localizedPriceString;  // "$4.99", as the store words it
+  std::string isoCurrencyCode;       // ISO 4217, "USD"
+  std::string localizedPrice;        // "4.99"
+};
+
+// A grant: answers whether the goods were granted (true: confirm the purchase).
+using StoreGrantFunc = std::function<bool(const StoreProductView& product)>;
+using StoreFailAction = std::function<void(const StoreProductView& product, PurchaseFailureReason reason)>;
 
 // What the game systems reach in the layers built on top of them (the panels
 // and the platform services). Those libraries cannot be linked from here, so
@@ -39,6 +75,34 @@ struct SystemsServices {
   std::function<void(UIBase& panel, int id)> TipsPanel_UnlockAvatar;
   // The fly-in of that kind; num null: without the amount label.
   std::function<void(UIBase& panel, RestId id, const engine::BigInteger* num)> GoldEffPanel_SetEffShow;
+  // ---- platform services: the store, the rewarded advert and the settings
+  // window's account, share, privacy and feedback buttons. An empty one
+  // answers as a build without phone services: not signed in, false,
+  // HasNoLoad, and no callback at all.
+  // IAPMgr.Sign(restoreFunc): starts the purchase service; restoreFunc grants
+  // purchases that were not started in this run.
+  std::function<void(StoreGrantFunc restoreFunc)> IAPMgr_Sign;
+  // IAPMgr.IAPay(productID, success, failure): one purchase at a time; a
+  // refused request calls neither action.
+  std::function<void(const std::string& productID, StoreGrantFunc SucCallBack, StoreFailAction FailCallBack)>
+      IAPMgr_IAPay;
+  std::function<void(StoreGrantFunc restoreFunc)> IAPMgr_RestorePurchases;
+  // The store's product list with its price texts; empty before it answered.
+  std::function<std::vector<StoreProductView>()> IAPMgr_GetIssProducts;
+  // GoogleRewardMgr.ShowAd(action): the outcome arrives later, or never for a
+  // request inside the show gate.
+  std::function<void(std::function<void(EADShowResult)> action)> GoogleRewardMgr_ShowAd;
+  // CloudSaveMgr: sign-in (no callback while already signed in), upload and
+  // download, each calling back once.
+  std::function<void(std::function<void(bool)> result)> CloudSaveMgr_Authenticate;
+  std::function<bool()> CloudSaveMgr_IsAuthenticated;
+  std::function<void(std::function<void(bool)> result)> CloudSaveMgr_SaveGameData;
+  std::function<void(std::function<void(bool, std::shared_ptr<PlayerData>)> result)> CloudSaveMgr_LoadGameData;
+  std::function<void()> FacebookMgr_Share;
+  // The settings panel's privacy-options button: opens the consent form on
+  // click and is shown only while adverts may not be requested.
+  std::function<void(engine::Button& button)> GoogleAdsConsentManager_SetPrivacyButton;
+  std::function<void(const std::string& email)> QuenorSDKUtilsMgr_EmailFeed;
 
   static SystemsServices& Get();
   // The names of the slots nobody installed, in declaration order.

@@ -19,7 +19,8 @@
 #include "framework/Serializ/BinarySerializ.hpp"
 #include "framework/Startup/GameEntry.hpp"
 #include "framework/Startup/GameServices.hpp"
-#include "platform/PlatformServices.hpp"
+#include "platform/Analytics/EventAnalyticsMgr.hpp"
+#include "platform/Local/LocalBridge.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -34,10 +35,8 @@ class PackedGame : public testsupport::EngineFixture, public ::testing::WithPara
     engine::Paths::Configure({dir.path() / "persistent", data / "streaming", dir.path() / "cache", data / "resources"});
     fs::create_directories(dir.path() / "persistent");
     Tovik::GameConfig::SetGameSetting(nullptr);
-    Tovik::EventAnalyticsMgr::Reset();
   }
   ~PackedGame() override {
-    Tovik::EventAnalyticsMgr::Reset();
     Tovik::BinarySerializ::Flush();
     Tovik::GameServices::Get() = saved_;
     Tovik::GameConfig::SetGameSetting(nullptr);
@@ -83,11 +82,12 @@ TEST_P(PackedGame, StartsUpIntoTheChapterAndSavesOnTheGlobalTimers) {
   EXPECT_EQ(SceneName(), "Chapter_1");
   EXPECT_EQ(Tovik::PlayerDataMgr::Ins()->data->playGameTime, 595 + 310);
   std::vector<std::string> sent;
-  for (const Tovik::AnalyticsEvent& e : Tovik::EventAnalyticsMgr::SentEvents())
-    sent.push_back(e.backEnd + " " + e.name + " " + e.key + " " + e.value);
-  EXPECT_THAT(sent, ::testing::ElementsAre("Firebase OnlineGameTime_10_New EmptyKey EmptyValue",
-                                           "Facebook OnlineGameTime_10_New EmptyKey EmptyValue"))
-      << "the ten-minute event reaches both analytics back ends once";
+  for (const Tovik::Local::BridgeCall& call :
+       Tovik::Local::AndroidBridge::Calls(Tovik::FirebaseAnalytics_Android::kClassName, "FirebaseSendEvent"))
+    if (call.args.at(0).starts_with("OnlineGameTime"))
+      sent.push_back(call.args[0] + " " + call.args[1] + " " + call.args[2]);
+  EXPECT_THAT(sent, ::testing::ElementsAre("OnlineGameTime_10_New EmptyKey EmptyValue"))
+      << "the ten-minute event reaches the analytics bridge once";
   Tovik::BinarySerializ::Flush();
   EXPECT_TRUE(fs::exists(Tovik::PlayerDataPath::PlayerDataSavePath()));
   EXPECT_TRUE(fs::exists(Tovik::PlayerDataPath::PlayerBackUpDataSavePath()));
