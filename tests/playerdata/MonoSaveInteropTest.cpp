@@ -20,7 +20,7 @@ class MonoSaveInterop : public pdtest::PlayerDataFixture {
     mono_ = testsupport::FindProgram("mono");
     if (mcs_.empty() || mono_.empty())
       GTEST_SKIP() << "Mono (mcs and mono) is not installed; scripts/setup installs it";
-    fs::path source = fs::path(__FILE__).parent_path() / "interop" / "SaveInterop.cs";
+    fs::path source = fs::path(PLAZA_TESTS_SOURCE_DIR) / "playerdata" / "interop" / "SaveInterop.cs";
     exe_ = (build_.path() / "PlazaKeeper.exe").string();
     std::string out;
     ASSERT_EQ(
