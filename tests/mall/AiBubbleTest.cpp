@@ -42,11 +42,11 @@ TEST_F(Countdown, LengthByRoomSkillAndCelebration) {
     bool celebration;
     int frames;
   } cases[] = {
-      {0.5f, RoomType::ShopRoom, 0, false, 60},       // at least 1 s
-      {8.0f, RoomType::ShopRoom, 10, true, 108},      // 8 x 0.9 x 0.25 = 1.8 s
-      {8.0f, RoomType::liveRoom, 10, false, 432},     // 7.2 s
-      {8.0f, RoomType::PhotoStudio, 0, true, 120},    // 2 s
-      {8.0f, RoomType::CashCheck, 50, true, 480},     // other rooms are not scaled
+      {0.5f, RoomType::ShopRoom, 0, false, 60},     // at least 1 s
+      {8.0f, RoomType::ShopRoom, 10, true, 108},    // 8 x 0.9 x 0.25 = 1.8 s
+      {8.0f, RoomType::liveRoom, 10, false, 432},   // 7.2 s
+      {8.0f, RoomType::PhotoStudio, 0, true, 120},  // 2 s
+      {8.0f, RoomType::CashCheck, 50, true, 480},   // other rooms are not scaled
       {0.2f, RoomType::Wc, 0, false, 60},
   };
   for (const Case& k : cases) {
@@ -76,10 +76,10 @@ TEST_F(Countdown, MomentsFireOnePerFrameInOrder) {
   col.SetCDTime(3.0f);
   std::vector<int> fired;
   int frame = 0;
-  col.BeginRunCD([](Tovik::AiBase_Move*) {}, std::vector<float>{5.0f, 4.0f, 1.0f},
-                 std::vector<Tovik::AiBubble::MiddleAction>{[&] { fired.push_back(frame); },
-                                                            [&] { fired.push_back(frame); },
-                                                            [&] { fired.push_back(frame); }});
+  col.BeginRunCD(
+      [](Tovik::AiBase_Move*) {}, std::vector<float>{5.0f, 4.0f, 1.0f},
+      std::vector<Tovik::AiBubble::MiddleAction>{[&] { fired.push_back(frame); }, [&] { fired.push_back(frame); },
+                                                 [&] { fired.push_back(frame); }});
   for (frame = 1; frame <= 200; ++frame) Run(1);
   EXPECT_EQ(fired, (std::vector<int>{1, 2, 120}));
 }
