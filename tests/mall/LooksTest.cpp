@@ -154,9 +154,9 @@ TEST_F(Looks, BeatenMonstersShopInTheirLook) {
 
 TEST_F(Looks, EveryStateHasItsClipAsWritten) {
   Customer c = MakeCustomer();
-  const char* expected[] = {"walk",        "idle", "coffee", "Sit",        "lie",           "pose",    "pose2",
-                            "pose3",       "clothing", "Bag", "perfume",   "shoe",          "makeup",  "Cap",
-                            "jewelrstore", "wash", "hair",   "clothing-2", "jewelrystore-2", "Manicure"};
+  const char* expected[] = {
+      "walk",    "idle", "coffee", "Sit", "lie",         "pose", "pose2", "pose3",      "clothing",       "Bag",
+      "perfume", "shoe", "makeup", "Cap", "jewelrstore", "wash", "hair",  "clothing-2", "jewelrystore-2", "Manicure"};
   for (int s = 0; s < 20; ++s) {
     c.Ai().SetAiAnimator(static_cast<Tovik::AiState>(s));
     EXPECT_EQ(c.Clip(), expected[s]);
@@ -167,9 +167,7 @@ TEST_F(Looks, EveryStateHasItsClipAsWritten) {
 TEST_F(Looks, TheEventOverClosesTheSaveAndRearmsThePartner) {
   Tovik::MallServices saved = Tovik::MallServices::Get();
   int rearmed = 0;
-  Tovik::MallServices::Get().SceneEventMgr_ComputeEventID = [&](Tovik::SceneMonsterEvent& e) {
-    rearmed = e.monsterID;
-  };
+  Tovik::MallServices::Get().SceneEventMgr_ComputeEventID = [&](Tovik::SceneMonsterEvent& e) { rearmed = e.monsterID; };
   Customer c;
   engine::Ref<Tovik::AiMonster_Move> m = MakeActor<Tovik::AiMonster_Move>(c);
   auto* box = m.Resolve()->object()->AddComponent<engine::BoxCollider>();

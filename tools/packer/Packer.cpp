@@ -194,10 +194,10 @@ std::optional<AudioClipData> ParseClip(Context& ctx, const fs::path& p, const Js
 
 std::optional<AssetKind> KindOfExtension(const std::string& ext) {
   static const std::map<std::string, AssetKind, std::less<>> kByExtension = {
-      {".json", AssetKind::Template},   {".skeleton", AssetKind::Skeleton}, {".txt", AssetKind::Text},
-      {".bytes", AssetKind::Text},      {".ttf", AssetKind::Font},          {".otf", AssetKind::Font},
-      {".texture", AssetKind::Texture}, {".sprite", AssetKind::Sprite},     {".frames", AssetKind::SpriteFrames},
-      {".clip", AssetKind::AudioClip},
+      {".json", AssetKind::Template},   {".skeleton", AssetKind::Skeleton},  {".txt", AssetKind::Text},
+      {".bytes", AssetKind::Text},      {".ttf", AssetKind::Font},           {".otf", AssetKind::Font},
+      {".texture", AssetKind::Texture}, {".sprite", AssetKind::Sprite},      {".frames", AssetKind::SpriteFrames},
+      {".clip", AssetKind::AudioClip},  {".anim", AssetKind::AnimationClip},
   };
   const auto it = kByExtension.find(LowerInvariant(ext));
   if (it == kByExtension.end()) return std::nullopt;
@@ -244,7 +244,7 @@ void ReadBundleSettings(Context& ctx, Bundle& b, std::map<std::string, std::pair
     for (const auto& [asset, type] : t->members) {
       if (!type.IsString() || !ParseAssetKind(type.text) || type.text == "manifest") {
         ctx.Error(settings, "unknown type for '" + asset +
-                                "' (template, texture, sprite, spriteframes, audioclip, "
+                                "' (template, texture, sprite, spriteframes, audioclip, animationclip, "
                                 "font, skeleton or text)");
         continue;
       }
@@ -298,7 +298,8 @@ std::optional<Asset> ReadAsset(Context& ctx, const fs::path& file,
       if (a.kind == AssetKind::Texture) a.texture = ParseTexture(ctx, file, *v);
       if (a.kind == AssetKind::Sprite) a.sprite = ParseSprite(ctx, file, *v);
       if (a.kind == AssetKind::SpriteFrames) a.frames = ParseFrames(ctx, file, *v);
-      if (a.kind == AssetKind::AudioClip) a.clip = ParseClip(ctx, file, *v, a.name);
+      if (a.kind == AssetKind::AudioClip || a.kind == AssetKind::AnimationClip)
+        a.clip = ParseClip(ctx, file, *v, a.name);
       if (!a.texture && !a.sprite && !a.frames && !a.clip) return std::nullopt;
     }
   }
@@ -471,6 +472,9 @@ bool AddAsset(Context& ctx, BundleWriter& w, const Asset& a) {
       break;
     case AssetKind::AudioClip:
       ok = w.AddAudioClip(a.name, *a.clip, &why);
+      break;
+    case AssetKind::AnimationClip:
+      ok = w.AddAnimationClip(a.name, *a.clip, &why);
       break;
     default:
       ok = w.Add(a.name, a.kind, a.bytes, &why);

@@ -27,6 +27,7 @@
 //   Sprite:       str texture, f32 rect x, y, width, height, f32 pivot x, y
 //   SpriteFrames: u32 count, count x Sprite
 //   AudioClip:    str clip name, f32 length in seconds (>= 0)
+//   AnimationClip: as AudioClip (the clip player's clip: name and length)
 //   Manifest:     u32 bundle count B, B x (str bundle key, u32 D, D x u32
 //                 index of a direct dependency in this list; no self, no
 //                 repeat, no cycle)
@@ -65,6 +66,7 @@ enum class AssetKind : uint8_t {
   Skeleton = 7,  // skeleton-animation data
   Text = 8,      // text asset (any bytes)
   Manifest = 9,  // the bundle manifest
+  AnimationClip = 10,
 };
 
 // "template", "texture", "sprite", "spriteframes", "audioclip", "font",
@@ -153,6 +155,7 @@ class BundleFile {
   std::optional<SpriteData> ReadSprite(std::string_view name) const;
   std::optional<SpriteFramesData> ReadSpriteFrames(std::string_view name) const;
   std::optional<AudioClipData> ReadAudioClip(std::string_view name) const;
+  std::optional<AudioClipData> ReadAnimationClip(std::string_view name) const;
   std::optional<ManifestData> ReadManifest(std::string_view name) const;
 
   // All assets of one kind, in table order.
