@@ -10,6 +10,8 @@
 #include "engine/scene/Object.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/GlobalFunction/GlobalFunction.hpp"
+#include "framework/GlobalFunction/TimeHelp.hpp"
+#include "framework/Language/LanguageMgr.hpp"
 #include "mall/Actors/AiBase_Col.hpp"
 
 namespace malltest {
@@ -263,6 +265,22 @@ TEST_F(Rationing, TheReviewCarriesTheActorAndTheRoom) {
   EXPECT_EQ(review.roomId, 3);
   EXPECT_GE(review.ContentIndex, 1);
   EXPECT_LE(review.ContentIndex, 3);
+}
+
+TEST_F(Rationing, AShopQueueTextNamesTheShopAndTheEmoticonWindowCloses) {
+  Tovik::LanguageData language;
+  language._languageData[2] = {"Cafe", "Bags", "Books"};
+  language._languageData[3] = {"a", "b", "c", "{0} is full", "{0} is packed", "{0}: no room"};
+  Tovik::LanguageMgr::languageData = language;
+  Customer c = MakeCustomer();
+  // The pair's first shown bubble was long ago: no more emoticons, always a text.
+  Tovik::GlobalFunction::bubbleDialogueCD[{4, 3}] = Tovik::TimeHelp::Now().AddDays(-1.0);
+  ASSERT_TRUE(c.col.Resolve()->ShowBubble(BubbleType::QueueFull_ClassRoom, 3));
+  const std::string text = c.Bubble().bubble_text.Resolve()->text;
+  EXPECT_TRUE(text == "Books is full" || text == "Books is packed" || text == "Books: no room") << text;
+  EXPECT_TRUE(c.Bubble().bubble_obj.Resolve()->activeSelf());
+  EXPECT_FALSE(c.Bubble().Emoticons_Img.Resolve()->object()->activeSelf());
+  Tovik::LanguageMgr::languageData.reset();
 }
 
 TEST_F(Rationing, EveryKindHasItsName) {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/base/Log.hpp"
-#include "engine/media/Audio.hpp"
 #include "engine/media/Animation.hpp"
+#include "engine/media/Audio.hpp"
 #include "engine/platform/Paths.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
@@ -89,8 +89,8 @@ TEST_F(PackedActors, EachChaptersCustomerWalksCountsAndSpeaks) {
     EXPECT_EQ(ai->GetAiBase_Col()->GetBubble()->transform()->parent(), Tovik::WordUIMgr::Ins()->transform());
     ASSERT_TRUE(ai->GetAiHand());
     EXPECT_EQ(ai->GetAiHand()->object()->name, "RightHand");
-    for (auto* dir : {ai->dirUpObj.Resolve(), ai->dirRightObj.Resolve(), ai->dirDownObj.Resolve(),
-                      ai->dirLeftObj.Resolve()})
+    for (auto* dir :
+         {ai->dirUpObj.Resolve(), ai->dirRightObj.Resolve(), ai->dirDownObj.Resolve(), ai->dirLeftObj.Resolve()})
       ASSERT_NE(dir, nullptr);
 
     int arrived = 0;
