@@ -170,6 +170,19 @@ TEST_F(Countdown, AReusedBubbleNeverCallsItsFormerCustomer) {
   EXPECT_EQ(oldCalls, 0);
 }
 
+TEST_F(Countdown, AnActorDestroyedInServiceGetsNoEnd) {
+  Customer c = MakeCustomer();
+  Tovik::AiBase_Col& col = *c.col.Resolve();
+  col.SetCDTime(1.0f);
+  int ended = 0;
+  col.BeginRunCD([&](Tovik::AiBase_Move*) { ++ended; });
+  engine::Ref<Tovik::AiBubble> bubble = c.bubble;
+  engine::Destroy(c.Ai().object());
+  Run(120);
+  EXPECT_EQ(ended, 0);
+  EXPECT_FALSE(bubble.Resolve()->m_CDing);
+}
+
 TEST_F(Countdown, RedRingAndFakeData) {
   Customer c = MakeCustomer();
   c.Ai().SetRoomType(RoomType::ShopRoom);

@@ -104,6 +104,16 @@ TEST_F(Cars, ACallbacksNewListIsDrivenWithoutAStandingFrame) {
   EXPECT_NEAR(car->transform()->position().x - before, 7.0f / 60.0f, 1e-4f);
 }
 
+TEST_F(Cars, ANodeDestroyedUnderTheCarCountsAsReached) {
+  auto nodes = Nodes({{0, 0, 0}, {0, 0, 50}, {1, 0, 0}});
+  Tovik::CarAi* car = MakeCar({0, 0, 0});
+  int calls = 0;
+  car->SetAiTarget(nodes, [&](Tovik::CarAi*) { ++calls; });
+  engine::DestroyImmediate(nodes[1].Resolve()->object());
+  Run(60);
+  EXPECT_EQ(calls, 1);
+}
+
 TEST_F(Cars, TwoCarParkFullBubblesWithinTheCooldown) {
   // The bubble of a car is pooled: here it is made by hand, as the pool would hand it out.
   Tovik::CarAi* a = MakeCar({0, 0, 0});

@@ -166,7 +166,7 @@ void AiBubble::BeginRunCD_vending(float time, AiBase_Move* ai, FinishAction acti
   if (time <= 0.0f) {
     m_CDing = false;
     const FinishAction finish = finishCDAction;
-    if (finish) finish(aiLogic.Resolve());
+    if (AiBase_Move* owner = aiLogic.Resolve(); finish && owner) finish(owner);
   }
 }
 
@@ -224,7 +224,8 @@ void AiBubble::Update() {
     object()->SetActive(false);
   }
   const FinishAction finish = finishCDAction;
-  if (finish) finish(aiLogic.Resolve());
+  // The rooms act on the actor: one that is gone gets no end of service.
+  if (AiBase_Move* ai = aiLogic.Resolve(); finish && ai) finish(ai);
 }
 
 void AiBubble::AddSpeed() {

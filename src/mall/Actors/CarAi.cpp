@@ -51,8 +51,13 @@ void CarAi::SetAiTarget(ArrivedAction action, int, std::span<const engine::Ref<e
 }
 
 void CarAi::Update() {
+  if (m_nextPoint.IsNull()) return;
   const engine::Transform* node = m_nextPoint.Resolve();
-  if (!node) return;
+  // A node destroyed under a driving car counts as reached, so the car never stands for good.
+  if (!node) {
+    ArrivesAtDestination();
+    return;
+  }
   engine::Transform* t = transform();
   const float dt = engine::Time::deltaTime();
   const engine::Vec3 target = node->position();
