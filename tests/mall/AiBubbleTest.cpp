@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MallFixture.hpp"
+#include "engine/base/Random.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/GlobalFunction/GlobalFunction.hpp"
@@ -294,6 +295,22 @@ TEST_F(Rationing, AShopQueueTextNamesTheShopAndTheEmoticonWindowCloses) {
   EXPECT_TRUE(c.Bubble().bubble_obj.Resolve()->activeSelf());
   EXPECT_FALSE(c.Bubble().Emoticons_Img.Resolve()->object()->activeSelf());
   Tovik::LanguageMgr::languageData.reset();
+}
+
+TEST_F(Rationing, DrawsComeInOrderContentRollThenEmoticonRoll) {
+  Customer c = MakeCustomer();
+  engine::Pcg32 probe;
+  probe.SetState(engine::Random::State());
+  const int content = probe.Range(1, 4);
+  probe.Range(0, 100);  // the probability roll
+  probe.Range(0, 100);  // emoticon or text
+  ASSERT_TRUE(c.col.Resolve()->ShowBubble(BubbleType::QueueFull_ClassRoom, 3));
+  EXPECT_EQ(Tovik::PlayerDataMgr::Ins()->GetEvaluationSaveList(-1)->back()->ContentIndex, content);
+  EXPECT_EQ(engine::Random::NextUInt(), probe.Next());
+  // A request refused by the cool-down draws nothing.
+  probe.SetState(engine::Random::State());
+  EXPECT_FALSE(c.col.Resolve()->ShowBubble(BubbleType::QueueFull_ClassRoom, 3));
+  EXPECT_EQ(engine::Random::NextUInt(), probe.Next());
 }
 
 TEST_F(Rationing, EveryKindHasItsName) {
