@@ -127,12 +127,18 @@ TEST_F(AiMove, SpeedIsReadEveryFrame) {
   for (const Case& k : cases) {
     SetGuide(k.step);
     SetSkill(Tovik::TechType::skill2, k.skill2);
+    Run(1);  // seen from the next frame on
     EXPECT_FLOAT_EQ(ai.MoveSpeed(), k.speed);
   }
   SetGuide(Tovik::GuideStep::FirstSigninGame);
   ai.SetAiTarget(engine::Vec3{100, 0, 0}, nullptr);
   Run(60);
   EXPECT_NEAR(ai.transform()->position().x, 7.0f, 1e-3f);
+  // A technology bought mid-walk counts from the next frame.
+  SetGuide(Tovik::GuideStep::guideOver);
+  SetSkill(Tovik::TechType::skill2, 100);
+  Run(1);
+  EXPECT_NEAR(ai.transform()->position().x, 7.1f, 1e-3f);
 }
 
 TEST_F(AiMove, SetAiDirSwitchesModelsWithoutWritingTheFacing) {

@@ -6,6 +6,7 @@
 #include "engine/media/Animation.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
+#include "engine/scene/World.hpp"
 #include "mall/Actors/AiBase_Col.hpp"
 #include "mall/Actors/CarAi.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
@@ -26,10 +27,23 @@ AiBase_Col* AiBase_Move::GetAiBase_Col() const { return aiBaseCol_.Resolve(); }
 void AiBase_Move::SetAiBase_Col(AiBase_Col* col) { aiBaseCol_ = col; }
 
 float AiBase_Move::MoveSpeed() const {
+  // Read once a frame for every walker: the tutorial step and the bonus only
+  // change between frames, and the look-ups would cost more than the walk.
+  struct Cached {
+    uint64_t world = 0;
+    uint64_t frame = 0;
+    float speed = 0.0f;
+  };
+  static Cached cached;
+  const engine::World& world = engine::World::Require();
+  if (cached.world == world.serial() && cached.frame == world.frame()) return cached.speed;
   PlayerDataMgr* data = PlayerDataMgr::Ins();
   const GuideStep step = data->GetCurGuideRate();
-  if (step == GuideStep::FirstSigninGame || step == GuideStep::FirstSigninGame_2) return kTutorialSpeed;
-  return kBaseSpeed * (1.0f + 0.01f * data->GetSkillBonusCount(TechType::skill2));
+  const float speed = step == GuideStep::FirstSigninGame || step == GuideStep::FirstSigninGame_2
+                          ? kTutorialSpeed
+                          : kBaseSpeed * (1.0f + 0.01f * data->GetSkillBonusCount(TechType::skill2));
+  cached = {world.serial(), world.frame(), speed};
+  return speed;
 }
 
 void AiBase_Move::ResetVisitState(CarAi* car) {
