@@ -84,6 +84,26 @@ TEST_F(Mover, AThrowingCallbackIsLoggedAndTheRestWaitForTheNextArrival) {
   EXPECT_EQ(mover->m_arrivedActionCount, 0);
 }
 
+TEST_F(Mover, TheNodeTestWalksTheMarkerPathAndSaysSo) {
+  engine::Object* markers = engine::Object::Create("Markers");
+  markers->AddComponent<Tovik::NodeNavigate>();
+  for (int i = 1; i <= 3; ++i) {
+    engine::Object* node = engine::Object::Create("Node" + std::to_string(i), markers->transform());
+    node->transform()->SetPosition({0, 0, 1.5f * static_cast<float>(i)});
+    node->AddComponent<Tovik::Node>();
+  }
+  engine::Object* target = engine::Object::Create("Target");
+  target->transform()->SetPosition({0, 0, 4.5f});
+  engine::Object* walker = engine::Object::Create("Walker");
+  walker->AddComponent<Tovik::SimpleNavigate>()->SetMoveSpeed(6.0f);
+  auto* test = walker->AddComponent<Tovik::TestNodeNavigate>();
+  test->nodeNavigate = markers->GetComponent<Tovik::NodeNavigate>();
+  test->targetTrans = target->transform();
+  Run(120);
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "到达目的地！！")) << log.Describe();
+  EXPECT_NEAR(walker->transform()->position().z, 4.5f, 1e-3f);
+}
+
 TEST_F(Mover, TheTestChainWalksItsFourLegs) {
   engine::Object* obj = engine::Object::Create("Tese");
   obj->AddComponent<Tovik::SimpleNavigate>()->SetMoveSpeed(30.0f);
