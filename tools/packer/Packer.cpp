@@ -230,7 +230,7 @@ std::optional<AssetKind> KindOfExtension(const std::string& ext) {
       {".json", AssetKind::Template},   {".skeleton", AssetKind::Skeleton}, {".txt", AssetKind::Text},
       {".bytes", AssetKind::Text},      {".ttf", AssetKind::Font},          {".otf", AssetKind::Font},
       {".texture", AssetKind::Texture}, {".sprite", AssetKind::Sprite},     {".frames", AssetKind::SpriteFrames},
-      {".clip", AssetKind::AudioClip},  {".material", AssetKind::Material},
+      {".clip", AssetKind::AudioClip},  {".material", AssetKind::Material}, {".anim", AssetKind::AnimationClip},
   };
   const auto it = kByExtension.find(LowerInvariant(ext));
   if (it == kByExtension.end()) return std::nullopt;
@@ -278,7 +278,7 @@ void ReadBundleSettings(Context& ctx, Bundle& b, std::map<std::string, std::pair
     for (const auto& [asset, type] : t->members) {
       if (!type.IsString() || !ParseAssetKind(type.text) || type.text == "manifest") {
         ctx.Error(settings, "unknown type for '" + asset +
-                                "' (template, texture, sprite, spriteframes, audioclip, "
+                                "' (template, texture, sprite, spriteframes, audioclip, animationclip, "
                                 "font, skeleton, text or material)");
         continue;
       }
@@ -332,7 +332,8 @@ std::optional<Asset> ReadAsset(Context& ctx, const fs::path& file,
       if (a.kind == AssetKind::Texture) a.texture = ParseTexture(ctx, file, *v);
       if (a.kind == AssetKind::Sprite) a.sprite = ParseSprite(ctx, file, *v);
       if (a.kind == AssetKind::SpriteFrames) a.frames = ParseFrames(ctx, file, *v);
-      if (a.kind == AssetKind::AudioClip) a.clip = ParseClip(ctx, file, *v, a.name);
+      if (a.kind == AssetKind::AudioClip || a.kind == AssetKind::AnimationClip)
+        a.clip = ParseClip(ctx, file, *v, a.name);
       if (a.kind == AssetKind::Material) a.material = ParseMaterial(ctx, file, *v);
       if (!a.texture && !a.sprite && !a.frames && !a.clip && !a.material) return std::nullopt;
     }
@@ -509,6 +510,9 @@ bool AddAsset(Context& ctx, BundleWriter& w, const Asset& a) {
       break;
     case AssetKind::Material:
       ok = w.AddMaterial(a.name, *a.material, &why);
+      break;
+    case AssetKind::AnimationClip:
+      ok = w.AddAnimationClip(a.name, *a.clip, &why);
       break;
     default:
       ok = w.Add(a.name, a.kind, a.bytes, &why);

@@ -20,10 +20,17 @@ struct KindName {
   const char* name;
 };
 constexpr KindName kKindNames[] = {
-    {AssetKind::Template, "template"},         {AssetKind::Texture, "texture"},     {AssetKind::Sprite, "sprite"},
-    {AssetKind::SpriteFrames, "spriteframes"}, {AssetKind::AudioClip, "audioclip"}, {AssetKind::Font, "font"},
-    {AssetKind::Skeleton, "skeleton"},         {AssetKind::Text, "text"},           {AssetKind::Manifest, "manifest"},
+    {AssetKind::Template, "template"},
+    {AssetKind::Texture, "texture"},
+    {AssetKind::Sprite, "sprite"},
+    {AssetKind::SpriteFrames, "spriteframes"},
+    {AssetKind::AudioClip, "audioclip"},
+    {AssetKind::Font, "font"},
+    {AssetKind::Skeleton, "skeleton"},
+    {AssetKind::Text, "text"},
+    {AssetKind::Manifest, "manifest"},
     {AssetKind::Material, "material"},
+    {AssetKind::AnimationClip, "animationclip"},
 };
 
 bool IsKnownKind(uint8_t v) { return v >= 1 && v <= 10; }
@@ -152,6 +159,7 @@ std::optional<BundleFile> BundleFile::FromBytes(std::vector<uint8_t> bytes, uint
         ok = detail::DecodeSpriteFrames(payload, d.emplace<SpriteFramesData>(), why);
         break;
       case AssetKind::AudioClip:
+      case AssetKind::AnimationClip:
         ok = detail::DecodeAudioClip(payload, d.emplace<AudioClipData>(), why);
         break;
       case AssetKind::Manifest:
@@ -217,6 +225,11 @@ std::optional<SpriteData> BundleFile::ReadSprite(std::string_view name) const {
 std::optional<SpriteFramesData> BundleFile::ReadSpriteFrames(std::string_view name) const {
   const Decoded* d = DecodedOf(name, AssetKind::SpriteFrames);
   return d ? std::optional(std::get<SpriteFramesData>(*d)) : std::nullopt;
+}
+
+std::optional<AudioClipData> BundleFile::ReadAnimationClip(std::string_view name) const {
+  const Decoded* d = DecodedOf(name, AssetKind::AnimationClip);
+  return d ? std::optional(std::get<AudioClipData>(*d)) : std::nullopt;
 }
 
 std::optional<AudioClipData> BundleFile::ReadAudioClip(std::string_view name) const {

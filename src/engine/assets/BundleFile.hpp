@@ -29,6 +29,7 @@
 //   AudioClip:    str clip name, f32 length in seconds (>= 0)
 //   Material:     str shader name, u32 count, count x (str property name,
 //                 f32 value); property names non-empty and unique
+//   AnimationClip: as AudioClip (the clip player's clip: name and length)
 //   Manifest:     u32 bundle count B, B x (str bundle key, u32 D, D x u32
 //                 index of a direct dependency in this list; no self, no
 //                 repeat, no cycle)
@@ -68,6 +69,7 @@ enum class AssetKind : uint8_t {
   Text = 8,      // text asset (any bytes)
   Manifest = 9,  // the bundle manifest
   Material = 10,
+  AnimationClip = 11,
 };
 
 // "template", "texture", "sprite", "spriteframes", "audioclip", "font",
@@ -163,6 +165,7 @@ class BundleFile {
   std::optional<SpriteData> ReadSprite(std::string_view name) const;
   std::optional<SpriteFramesData> ReadSpriteFrames(std::string_view name) const;
   std::optional<AudioClipData> ReadAudioClip(std::string_view name) const;
+  std::optional<AudioClipData> ReadAnimationClip(std::string_view name) const;
   std::optional<ManifestData> ReadManifest(std::string_view name) const;
   std::optional<MaterialData> ReadMaterial(std::string_view name) const;
 

@@ -77,6 +77,14 @@ bool BundleWriter::AddMaterial(std::string_view name, const MaterialData& value,
   return Add(name, AssetKind::Material, w.Out(), error);
 }
 
+bool BundleWriter::AddAnimationClip(std::string_view name, const AudioClipData& value, std::string* error) {
+  std::string why;
+  if (!detail::CheckAudioClip(value, why)) return Refuse(error, name, why);
+  detail::ByteWriter w;
+  detail::EncodeAudioClip(w, value);
+  return Add(name, AssetKind::AnimationClip, w.Out(), error);
+}
+
 bool BundleWriter::AddManifest(std::string_view name, const ManifestData& value, std::string* error) {
   std::string why;
   if (!detail::CheckManifest(value, why)) return Refuse(error, name, why);

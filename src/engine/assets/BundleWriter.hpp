@@ -27,6 +27,7 @@ class BundleWriter {
   bool AddSprite(std::string_view name, const SpriteData& value, std::string* error = nullptr);
   bool AddSpriteFrames(std::string_view name, const SpriteFramesData& value, std::string* error = nullptr);
   bool AddAudioClip(std::string_view name, const AudioClipData& value, std::string* error = nullptr);
+  bool AddAnimationClip(std::string_view name, const AudioClipData& value, std::string* error = nullptr);
   bool AddManifest(std::string_view name, const ManifestData& value, std::string* error = nullptr);
   bool AddMaterial(std::string_view name, const MaterialData& value, std::string* error = nullptr);
 

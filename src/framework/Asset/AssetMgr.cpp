@@ -6,6 +6,7 @@
 #include "engine/assets/AssetName.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/base/MainThread.hpp"
+#include "engine/media/AnimationClip.hpp"
 #include "engine/media/AudioClip.hpp"
 #include "engine/media/Material.hpp"
 #include "engine/media/SkeletonData.hpp"
@@ -39,6 +40,8 @@ int NaturalClass(AssetKind kind) {
       return static_cast<int>(engine::AssetType::Sprite);
     case AssetKind::AudioClip:
       return static_cast<int>(engine::AssetType::AudioClip);
+    case AssetKind::AnimationClip:
+      return static_cast<int>(engine::AssetType::AnimationClip);
     case AssetKind::Font:
       return static_cast<int>(engine::AssetType::Font);
     case AssetKind::Skeleton:
@@ -275,6 +278,9 @@ engine::Handle AssetMgr::LoadFromOpenBundle(AssetBundleCache& entry, std::string
     }
   } else if (cls == static_cast<int>(engine::AssetType::AudioClip)) {
     if (auto data = file.ReadAudioClip(e->name)) made = engine::AudioClip::FromData(*data)->handle();
+  } else if (cls == static_cast<int>(engine::AssetType::AnimationClip)) {
+    if (auto data = file.ReadAnimationClip(e->name))
+      made = engine::AnimationClip::Create(data->name, data->length, engine::WrapMode::Loop)->handle();
   } else if (cls == static_cast<int>(engine::AssetType::Font)) {
     std::span<const uint8_t> bytes = file.Payload(*e);
     made = engine::Font::Create(e->name, std::vector<uint8_t>(bytes.begin(), bytes.end()))->handle();

@@ -291,3 +291,17 @@ TEST(AssetName, LowerInvariantIsLocaleFree) {
   for (const auto& c : cases) EXPECT_EQ(LowerInvariant(c.in), c.out) << c.in;
   EXPECT_EQ(BundleKey("TouchAD"), "touchad.ab");
 }
+
+TEST(BundleFile, ClipPlayerClipsAreTheirOwnKind) {
+  BundleWriter w;
+  EXPECT_TRUE(w.AddAnimationClip("sit_base", {"sit", 2.0f}));
+  EXPECT_TRUE(w.AddAudioClip("money", {"money", 1.0f}));
+  EXPECT_FALSE(w.AddAnimationClip("bad", {"bad", -1.0f}));
+  std::string error;
+  auto b = BundleFile::FromBytes(w.Finish(0), 0, &error);
+  ASSERT_TRUE(b) << error;
+  EXPECT_EQ(b->ReadAnimationClip("sit_base"), (AudioClipData{"sit", 2.0f}));
+  EXPECT_FALSE(b->ReadAudioClip("sit_base"));
+  EXPECT_FALSE(b->ReadAnimationClip("money"));
+  EXPECT_EQ(ParseAssetKind("animationclip"), AssetKind::AnimationClip);
+}

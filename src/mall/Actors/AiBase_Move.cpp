@@ -1,0 +1,264 @@
+#include "mall/Actors/AiBase_Move.hpp"
+
+#include <cmath>
+
+#include "engine/core/Time.hpp"
+#include "engine/media/Animation.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/scene/Transform.hpp"
+#include "engine/scene/World.hpp"
+#include "mall/Actors/AiBase_Col.hpp"
+#include "mall/Actors/CarAi.hpp"
+#include "playerdata/PlayerDataMgr.hpp"
+
+namespace Tovik {
+
+namespace {
+
+constexpr float kArriveDistance = 0.1f;
+constexpr float kTutorialSpeed = 7.0f;
+constexpr float kBaseSpeed = 3.0f;
+
+}  // namespace
+
+AiBase_Move::AiBase_Move() : oneTarget(std::make_shared<PointList>(1)), copyList_(std::make_shared<PointList>()) {}
+
+AiBase_Col* AiBase_Move::GetAiBase_Col() const { return aiBaseCol_.Resolve(); }
+void AiBase_Move::SetAiBase_Col(AiBase_Col* col) { aiBaseCol_ = col; }
+
+float AiBase_Move::MoveSpeed() const {
+  // Read once a frame for every walker: the tutorial step and the bonus only
+  // change between frames, and the look-ups would cost more than the walk.
+  struct Cached {
+    uint64_t world = 0;
+    uint64_t frame = 0;
+    float speed = 0.0f;
+  };
+  static Cached cached;
+  const engine::World& world = engine::World::Require();
+  if (cached.world == world.serial() && cached.frame == world.frame()) return cached.speed;
+  PlayerDataMgr* data = PlayerDataMgr::Ins();
+  const GuideStep step = data->GetCurGuideRate();
+  const float speed = step == GuideStep::FirstSigninGame || step == GuideStep::FirstSigninGame_2
+                          ? kTutorialSpeed
+                          : kBaseSpeed * (1.0f + 0.01f * data->GetSkillBonusCount(TechType::skill2));
+  cached = {world.serial(), world.frame(), speed};
+  return speed;
+}
+
+void AiBase_Move::ResetVisitState(CarAi* car) {
+  carAi = car;
+  classRoomIndex = 0;
+  promoteSucc = false;
+  isMonster = false;
+  liveRoomIndex = -1;
+  sourceType = SourceType::walk;
+  superTourist = false;
+  VisitedAllStores = true;
+}
+
+void AiBase_Move::BindDirectionModels(engine::Transform* model, const char* up, const char* right, const char* down,
+                                      const char* left) {
+  auto bind = [&](const char* path, engine::Ref<engine::Object>& obj, engine::Ref<engine::Animation>& anim) {
+    engine::Transform* t = model ? model->Find(path) : nullptr;
+    obj = t ? t->object() : nullptr;
+    anim = t ? t->GetComponent<engine::Animation>() : nullptr;
+  };
+  bind(up, dirUpObj, walkUpAnim);
+  bind(right, dirRightObj, walkRightAnim);
+  bind(down, dirDownObj, walkDownAnim);
+  bind(left, dirLeftObj, walkLeftAnim);
+  curAni = walkUpAnim;
+}
+
+void AiBase_Move::Init(engine::Transform* model, CarAi* car) {
+  ResetVisitState(car);
+  m_curIndex = 0;
+  arrivedCheckPos = true;
+  m_modelTrans = model;
+  engine::Transform* shell = transform();
+  uiPos = shell->childCount() > 0 ? shell->GetChild(0) : nullptr;
+  aiBaseCol_ = GetComponent<AiBase_Col>();
+  if (AiBase_Col* col = aiBaseCol_.Resolve()) col->Init();
+  BindDirectionModels(model, "UpAndRight/back", "UpAndRight/front", "DownAndLeft/front", "DownAndLeft/back");
+}
+
+void AiBase_Move::OnDisable_Init() {
+  arrivedAction = nullptr;
+  targetLineList.reset();
+  m_curIndex = 0;
+}
+
+void AiBase_Move::OnDisable() { OnDisable_Init(); }
+
+void AiBase_Move::Walk(ArrivedAction action) {
+  aiState = AiState::move;
+  arrivedAction = std::move(action);
+  SetAiAnimator(AiState::move);
+}
+
+void AiBase_Move::SetAiTarget(std::shared_ptr<const PointList> points, ArrivedAction action) {
+  targetLineList = std::move(points);
+  Walk(std::move(action));
+}
+
+void AiBase_Move::SetAiTarget(std::span<const engine::Ref<engine::Transform>> nodes, ArrivedAction action) {
+  // The buffer is the actor's own; once it has grown no walk allocates.
+  copyList_->clear();
+  for (const engine::Ref<engine::Transform>& node : nodes)
+    if (const engine::Transform* t = node.Resolve()) copyList_->push_back(t->position());
+  targetLineList = copyList_;
+  m_curIndex = 0;
+  Walk(std::move(action));
+}
+
+void AiBase_Move::SetAiTarget(ArrivedAction action, std::span<const engine::Ref<engine::Transform>> nodes) {
+  SetAiTarget(nodes, std::move(action));
+}
+
+void AiBase_Move::SetAiTarget(ArrivedAction action, std::span<const engine::Vec3> points) {
+  if (points.data() != copyList_->data()) copyList_->assign(points.begin(), points.end());
+  targetLineList = copyList_;
+  m_curIndex = 0;
+  Walk(std::move(action));
+}
+
+void AiBase_Move::SetAiTarget(const engine::Vec3& point, ArrivedAction action) {
+  (*oneTarget)[0] = point;
+  targetLineList = oneTarget;
+  m_curIndex = 0;
+  Walk(std::move(action));
+}
+
+void AiBase_Move::SetAiTarget(const engine::Transform* node, ArrivedAction action) {
+  SetAiTarget(node ? node->position() : transform()->position(), std::move(action));
+}
+
+engine::Vec3 AiBase_Move::GetNextTargetPos() {
+  const PointList& list = *targetLineList;
+  if (m_curIndex >= static_cast<int>(list.size())) m_curIndex = static_cast<int>(list.size()) - 1;
+  if (m_curIndex < 0) m_curIndex = 0;
+  return list[static_cast<size_t>(m_curIndex)];
+}
+
+void AiBase_Move::Update() {
+  if (aiState == AiState::move && targetLineList && !targetLineList->empty()) MoveToTarget();
+}
+
+void AiBase_Move::MoveToTarget() {
+  // Hold the list: a callback may replace it while this step still reads it.
+  const std::shared_ptr<const PointList> list = targetLineList;
+  m_nextPoint = GetNextTargetPos();
+  engine::Transform* t = transform();
+  const engine::Vec3 pos =
+      engine::Vec3::MoveTowards(t->position(), m_nextPoint, MoveSpeed() * engine::Time::deltaTime());
+  t->SetPosition(pos);
+  SetPlayerDir();
+  if (engine::Vec3::Distance(pos, m_nextPoint) >= kArriveDistance) return;
+  if (m_curIndex < static_cast<int>(list->size()) - 1) {
+    ++m_curIndex;
+    return;
+  }
+  aiState = AiState::stop;
+  m_curIndex = 0;
+  if (arrivedAction) {
+    const ArrivedAction action = arrivedAction;
+    action(this);
+    SetAiAnimator(aiState);
+  } else {
+    SetAiAnimator(AiState::stop);
+  }
+}
+
+void AiBase_Move::SetAiAnimator(AiState state) {
+  const char* clip = nullptr;
+  switch (state) {
+    case AiState::move:
+      clip = "walk";
+      break;
+    case AiState::stop:
+      clip = "idle";
+      break;
+    case AiState::sit:
+      clip = "sit";
+      break;
+    case AiState::pose1:
+    case AiState::pose2:
+    case AiState::pose3:
+      clip = "Pose1";
+      break;
+    default:
+      return;
+  }
+  if (engine::Animation* anim = curAni.Resolve()) anim->Play(clip);
+}
+
+engine::Vec3 AiBase_Move::GetDesiredVelocity() const {
+  const engine::Vec3 d = m_nextPoint - transform()->position();
+  const float length = d.magnitude();
+  if (length <= 1e-5f) return engine::Vec3::zero;
+  return d / length;
+}
+
+AiDir AiBase_Move::FacingOf(const engine::Vec3& d) {
+  if (std::fabs(d.x) > 0.7f * std::fabs(d.z)) return d.x > 0.0f ? AiDir::Left : AiDir::Right;
+  return d.z < 0.0f ? AiDir::Up : AiDir::Down;
+}
+
+void AiBase_Move::SetPlayerDir() {
+  const AiDir facing = FacingOf(GetDesiredVelocity());
+  if (facing != _aiDir) SetPlayDir(facing);
+}
+
+void AiBase_Move::SetPlayDir(AiDir dir) {
+  _aiDir = dir;
+  if (dir == AiDir::None) return;
+  engine::Object* models[] = {dirUpObj.Resolve(), dirDownObj.Resolve(), dirLeftObj.Resolve(), dirRightObj.Resolve()};
+  const int wanted = static_cast<int>(dir) - 1;
+  bool change = !models[wanted] || !models[wanted]->activeSelf();
+  for (int i = 0; i < 4; ++i)
+    if (i != wanted && models[i] && models[i]->activeSelf()) change = true;
+  if (change) SetAiDir(dir);
+}
+
+void AiBase_Move::SetAiDir(AiDir dir) {
+  if (dir != AiDir::None) {
+    // In AiDir order: Up, Down, Left, Right.
+    engine::Object* models[] = {dirUpObj.Resolve(), dirDownObj.Resolve(), dirLeftObj.Resolve(), dirRightObj.Resolve()};
+    const engine::Ref<engine::Animation> anims[] = {walkUpAnim, walkDownAnim, walkLeftAnim, walkRightAnim};
+    const int wanted = static_cast<int>(dir) - 1;
+    for (int i = 0; i < 4; ++i)
+      if (i != wanted && models[i]) models[i]->SetActive(false);
+    if (models[wanted]) models[wanted]->SetActive(true);
+    curAni = anims[wanted];
+  }
+  SetAiAnimator(AiState::move);
+}
+
+void AiBase_Move::MergeAiData(const AiBase_Move& other) {
+  carAi = other.carAi;
+  sourceType = other.sourceType;
+  VisitedAllStores = other.VisitedAllStores;
+  superTourist = other.superTourist;
+  promoteSucc = other.promoteSucc;
+  queueIndex = other.queueIndex;
+  liveRoomIndex = other.liveRoomIndex;
+  roomIndex = other.roomIndex;
+  classRoomIndex = other.classRoomIndex;
+  sitIndex = other.sitIndex;
+  inRoomType = other.inRoomType;
+}
+
+AiDir GetPlayerDir::SetPlayerDir(const engine::Vec3& v) {
+  if (v.x >= 0.0f) {
+    if (v.z >= 0.15f) return AiDir::Down;
+    if (v.x < 0.3f && v.z >= 0.0f) return AiDir::Down;
+    if (v.x >= 0.3f) return AiDir::Left;
+    return AiDir::Up;
+  }
+  if (v.z >= 0.0f && v.x > -0.25f) return AiDir::Down;
+  if (v.x <= -0.25f && v.z >= -0.25f) return AiDir::Right;
+  return AiDir::Up;
+}
+
+}  // namespace Tovik

@@ -1,0 +1,258 @@
+// The actor's walking: one waypoint per frame at most, the arrival callback
+// and the clip it leaves, the facing rule and its models, the target forms.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "MallFixture.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/scene/Transform.hpp"
+
+namespace malltest {
+namespace {
+
+using Tovik::AiDir;
+using Tovik::AiState;
+
+class AiMove : public MallFixture {};
+
+TEST_F(AiMove, FacingRuleAndItsBoundary) {
+  struct Case {
+    engine::Vec3 d;
+    AiDir facing;
+  } cases[] = {
+      {{1, 0, 0}, AiDir::Left},    {{-1, 0, 0}, AiDir::Right},  {{0, 0, -1}, AiDir::Up},      {{0, 0, 1}, AiDir::Down},
+      {{0.7f, 0, 1}, AiDir::Down}, {{-0.7f, 0, -1}, AiDir::Up}, {{0.71f, 0, 1}, AiDir::Left}, {{0, 0, 0}, AiDir::Down},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Tovik::AiBase_Move::FacingOf(c.d), c.facing) << c.d.x << "," << c.d.z;
+}
+
+TEST_F(AiMove, WalkingAlongXShowsTheSideModels) {
+  Customer c = MakeCustomer();
+  Tovik::AiStudent_Move& ai = c.Ai();
+  ai.SetAiTarget(engine::Vec3{10, 0, 0}, nullptr);
+  Run(1);
+  EXPECT_EQ(ai._aiDir, AiDir::Left);
+  EXPECT_TRUE(ai.dirLeftObj.Resolve()->activeSelf());
+  for (auto* other : {ai.dirUpObj.Resolve(), ai.dirDownObj.Resolve(), ai.dirRightObj.Resolve()})
+    EXPECT_FALSE(other->activeSelf());
+  EXPECT_EQ(c.Clip(), "walk");
+  ai.SetAiTarget(engine::Vec3{-10, 0, 0}, nullptr);
+  Run(1);
+  EXPECT_EQ(ai._aiDir, AiDir::Right);
+  EXPECT_TRUE(ai.dirRightObj.Resolve()->activeSelf());
+  EXPECT_FALSE(ai.dirLeftObj.Resolve()->activeSelf());
+}
+
+TEST_F(AiMove, PointsWithinReachPassOnePerFrameWithOneCallback) {
+  Customer c = MakeCustomer();
+  Tovik::AiStudent_Move& ai = c.Ai();
+  const std::vector<engine::Vec3> points{{0.01f, 0, 0}, {0.02f, 0, 0}, {0.03f, 0, 0}, {0.04f, 0, 0}};
+  int calls = 0;
+  ai.SetAiTarget([&](Tovik::AiBase_Move*) { ++calls; }, std::span<const engine::Vec3>(points));
+  for (size_t frame = 1; frame < points.size(); ++frame) {
+    Run(1);
+    EXPECT_EQ(calls, 0) << frame;
+    EXPECT_EQ(ai.aiState, AiState::move);
+  }
+  Run(1);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(ai.aiState, AiState::stop);
+  EXPECT_EQ(ai.m_curIndex, 0);
+  EXPECT_EQ(c.Clip(), "idle");
+  Run(5);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(AiMove, AStepLandsExactlyAndTheLeftoverIsLost) {
+  Customer c = MakeCustomer();
+  Tovik::AiStudent_Move& ai = c.Ai();
+  // Speed 3: a step is 0.05; 0.06 away takes two frames, the second only 0.01.
+  ai.SetAiTarget([](Tovik::AiBase_Move*) {},
+                 std::span<const engine::Vec3>(std::vector<engine::Vec3>{{0.06f, 0, 0}, {1.0f, 0, 0}}));
+  Run(1);
+  EXPECT_FLOAT_EQ(ai.transform()->position().x, 0.05f);
+  EXPECT_EQ(ai.m_curIndex, 1);
+  Run(1);
+  EXPECT_FLOAT_EQ(ai.transform()->position().x, 0.1f);
+}
+
+TEST_F(AiMove, IndexKeepingFormWithAShorterListWalksToItsLastPoint) {
+  Customer c = MakeCustomer();
+  Tovik::AiStudent_Move& ai = c.Ai();
+  ai.m_curIndex = 5;
+  auto list = std::make_shared<std::vector<engine::Vec3>>(std::vector<engine::Vec3>{{9, 0, 0}, {0.02f, 0, 0}});
+  int calls = 0;
+  ai.SetAiTarget(list, [&](Tovik::AiBase_Move*) { ++calls; });
+  EXPECT_EQ(ai.m_curIndex, 5);
+  Run(1);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FLOAT_EQ(ai.transform()->position().x, 0.02f);
+  EXPECT_EQ(ai.targetLineList, list);
+}
+
+TEST_F(AiMove, TheClipAfterArrivalIsTheStateTheCallbackLeft) {
+  Customer c = MakeCustomer();
+  Tovik::AiStudent_Move& ai = c.Ai();
+  ai.SetAiTarget(engine::Vec3{0.01f, 0, 0}, [](Tovik::AiBase_Move* a) {
+    a->SetAiTarget(engine::Vec3{5, 0, 0}, nullptr);
+  });
+  Run(1);
+  EXPECT_EQ(ai.aiState, AiState::move);
+  EXPECT_EQ(c.Clip(), "walk");
+  ai.SetAiTarget(engine::Vec3{0.0f, 0, 0.01f}, [](Tovik::AiBase_Move*) {});
+  Run(1);
+  EXPECT_EQ(ai.aiState, AiState::stop);
+  EXPECT_EQ(c.Clip(), "idle");
+  // A callback that seats him plays the seat clip.
+  ai.SetAiTarget(engine::Vec3{0.0f, 0, 0.02f}, [](Tovik::AiBase_Move* a) { a->SetAiState(AiState::sit); });
+  Run(1);
+  EXPECT_EQ(c.Clip(), "Sit");
+}
+
+TEST_F(AiMove, SpeedIsReadEveryFrame) {
+  Customer c = MakeCustomer();
+  Tovik::AiStudent_Move& ai = c.Ai();
+  struct Case {
+    Tovik::GuideStep step;
+    float skill2;
+    float speed;
+  } cases[] = {
+      {Tovik::GuideStep::FirstSigninGame, 50, 7.0f},
+      {Tovik::GuideStep::FirstSigninGame_2, 50, 7.0f},
+      {Tovik::GuideStep::guideOver, 0, 3.0f},
+      {Tovik::GuideStep::guideOver, 20, 3.0f * 1.2f},
+  };
+  for (const Case& k : cases) {
+    SetGuide(k.step);
+    SetSkill(Tovik::TechType::skill2, k.skill2);
+    Run(1);  // seen from the next frame on
+    EXPECT_FLOAT_EQ(ai.MoveSpeed(), k.speed);
+  }
+  SetGuide(Tovik::GuideStep::FirstSigninGame);
+  ai.SetAiTarget(engine::Vec3{100, 0, 0}, nullptr);
+  Run(60);
+  EXPECT_NEAR(ai.transform()->position().x, 7.0f, 1e-3f);
+  // A technology bought mid-walk counts from the next frame.
+  SetGuide(Tovik::GuideStep::guideOver);
+  SetSkill(Tovik::TechType::skill2, 100);
+  Run(1);
+  EXPECT_NEAR(ai.transform()->position().x, 7.1f, 1e-3f);
+}
+
+TEST_F(AiMove, SetAiDirSwitchesModelsWithoutWritingTheFacing) {
+  Customer c = MakeCustomer();
+  Tovik::AiStudent_Move& ai = c.Ai();
+  ai.SetAiTarget(engine::Vec3{10, 0, 0}, nullptr);
+  Run(1);
+  ai.SetAiState(AiState::stop);
+  ai.SetAiDir(AiDir::Up);
+  EXPECT_EQ(ai._aiDir, AiDir::Left);
+  EXPECT_TRUE(ai.dirUpObj.Resolve()->activeSelf());
+  EXPECT_FALSE(ai.dirLeftObj.Resolve()->activeSelf());
+  EXPECT_EQ(c.Clip(), "walk");
+  // A walk whose facing equals _aiDir keeps the model a room turned him to.
+  ai.SetAiTarget(engine::Vec3{20, 0, 0}, nullptr);
+  Run(1);
+  EXPECT_TRUE(ai.dirUpObj.Resolve()->activeSelf());
+  // One whose facing differs shows its own model.
+  ai.SetAiTarget(engine::Vec3{-20, 0, 0}, nullptr);
+  Run(1);
+  EXPECT_TRUE(ai.dirRightObj.Resolve()->activeSelf());
+  EXPECT_FALSE(ai.dirUpObj.Resolve()->activeSelf());
+  // None keeps the model and only plays the walking clip.
+  ai.SetAiState(AiState::stop);
+  ai.SetAiAnimator(AiState::stop);
+  ai.SetAiDir(AiDir::None);
+  EXPECT_TRUE(ai.dirRightObj.Resolve()->activeSelf());
+  EXPECT_EQ(c.Clip(), "walk");
+}
+
+TEST_F(AiMove, NodeAndCopyFormsTakePositionsNowAndReuseTheirBuffer) {
+  Customer c = MakeCustomer();
+  Tovik::AiStudent_Move& ai = c.Ai();
+  engine::Transform* a = engine::Object::Create("a")->transform();
+  engine::Transform* b = engine::Object::Create("b")->transform();
+  a->SetPosition({1, 0, 0});
+  b->SetPosition({2, 0, 0});
+  const std::vector<engine::Ref<engine::Transform>> nodes{a, b};
+  ai.m_curIndex = 1;
+  ai.SetAiTarget(nodes, nullptr);
+  EXPECT_EQ(ai.m_curIndex, 0);
+  const engine::Vec3* buffer = ai.targetLineList->data();
+  b->SetPosition({50, 0, 0});
+  EXPECT_FLOAT_EQ((*ai.targetLineList)[1].x, 2.0f);
+  std::vector<engine::Vec3> points{{3, 0, 0}, {4, 0, 0}};
+  ai.SetAiTarget(nullptr, std::span<const engine::Vec3>(points));
+  points[0] = {99, 0, 0};
+  EXPECT_FLOAT_EQ((*ai.targetLineList)[0].x, 3.0f);
+  EXPECT_EQ(ai.targetLineList->data(), buffer);
+  ai.SetAiTarget(b, nullptr);
+  EXPECT_EQ(ai.targetLineList, ai.oneTarget);
+  EXPECT_FLOAT_EQ((*ai.oneTarget)[0].x, 50.0f);
+}
+
+TEST_F(AiMove, ThePoolsDeactivationForgetsTheRoute) {
+  Customer c = MakeCustomer();
+  Tovik::AiStudent_Move& ai = c.Ai();
+  int calls = 0;
+  ai.SetAiTarget(engine::Vec3{0.0f, 0, 5}, [&](Tovik::AiBase_Move*) { ++calls; });
+  Run(3);
+  ai.object()->SetActive(false);
+  EXPECT_FALSE(ai.arrivedAction);
+  EXPECT_FALSE(ai.targetLineList);
+  EXPECT_EQ(ai.m_curIndex, 0);
+  ai.object()->SetActive(true);
+  Run(200);
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(AiMove, MergeTakesTheElevenVisitFieldsOnly) {
+  Customer a = MakeCustomer();
+  Customer b = MakeCustomer();
+  Tovik::AiStudent_Move& from = a.Ai();
+  from.sourceType = Tovik::SourceType::parking_up;
+  from.VisitedAllStores = false;
+  from.superTourist = true;
+  from.promoteSucc = true;
+  from.queueIndex = 2;
+  from.liveRoomIndex = 3;
+  from.roomIndex = 4;
+  from.classRoomIndex = 5;
+  from.sitIndex = 6;
+  from.inRoomType = Tovik::RoomType::Promote;
+  from.m_RoleID = 1234;
+  from.addRevenue = 3.0f;
+  from.isMonster = true;
+  Tovik::AiStudent_Move& to = b.Ai();
+  to.MergeAiData(from);
+  EXPECT_EQ(to.sourceType, Tovik::SourceType::parking_up);
+  EXPECT_FALSE(to.VisitedAllStores);
+  EXPECT_TRUE(to.superTourist);
+  EXPECT_TRUE(to.promoteSucc);
+  EXPECT_EQ(to.queueIndex, 2);
+  EXPECT_EQ(to.liveRoomIndex, 3);
+  EXPECT_EQ(to.roomIndex, 4);
+  EXPECT_EQ(to.classRoomIndex, 5);
+  EXPECT_EQ(to.sitIndex, 6);
+  EXPECT_EQ(to.inRoomType, Tovik::RoomType::Promote);
+  EXPECT_EQ(to.m_RoleID, 1000);
+  EXPECT_FLOAT_EQ(to.addRevenue, 1.0f);
+  EXPECT_FALSE(to.isMonster);
+}
+
+TEST_F(AiMove, SecondFacingRule) {
+  struct Case {
+    engine::Vec3 v;
+    AiDir facing;
+  } cases[] = {
+      {{0.5f, 0, 0.2f}, AiDir::Down}, {{0.1f, 0, 0.0f}, AiDir::Down},  {{0.5f, 0, -0.5f}, AiDir::Left},
+      {{0.1f, 0, -0.5f}, AiDir::Up},  {{-0.1f, 0, 0.5f}, AiDir::Down}, {{-0.5f, 0, -0.1f}, AiDir::Right},
+      {{-0.5f, 0, -0.5f}, AiDir::Up},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Tovik::GetPlayerDir::SetPlayerDir(c.v), c.facing) << c.v.x << "," << c.v.z;
+}
+
+}  // namespace
+}  // namespace malltest

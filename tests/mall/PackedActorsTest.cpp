@@ -1,0 +1,163 @@
+// The authored actor templates as the spawner uses them: a pooled shell with
+// each chapter's model walks and plays its clips, the bubble counts and
+// speaks, a car drives, the money sound and the speed-up marker work, and
+// nothing logs an error.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/base/Log.hpp"
+#include "engine/media/Animation.hpp"
+#include "engine/media/Audio.hpp"
+#include "engine/platform/Paths.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/scene/Transform.hpp"
+#include "framework/Asset/AssetMgr.hpp"
+#include "framework/Config/GameConfig.hpp"
+#include "framework/GlobalFunction/GlobalFunction.hpp"
+#include "framework/GlobalFunction/TimeHelp.hpp"
+#include "framework/Language/LanguageMgr.hpp"
+#include "framework/Music/MusicMgr.hpp"
+#include "framework/Pool/PoolMgr.hpp"
+#include "framework/Startup/GameMgr.hpp"
+#include "mall/Actors/AiBase_Col.hpp"
+#include "mall/Actors/AiStudent_Move.hpp"
+#include "mall/Actors/BodyPartsCol.hpp"
+#include "mall/Actors/CarAi.hpp"
+#include "mall/Scene/WordUIMgr.hpp"
+#include "playerdata/PlayerDataMgr.hpp"
+#include "support/EngineFixture.hpp"
+#include "support/TempDir.hpp"
+
+namespace malltest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PackedActors : public testsupport::EngineFixture {
+ protected:
+  PackedActors() {
+    const fs::path data = PLAZA_DATA_DIR;
+    fs::create_directories(dir.path() / "persistent");
+    engine::Paths::Configure({dir.path() / "persistent", data / "streaming", dir.path() / "cache", data / "resources"});
+    Tovik::GameConfig::SetGameSetting(nullptr);
+    Tovik::TimeHelp::SetClock(std::shared_ptr<engine::IClock>(&engine.clock(), [](engine::IClock*) {}));
+    EXPECT_TRUE(engine.Boot());
+    EXPECT_TRUE(Tovik::AssetMgr::Ins()->Init());
+    Tovik::PoolMgr::Ins()->Init();
+    Tovik::MusicMgr::Ins()->Init();
+    engine::Object::Create("InputTestMgr")->AddComponent<Tovik::InputTestMgr>()->isCloseGuide = true;
+    auto graph = std::make_shared<Tovik::PlayerData>(Tovik::kNewRecord);
+    graph->Init();
+    Tovik::PlayerDataMgr::Ins()->data = graph;
+    // The bubbles' texts are read in the player's language.
+    Tovik::LanguageMgr::Init();
+    Tovik::GlobalFunction::bubbleTypeTimeCD.clear();
+    Tovik::GlobalFunction::bubbleDialogueCD.clear();
+  }
+  ~PackedActors() override {
+    Tovik::GlobalFunction::bubbleTypeTimeCD.clear();
+    Tovik::GlobalFunction::bubbleDialogueCD.clear();
+    Tovik::TimeHelp::SetClock(nullptr);
+    Tovik::GameConfig::SetGameSetting(nullptr);
+    engine::Paths::Configure({});
+  }
+  void PlayChapter(int chapter) {
+    Tovik::PlayerData& data = *Tovik::PlayerDataMgr::Ins()->data;
+    if (chapter != 1) data.AddChapter(chapter);
+    data.curChapter = chapter;
+  }
+  testsupport::TempDir dir;
+};
+
+TEST_F(PackedActors, EachChaptersCustomerWalksCountsAndSpeaks) {
+  for (int chapter : {1, 2}) {
+    SCOPED_TRACE(chapter);
+    PlayChapter(chapter);
+    engine::LogCapture log;
+    Tovik::PoolMgr& pool = *Tovik::PoolMgr::Ins();
+    engine::Transform* shell = pool.Spawn("AI_Basic");
+    ASSERT_NE(shell, nullptr);
+    engine::Transform* model = pool.Spawn("student" + std::to_string(chapter), shell);
+    ASSERT_NE(model, nullptr);
+    auto* ai = shell->GetComponent<Tovik::AiStudent_Move>();
+    ASSERT_NE(ai, nullptr);
+    ai->Init(model, nullptr);
+    ASSERT_TRUE(ai->GetAiBase_Col()->GetBubble());
+    EXPECT_EQ(ai->GetAiBase_Col()->GetBubble()->transform()->parent(), Tovik::WordUIMgr::Ins()->transform());
+    ASSERT_TRUE(ai->GetAiHand());
+    EXPECT_EQ(ai->GetAiHand()->object()->name, "RightHand");
+    for (auto* dir :
+         {ai->dirUpObj.Resolve(), ai->dirRightObj.Resolve(), ai->dirDownObj.Resolve(), ai->dirLeftObj.Resolve()})
+      ASSERT_NE(dir, nullptr);
+
+    int arrived = 0;
+    std::vector<engine::Vec3> route{{2, 0, 0}, {2, 0, 2}, {-1, 0, 2}, {-1, 0, -1}};
+    ai->SetAiTarget([&](Tovik::AiBase_Move*) { ++arrived; }, std::span<const engine::Vec3>(route));
+    engine.RunUntil([&] { return arrived > 0; }, 600);
+    EXPECT_EQ(arrived, 1);
+    for (int s = 0; s < 20; ++s) ai->SetAiAnimator(static_cast<Tovik::AiState>(s));
+    for (int slot = 0; slot < 6; ++slot) ai->SetBody(slot);
+    ai->SetModelBoty(1000 + 6);
+
+    Tovik::AiBase_Col& col = *ai->GetAiBase_Col();
+    ai->SetRoomType(Tovik::RoomType::ShopRoom);
+    col.SetCDTime(2.0f);
+    int served = 0;
+    col.BeginRunCD([&](Tovik::AiBase_Move*) { ++served; }, 2.0f, [] {});
+    engine.Run(121);
+    EXPECT_EQ(served, 1);
+    col.ShowBubble2();
+    engine.Run(10 * 60);
+    EXPECT_TRUE(log.Messages(engine::LogType::Error).empty()) << log.Describe();
+    pool.Despawn(model);
+    pool.Despawn(shell);
+  }
+}
+
+TEST_F(PackedActors, EveryCarDrivesAndTheSceneHelpersWork) {
+  engine::LogCapture log;
+  // A car finds the car park full; the bubble is pooled with the car.
+  const auto nodeAt = [](const engine::Vec3& p) {
+    engine::Transform* t = engine::Object::Create("node")->transform();
+    t->SetPosition(p);
+    return engine::Ref<engine::Transform>(t);
+  };
+  const std::vector<engine::Ref<engine::Transform>> nodes{nodeAt({0, 0, 0}), nodeAt({3, 0, 0}), nodeAt({3, 0, 3})};
+  int arrived = 0;
+  for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}) {
+    engine::Transform* t = Tovik::PoolMgr::Ins()->Spawn("Car_" + std::to_string(id));
+    ASSERT_NE(t, nullptr) << id;
+    auto* car = t->GetComponent<Tovik::CarAi>();
+    ASSERT_NE(car, nullptr) << id;
+    car->OnInit(id);
+    car->SetAiTarget(nodes, [&](Tovik::CarAi*) { ++arrived; });
+  }
+  engine.Run(120);
+  EXPECT_EQ(arrived, 19);
+  Tovik::CarAi* car = Tovik::PoolMgr::Ins()->Spawn("Car_1")->GetComponent<Tovik::CarAi>();
+  // Whether it shows is its row's roll; the pooled car bubble is made either way.
+  car->ShowBubble(Tovik::BubbleType::QueueFull_ParkingLot);
+  ASSERT_TRUE(car->aiBubble.Resolve());
+  EXPECT_EQ(car->aiBubble.Resolve()->object()->name, "Bubble_car");
+
+  engine::Object* sup = engine::Object::Create("MusicSup");
+  auto* music = sup->AddComponent<Tovik::MusicSup>();
+  music->SceneASList.push_back(engine::Object::Create("shop1")->AddComponent<engine::AudioSource>());
+  music->Play3DEffect(Tovik::RoomId::shopRoom1);
+  EXPECT_EQ(music->SceneASList[0].Resolve()->clip.Resolve()->name, "money");
+  music->Play3DEffect(Tovik::RoomId::shopRoom8);
+
+  engine::Transform* marker = Tovik::AssetMgr::Ins()->LoadGameobj("SpeedUpUI");
+  ASSERT_NE(marker, nullptr);
+  auto* speed = marker->GetComponent<Tovik::SpeedUpUI>();
+  ASSERT_NE(speed, nullptr);
+  speed->OnInit();
+  engine.Run(61);
+  EXPECT_TRUE(log.Messages(engine::LogType::Error).empty()) << log.Describe();
+}
+
+}  // namespace
+}  // namespace malltest
