@@ -33,7 +33,7 @@ constexpr KindName kKindNames[] = {
     {AssetKind::AnimationClip, "animationclip"},
 };
 
-bool IsKnownKind(uint8_t v) { return v >= 1 && v <= 10; }
+bool IsKnownKind(uint8_t v) { return v >= 1 && v <= 11; }
 
 bool IsBytesKind(AssetKind k) {
   return k == AssetKind::Template || k == AssetKind::Skeleton || k == AssetKind::Text || k == AssetKind::Font;
