@@ -139,10 +139,14 @@ void PlayerDataMgr::LoadPlayerData() {
     data = ReadSave(mainPath, ok);
     if (ok && data) {
       engine::Log::Info("读取玩家存档成功！");
+      // The backup timer would overwrite an unreadable backup; it is kept aside instead.
+      if (engine::files::Exists(backupPath) && !LoadBackUpData()) RenameAside(backupPath);
     } else {
+      // Moved aside before anything can write the main file again: it may hold
+      // newer progress than the backup, or be unreadable only for the moment.
+      RenameAside(mainPath);
       data = LoadBackUpData();
       if (!data) {
-        RenameAside(mainPath);
         RenameAside(backupPath);
         engine::Log::Error("错误:读取玩家备份基础数据失败,创建新的存档！！");
         CreateNewData();
