@@ -181,3 +181,44 @@ TEST(BinarySerializ, KillDuringWriteLeavesAReadableFile) {
   EXPECT_EQ(temporaries(), 0u);
   EXPECT_EQ(FileBytes(path).size(), a.size()) << "the save itself stays";
 }
+
+// The writer keeps to the reader's limits: a graph with more records or array elements
+// than a reader accepts is not written (the old file stays, the failure is logged), and
+// a graph just inside them reads back.
+TEST(BinarySerializ, AGraphTheReaderWouldRefuseIsNotWritten) {
+  testsupport::TempDir dir;
+  const auto path = (dir.path() / "PlayerData.data").string();
+  BinarySerializ::SerializeObj(path, Numbered(1));
+  const std::vector<uint8_t> before = FileBytes(path);
+  const nrbf::Limits limits;
+  using Texts = nrbf::List<std::optional<std::string>>;
+  struct Case {
+    const char* name;
+    std::shared_ptr<Texts> texts;
+    bool written;
+  };
+  // Each string is a record of its own; a run of nulls is one record for many elements.
+  const Case cases[] = {
+      {"records inside", std::make_shared<Texts>(limits.maxRecords - 100, "s"), true},
+      {"too many records", std::make_shared<Texts>(limits.maxRecords, "s"), false},
+      {"too many elements", std::make_shared<Texts>(limits.maxElements + 1, std::nullopt), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sample::Root graph = Numbered(2);
+    graph.texts = c.texts;
+    engine::LogCapture log;
+    BinarySerializ::SerializeObjUseThread(path, graph);
+    BinarySerializ::Flush();
+    if (!c.written) {
+      EXPECT_EQ(FileBytes(path), before);
+      EXPECT_TRUE(log.ContainsSubstring(engine::LogType::Error, "a reader accepts")) << log.Describe();
+      continue;
+    }
+    bool ok = false;
+    std::shared_ptr<sample::Root> back = BinarySerializ::DeserializeObj<sample::Root>(path, ok);
+    ASSERT_TRUE(ok) << log.Describe();
+    EXPECT_EQ(back->texts->size(), c.texts->size());
+    BinarySerializ::SerializeObj(path, Numbered(1));
+  }
+}
