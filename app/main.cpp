@@ -246,9 +246,13 @@ int main(int argc, char** argv) {
   // The scenes of the packed resources; their asset references load through
   // the asset manager, which start-up step 6 starts.
   Tovik::AssetMgr::RegisterSceneFiles();
-  if (!engine.Boot())
-    return Fail("start-up failed: the start-up scene '" + std::string(Tovik::GameEntry::kLoadingScene) +
-                "' could not be loaded");
+  const std::string refusedScene =
+      "start-up failed: the start-up scene '" + std::string(Tovik::GameEntry::kLoadingScene) + "' was refused";
+  if (!engine.Boot()) return Fail(refusedScene);
+  // A scene file with an error loads as an empty scene: nothing started the game.
+  if (const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+      !scene || scene->name() != Tovik::GameEntry::kLoadingScene || scene->rootCount() == 0)
+    return Fail(refusedScene);
 
   // Boot ran the start-up sequence of the "Loading" scene: the managers, the
   // save (loaded or new), the global timers and the loading bar, which then

@@ -40,6 +40,14 @@ refusals)
   expect_refusal "whole number from 0 to 18446744073709551615" --data-dir "$data" --seed 18446744073709551616
   expect_refusal "whole number" --data-dir "$data" --seed abc
   expect_refusal "from 0 to 1e9, not '-5'" --data-dir "$data" --seconds -5
+  # A damaged start-up scene is named as such, not blamed on the bundles.
+  cp -r "$content" "$work/content"
+  printf '{"scene": ' >"$work/content/resources/Scenes/Loading.json"
+  out=$(PLAZA_CONTENT_DIR=$work/content "$plaza" --data-dir "$data" --seconds 1 2>&1)
+  rc=$?
+  [ "$rc" -ne 0 ] || fail "a damaged start-up scene was accepted"
+  printf '%s\n' "$out" | tail -1 | grep -q "start-up failed: the start-up scene 'Loading' was refused" ||
+    fail "damaged start-up scene: $out"
   ;;
 two-copies)
   "$plaza" --data-dir "$data" --seconds 4 --speed 1 --quiet >"$work/first.log" 2>&1 &

@@ -10,6 +10,7 @@
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Scene.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
+#include "framework/Serializ/BinarySerializ.hpp"
 #include "playerdata/SaveSchema.hpp"
 #include "tables/TableContext.hpp"
 
@@ -190,6 +191,7 @@ struct VersionCase {
   std::optional<std::string> stored;
   int code;
   bool restamped;
+  std::optional<std::string> logged = std::nullopt;  // how the log shows the stored text, when not as stored
 };
 
 // The stored version against the running one "1.4.0-Beta": any difference, letter case
@@ -200,6 +202,9 @@ TEST_F(LoadSequence, VersionCheckRestampsAnyOtherVersion) {
       {"letter case", std::string("1.4.0-beta"), 100, true},
       {"older", std::string("1.2.3"), 123, true},
       {"null", std::nullopt, 100, true},
+      {"very long", std::string(5000, '1'), 100, true, std::string(64, '1') + "...(5000 bytes)"},
+      {"long, cut before a character", std::string(63, '1') + "\xe7\x89\x88" + std::string(10, '2'), 100, true,
+       std::string(63, '1') + "...(76 bytes)"},
   };
   for (const VersionCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -214,7 +219,7 @@ TEST_F(LoadSequence, VersionCheckRestampsAnyOtherVersion) {
     EXPECT_EQ(engine::files::Exists(MainPath()), c.restamped);
     std::vector<std::string> lines;
     if (c.restamped) {
-      lines.push_back("E 处理版本号不一致：存档版本号" + c.stored.value_or("") + "，当前版本号" +
+      lines.push_back("E 处理版本号不一致：存档版本号" + c.logged.value_or(c.stored.value_or("")) + "，当前版本号" +
                       std::string(pdtest::kVersion));
       // Parsing "1.4.0-beta" and a missing text fail like any other non-number.
       if (c.code == 100) lines.push_back("E 错误的版本号！请检查！！！");
@@ -295,7 +300,7 @@ TEST_F(LoadSequence, OfflineTimeOfAChapterWithoutRecord) {
 
 namespace {
 
-enum class Damage { None, Cut, Garbage, Fifo, Folder, NoPermission };
+enum class Damage { None, Cut, Garbage, Fifo, Folder, NoPermission, OtherClass };
 
 struct DamagedCase {
   const char* name;
@@ -317,6 +322,7 @@ TEST_F(LoadSequence, DamagedFilesAreMovedAsideEachOnItsOwn) {
       {"main a FIFO", Damage::Fifo, Damage::None, kBackupMark},
       {"backup cut", Damage::None, Damage::Cut, kMainMark},
       {"both bad", Damage::Cut, Damage::Garbage, 0},
+      {"main of another class", Damage::OtherClass, Damage::None, kBackupMark},
   };
   namespace fs = std::filesystem;
   for (const DamagedCase& c : cases) {
@@ -350,6 +356,9 @@ TEST_F(LoadSequence, DamagedFilesAreMovedAsideEachOnItsOwn) {
           fs::remove(path);
           fs::create_directories(path / "inside");
           return std::string();
+        case Damage::OtherClass:
+          Tovik::BinarySerializ::SerializeObj(path.string(), Tovik::ChapterData(1));
+          return *Contents(path);
       }
       return std::nullopt;
     };
@@ -357,10 +366,13 @@ TEST_F(LoadSequence, DamagedFilesAreMovedAsideEachOnItsOwn) {
     const std::optional<std::string> backupBad = put(BackupPath(), c.backup, kBackupMark);
     const std::string mainAside = Aside(MainPath()), backupAside = Aside(BackupPath());
 
+    log.Clear();
     Mgr().LoadPlayerData();
     Flush();
     ASSERT_TRUE(Mgr().data);
     EXPECT_EQ(Mgr().data->playGameTime, c.adopted);
+    EXPECT_EQ(log.ContainsSubstring(engine::LogType::Error, "存档的根对象不是Tovik.PlayerData:" + MainPath().string()),
+              c.main == Damage::OtherClass);
     // The timers' writes come later; what was set aside stays as it was.
     Mgr().SaveData();
     Mgr().SaveBackUpData();
