@@ -22,6 +22,14 @@ run() {
   rc=$?
 }
 
+# Waits (up to 5 s) for a run in the background to write its save.
+wait_for_save() {
+  for _ in $(seq 100); do
+    grep -q . "$data/PlayerData.data" 2>/dev/null && return
+    sleep 0.05
+  done
+}
+
 expect_refusal() {
   local pattern=$1
   shift
@@ -52,10 +60,7 @@ refusals)
 two-copies)
   "$plaza" --data-dir "$data" --seconds 4 --speed 1 --quiet >"$work/first.log" 2>&1 &
   first=$!
-  for _ in $(seq 50); do
-    grep -q . "$data/PlayerData.data" 2>/dev/null && break
-    sleep 0.1
-  done
+  wait_for_save
   expect_refusal "another copy of the game is running on it" --data-dir "$data" --seconds 1
   wait "$first" || fail "the first copy failed: $(cat "$work/first.log")"
   grep -q "save: chapter 1, 4 s played" "$work/first.log" || fail "first copy: $(cat "$work/first.log")"
@@ -126,6 +131,18 @@ PY
   [ "$rc" -eq 0 ] || fail "a locked store stopped the game: $out"
   printf '%s\n' "$out" | grep -q "save: chapter 1, 4 s played" || fail "locked store run: $out"
   [ "$(ls "$data"/prefs.sqlite.corrupt-* | wc -l)" -eq 1 ] || fail "a locked store was moved aside"
+  ;;
+sighup)
+  # A closed terminal ends the run with the final save, as SIGINT and SIGTERM do.
+  "$plaza" --data-dir "$data" --seconds 100 --speed 1 --quiet >"$work/run.log" 2>&1 &
+  pid=$!
+  wait_for_save
+  sleep 1.5
+  kill -HUP "$pid"
+  wait "$pid"
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "rc $rc after SIGHUP: $(cat "$work/run.log")"
+  grep -q "save: chapter 1, [1-9] s played" "$work/run.log" || fail "no final save: $(cat "$work/run.log")"
   ;;
 fifo-and-pipe)
   mkdir -p "$data"

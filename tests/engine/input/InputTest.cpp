@@ -167,7 +167,9 @@ TEST_F(InputTest, ManyHeldFingersEachKeepTheirOwnTouch) {
       ++ended;
       EXPECT_EQ(t.phase, TouchPhase::Ended);
     }
-    if (t.fingerId == 100) EXPECT_EQ(t.position.y, 5.0f);
+    if (t.fingerId == 100) {
+      EXPECT_EQ(t.position.y, 5.0f);
+    }
   }
   EXPECT_EQ(ended, 1);
   Step();
