@@ -181,23 +181,7 @@ int main(int argc, char** argv) {
   // An empty folder name would otherwise fall back to the player's real folder.
   if (dataDirOption->count() > 0 && opt.dataDir.empty()) return Fail("--data-dir must name a folder, not ''");
 
-  fs::path dataDir;
-  if (!opt.dataDir.empty()) {
-    dataDir = fs::absolute(opt.dataDir);
-  } else if (auto dir = DefaultDataDir()) {
-    dataDir = *dir;
-  } else {
-    return Fail("no data folder: set --data-dir (HOME is not set)");
-  }
-  if (auto problem = CheckDataDir(dataDir))
-    return Fail("data folder '" + dataDir.string() + "' is not usable: " + *problem);
-  // Held to the end of the run: a second copy on this folder would silently
-  // discard one of the two games at its next save.
-  std::string lockProblem;
-  const std::optional<engine::FolderLock> folderLock = engine::FolderLock::Take(dataDir, &lockProblem);
-  if (!folderLock) return Fail("data folder '" + dataDir.string() + "' is not usable: " + lockProblem);
-  engine::RemoveStaleTemporaries(dataDir, startedAt);
-
+  // Every argument is checked before the data folder is touched.
   engine::DateTime epoch;
   if (!opt.epoch.empty()) {
     auto parsed = engine::DateTime::ParseIso8601(opt.epoch);
@@ -216,6 +200,23 @@ int main(int argc, char** argv) {
     script = engine::InputScript::Load(opt.script, &error);
     if (!script) return Fail("script '" + opt.script + "': " + error);
   }
+
+  fs::path dataDir;
+  if (!opt.dataDir.empty()) {
+    dataDir = fs::absolute(opt.dataDir);
+  } else if (auto dir = DefaultDataDir()) {
+    dataDir = *dir;
+  } else {
+    return Fail("no data folder: set --data-dir (HOME is not set)");
+  }
+  if (auto problem = CheckDataDir(dataDir))
+    return Fail("data folder '" + dataDir.string() + "' is not usable: " + *problem);
+  // Held to the end of the run: a second copy on this folder would silently
+  // discard one of the two games at its next save.
+  std::string lockProblem;
+  const std::optional<engine::FolderLock> folderLock = engine::FolderLock::Take(dataDir, &lockProblem);
+  if (!folderLock) return Fail("data folder '" + dataDir.string() + "' is not usable: " + lockProblem);
+  engine::RemoveStaleTemporaries(dataDir, startedAt);
 
   const fs::path content = ContentDir();
   engine::Paths::Configure({.persistentDataPath = dataDir,
