@@ -1,6 +1,7 @@
 // plaza: runs the game headless on simulated time.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "engine/base/Clock.hpp"
 #include "engine/base/DateTime.hpp"
@@ -19,6 +21,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/input/InputScript.hpp"
 #include "engine/platform/AppInfo.hpp"
+#include "engine/platform/DataFolder.hpp"
 #include "engine/platform/Files.hpp"
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/platform/Paths.hpp"
@@ -31,19 +34,23 @@
 #include "framework/Startup/GameMgr.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "playerdata/SaveMgr.hpp"
+#include "playerdata/SaveSchema.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Set by SIGINT and SIGTERM: the run ends after the current frame, saving as at any other end.
+// Set by SIGINT, SIGTERM and SIGHUP (a closed terminal): the run ends after
+// the current frame, saving as at any other end.
 volatile std::sig_atomic_t gStopSignal = 0;
 extern "C" void OnStopSignal(int) { gStopSignal = 1; }
 
 struct Options {
   std::string dataDir;
-  double seconds = 600;
-  uint64_t seed = 1;
+  // Numbers are parsed here rather than by the option library, so that a bad
+  // one is refused with its range in one readable line.
+  std::string seconds = "600";
+  std::string seed = "1";
   std::string epoch;
   std::string speed = "max";
   std::string script;
@@ -55,6 +62,36 @@ int Fail(const std::string& message) {
   std::fprintf(stderr, "plaza: %s\n", message.c_str());
   return 2;
 }
+
+// The argument as typed, cut so that a refusal stays one short line.
+std::string Shown(const std::string& text) {
+  constexpr size_t kMax = 40;
+  return "'" + (text.size() > kMax ? text.substr(0, kMax) + "..." : text) + "'";
+}
+
+constexpr double kMaxSeconds = 1e9;
+
+std::optional<double> ParseSeconds(const std::string& text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0 || value > kMaxSeconds) return std::nullopt;
+  return value;
+}
+
+// Decimal digits only: no sign, nothing past 64 bits.
+std::optional<uint64_t> ParseSeed(const std::string& text) {
+  uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+// Years the clock and every saved stamp can run on from for centuries without
+// leaving the date range.
+constexpr int kFirstEpochYear = 2000;
+constexpr int kLastEpochYear = 9000;
 
 std::optional<fs::path> DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
@@ -85,6 +122,33 @@ fs::path ContentDir() {
   return PLAZA_DEFAULT_CONTENT_DIR;
 }
 
+// What the save file on disk holds, and whether it holds the game as the run
+// ended: a summary never claims a save the disk does not have.
+struct SaveReport {
+  std::string onDisk = "no save";
+  std::optional<std::string> problem;
+};
+
+SaveReport CheckFinalSave(const Tovik::PlayerData* game, const std::string& path) {
+  SaveReport report;
+  const std::optional<std::vector<uint8_t>> bytes = engine::files::ReadAll(path);
+  bool ok = false;
+  Tovik::SaveRef<Tovik::PlayerData> disk;
+  if (bytes) disk = Tovik::BinarySerializ::BytesDeserializeToObj<Tovik::PlayerData>(*bytes, ok);
+  if (disk)
+    report.onDisk =
+        "chapter " + std::to_string(disk->curChapter) + ", " + std::to_string(disk->playGameTime) + " s played";
+  if (!game) return report;
+  const std::vector<uint8_t> wanted = Tovik::BinarySerializ::ObjDeserializeToBytes(*game);
+  if (wanted.empty()) {
+    report.problem = "the game could not be serialised";
+  } else if (!bytes || *bytes != wanted) {
+    report.problem =
+        Tovik::BinarySerializ::LastWriteError(path).value_or("the file on disk does not hold the game as it ended");
+  }
+  return report;
+}
+
 std::string Clock(double seconds) {
   const auto total = static_cast<long long>(seconds);
   char buf[32];
@@ -95,10 +159,13 @@ std::string Clock(double seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Temporaries of writes older than this run belong to an interrupted one.
+  const fs::file_time_type startedAt = fs::file_time_type::clock::now();
   Options opt;
   CLI::App app{"Plaza Keeper, headless: runs the mall on simulated time."};
-  app.add_option("--data-dir", opt.dataDir, "Persistent folder (saves, settings); default a per-user data folder");
-  app.add_option("--seconds", opt.seconds, "Simulated game time to run")->check(CLI::NonNegativeNumber);
+  CLI::Option* dataDirOption =
+      app.add_option("--data-dir", opt.dataDir, "Persistent folder (saves, settings); default a per-user data folder");
+  app.add_option("--seconds", opt.seconds, "Simulated game time to run (0 to 1e9)");
   app.add_option("--seed", opt.seed, "Random seed");
   app.add_option("--epoch", opt.epoch, "Clock start of the simulation, ISO-8601 (default now)");
   app.add_option("--speed", opt.speed, "max: frames back to back; 1: real time")->check(CLI::IsMember({"max", "1"}));
@@ -107,23 +174,21 @@ int main(int argc, char** argv) {
   app.add_flag("--skip-tutorial", opt.skipTutorial, "Count the tutorial as finished (tests, the headless demo)");
   CLI11_PARSE(app, argc, argv);
 
-  if (!std::isfinite(opt.seconds) || opt.seconds > 1e9) return Fail("--seconds must be a finite number up to 1e9");
+  const std::optional<double> seconds = ParseSeconds(opt.seconds);
+  if (!seconds) return Fail("--seconds must be a number from 0 to 1e9, not " + Shown(opt.seconds));
+  const std::optional<uint64_t> seed = ParseSeed(opt.seed);
+  if (!seed) return Fail("--seed must be a whole number from 0 to 18446744073709551615, not " + Shown(opt.seed));
+  // An empty folder name would otherwise fall back to the player's real folder.
+  if (dataDirOption->count() > 0 && opt.dataDir.empty()) return Fail("--data-dir must name a folder, not ''");
 
-  fs::path dataDir;
-  if (!opt.dataDir.empty()) {
-    dataDir = fs::absolute(opt.dataDir);
-  } else if (auto dir = DefaultDataDir()) {
-    dataDir = *dir;
-  } else {
-    return Fail("no data folder: set --data-dir (HOME is not set)");
-  }
-  if (auto problem = CheckDataDir(dataDir))
-    return Fail("data folder '" + dataDir.string() + "' is not usable: " + *problem);
-
+  // Every argument is checked before the data folder is touched.
   engine::DateTime epoch;
   if (!opt.epoch.empty()) {
     auto parsed = engine::DateTime::ParseIso8601(opt.epoch);
     if (!parsed) return Fail("--epoch '" + opt.epoch + "' is not an ISO-8601 date or date-time");
+    if (parsed->Year() < kFirstEpochYear || parsed->Year() > kLastEpochYear)
+      return Fail("--epoch must lie in the years " + std::to_string(kFirstEpochYear) + " to " +
+                  std::to_string(kLastEpochYear) + ", not " + Shown(opt.epoch));
     epoch = *parsed;
   } else {
     epoch = engine::RealClock().UtcNow();
@@ -135,6 +200,23 @@ int main(int argc, char** argv) {
     script = engine::InputScript::Load(opt.script, &error);
     if (!script) return Fail("script '" + opt.script + "': " + error);
   }
+
+  fs::path dataDir;
+  if (!opt.dataDir.empty()) {
+    dataDir = fs::absolute(opt.dataDir);
+  } else if (auto dir = DefaultDataDir()) {
+    dataDir = *dir;
+  } else {
+    return Fail("no data folder: set --data-dir (HOME is not set)");
+  }
+  if (auto problem = CheckDataDir(dataDir))
+    return Fail("data folder '" + dataDir.string() + "' is not usable: " + *problem);
+  // Held to the end of the run: a second copy on this folder would silently
+  // discard one of the two games at its next save.
+  std::string lockProblem;
+  const std::optional<engine::FolderLock> folderLock = engine::FolderLock::Take(dataDir, &lockProblem);
+  if (!folderLock) return Fail("data folder '" + dataDir.string() + "' is not usable: " + lockProblem);
+  engine::RemoveStaleTemporaries(dataDir, startedAt);
 
   const fs::path content = ContentDir();
   engine::Paths::Configure({.persistentDataPath = dataDir,
@@ -154,18 +236,24 @@ int main(int argc, char** argv) {
   engine::EngineConfig config;
   config.contentRoot = content / "resources";
   config.persistentFolder = dataDir;
-  config.seed = opt.seed;
+  config.seed = *seed;
   config.clockEpoch = epoch;
   config.firstScene = Tovik::GameEntry::kLoadingScene;
   engine::Engine engine(config);
   // The panels' buttons take the script's taps; the idle watch sees the same input.
   std::optional<engine::UiSystem> ui(std::in_place, engine, engine.input());
-  if (!engine::KeyValueStore::Shared().Open(dataDir))
-    return Fail("cannot open the settings store in '" + dataDir.string() + "'");
+  // The store holds only the console's switches: whatever is wrong with it, the game runs.
+  engine::KeyValueStore::Shared().OpenOrRecover(dataDir);
   // The scenes of the packed resources; their asset references load through
   // the asset manager, which start-up step 6 starts.
   Tovik::AssetMgr::RegisterSceneFiles();
-  if (!engine.Boot()) return Fail("start-up failed");
+  const std::string refusedScene =
+      "start-up failed: the start-up scene '" + std::string(Tovik::GameEntry::kLoadingScene) + "' was refused";
+  if (!engine.Boot()) return Fail(refusedScene);
+  // A scene file with an error loads as an empty scene: nothing started the game.
+  if (const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+      !scene || scene->name() != Tovik::GameEntry::kLoadingScene || scene->rootCount() == 0)
+    return Fail(refusedScene);
 
   // Boot ran the start-up sequence of the "Loading" scene: the managers, the
   // save (loaded or new), the global timers and the loading bar, which then
@@ -179,6 +267,8 @@ int main(int argc, char** argv) {
       Tovik::PlayerDataMgr::Ins()->data;  // the summary reads it after shutdown
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
+  std::signal(SIGHUP, OnStopSignal);
+  const std::string savePath = Tovik::PlayerDataPath::PlayerDataSavePath();
 
   bool quit = false;
   if (script) {
@@ -190,7 +280,7 @@ int main(int argc, char** argv) {
     });
   }
 
-  const int64_t frames = std::llround(opt.seconds * 60.0);
+  const int64_t frames = std::llround(*seconds * 60.0);
   const auto wallStart = std::chrono::steady_clock::now();
   int64_t frame = 0;
   for (; frame < frames && !quit && !gStopSignal && !engine::Application::QuitRequested(); ++frame) {
@@ -214,19 +304,22 @@ int main(int argc, char** argv) {
   // (The game's own quit already went through the engine's quit, focus loss included.)
   engine.Focus(false);
   Tovik::BinarySerializ::Flush();
-  std::string saved = "no save";
-  if (game)
-    saved = "chapter " + std::to_string(game->curChapter) + ", " + std::to_string(game->playGameTime) + " s played";
   ui.reset();
   engine.Quit();
   Tovik::BinarySerializ::Flush();
+  const SaveReport save = CheckFinalSave(game.get(), savePath);
   Tovik::TimeHelp::SetClock(nullptr);
   engine::KeyValueStore::Shared().Close();
   engine::Log::Unsubscribe(logId);
 
   const double simulated = frame / 60.0;
-  std::printf("plaza: save: %s\n", saved.c_str());
+  if (save.problem) {
+    std::fprintf(stderr, "plaza: the save could not be written: %s\n", save.problem->c_str());
+    std::printf("plaza: save: not written; the disk still holds %s\n", save.onDisk.c_str());
+  } else {
+    std::printf("plaza: save: %s\n", save.onDisk.c_str());
+  }
   std::printf("plaza: ran %s of game time (%lld frames) in %.3f s wall, %.0fx real time; %zu errors logged\n",
               Clock(simulated).c_str(), static_cast<long long>(frame), wall, wall > 0 ? simulated / wall : 0.0, errors);
-  return 0;
+  return save.problem ? 1 : 0;
 }

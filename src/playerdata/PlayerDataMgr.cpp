@@ -50,8 +50,23 @@ void RenameAside(const std::string& path) {
   engine::Log::Error("无法读取的存档已改名保留:" + target);
 }
 
+// A saved text as a log shows it: a save may hold anything, of any length.
+std::string LogCut(const std::string& text) {
+  constexpr size_t kMax = 64;
+  if (text.size() <= kMax) return text;
+  size_t cut = kMax;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+  return text.substr(0, cut) + "...(" + std::to_string(text.size()) + " bytes)";
+}
+
 SaveRef<PlayerData> ReadSave(const std::string& path, bool& ok) {
-  return BinarySerializ::DeserializeObj<PlayerData>(path, ok);
+  SaveRef<PlayerData> graph = BinarySerializ::DeserializeObj<PlayerData>(path, ok);
+  if (ok) return graph;
+  // The reader is silent about a sound stream of another class; the loader says what it found.
+  if (const std::optional<std::vector<uint8_t>> bytes = engine::files::ReadAll(path);
+      bytes && engine::nrbf::Deserialize<PlayerData>(*bytes).status == engine::nrbf::ReadStatus::WrongType)
+    engine::Log::Error("存档的根对象不是Tovik.PlayerData:" + path);
+  return nullptr;
 }
 
 }  // namespace
@@ -139,10 +154,14 @@ void PlayerDataMgr::LoadPlayerData() {
     data = ReadSave(mainPath, ok);
     if (ok && data) {
       engine::Log::Info("读取玩家存档成功！");
+      // The backup timer would overwrite an unreadable backup; it is kept aside instead.
+      if (engine::files::Exists(backupPath) && !LoadBackUpData()) RenameAside(backupPath);
     } else {
+      // Moved aside before anything can write the main file again: it may hold
+      // newer progress than the backup, or be unreadable only for the moment.
+      RenameAside(mainPath);
       data = LoadBackUpData();
       if (!data) {
-        RenameAside(mainPath);
         RenameAside(backupPath);
         engine::Log::Error("错误:读取玩家备份基础数据失败,创建新的存档！！");
         CreateNewData();
@@ -204,7 +223,7 @@ void PlayerDataMgr::HandleGameVersion() {
   const std::string running = engine::Application::info().version;
   const SaveString& stored = data->moduleRequest->gameVersion;
   if (stored && *stored == running) return;
-  engine::Log::Error("处理版本号不一致：存档版本号" + Text(stored) + "，当前版本号" + running);
+  engine::Log::Error("处理版本号不一致：存档版本号" + LogCut(Text(stored)) + "，当前版本号" + running);
   DiffGameVersion::HandleDiffGameVersion(*data);
   SaveData();
 }

@@ -67,7 +67,7 @@ StoreDataSave::StoreDataSave(NewRecord) {
   const int gifts = StoreGiftBag_DataGetter::GetArrayLenth();
   gift = std::make_shared<engine::nrbf::Array<bool>>(static_cast<size_t>(gifts > 0 ? gifts : 0), false);
   jewel_Frist = std::make_shared<engine::nrbf::Array<bool>>(size_t{5}, false);
-  DoubleIncomeTime = Now().AddDays(-1);
+  DoubleIncomeTime = Now().SaturatingAddSeconds(-86400.0);
 }
 
 LotterySave::LotterySave(NewRecord) {
@@ -97,7 +97,7 @@ CardData::CardData(int32_t id) : ID(id), Exp(0), Lv(1), star(0), starLv(0), fash
 
 ArenaSave::ArenaSave(NewRecord) {
   const engine::DateTime now = Now();
-  RenovateRobotTime = now.AddDays(-1);
+  RenovateRobotTime = now.SaturatingAddSeconds(-86400.0);
   arenaScore = 0;
   scorStage = 1;
   avatarID = 1;
@@ -105,19 +105,19 @@ ArenaSave::ArenaSave(NewRecord) {
   ranking = 1001;
   challengesNum = 0;
   RenovateNum = 0;
-  RenovateTime = now.AddDays(-1);
+  RenovateTime = now.SaturatingAddSeconds(-86400.0);
   arenaName = std::string();
 }
 
 ArenaTowerSave::ArenaTowerSave(NewRecord) {
   const engine::DateTime now = Now();
   TowerLayer = 1;
-  RenovateRobotTime = now.AddDays(-1);
+  RenovateRobotTime = now.SaturatingAddSeconds(-86400.0);
   avatarID = 1;
   unlockAvatarID = MakeList<int32_t>();
   ranking = 5000;
   challengesNum = Const_DataGetter::Data().maxChallengesNum;
-  RenovateTime = now.AddDays(-1);
+  RenovateTime = now.SaturatingAddSeconds(-86400.0);
   arenaName = std::string();
 }
 
@@ -382,7 +382,7 @@ void PlayerData::Init() {
 
   const engine::DateTime now = Now();
   PenQuanDataTime = now;
-  DailyGiftPack = now.AddDays(-1);
+  DailyGiftPack = now.SaturatingAddSeconds(-86400.0);
   DailyGiftPack_adsNum = 0;
   playAdsNum = MakeArray<int32_t>({0, 0, 0, 0});
   CardDataDic = MakeDict<int32_t, SaveRef<CardData>>();

@@ -2,11 +2,15 @@
 
 #include <tuple>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "PlayerDataFixture.hpp"
 #include "engine/platform/Files.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Scene.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
+#include "framework/Serializ/BinarySerializ.hpp"
 #include "playerdata/SaveSchema.hpp"
 #include "tables/TableContext.hpp"
 
@@ -110,20 +114,29 @@ TEST_P(LoadMatrix, AdoptsTheFirstUsableSource) {
     if (cloud == Cloud::Corrupt) lines = {kReadFailed, "E 错误:读取云端存档失败"};
     if (main == File::Good) {
       lines.push_back("I 读取玩家存档成功！");
+      if (backup == File::Corrupt) {
+        lines.push_back(kReadFailed);
+        lines.push_back("E 无法读取的存档已改名保留:" + backupAside);
+      }
       adopted = kMainMark;
-    } else if (backup == File::Good) {
-      if (main == File::Corrupt) lines.push_back(kReadFailed);
-      lines.push_back(main == File::Corrupt ? "E 错误:读取备份基础存档成功" : "E 没找到存档，但是找到了备份存档！");
-      adopted = kBackupMark;
     } else {
-      newGame = true;
-      if (main == File::Corrupt) lines.push_back(kReadFailed);
-      if (backup == File::Corrupt) lines.push_back(kReadFailed);
-      if (main == File::Corrupt) lines.push_back("E 无法读取的存档已改名保留:" + mainAside);
-      if (backup == File::Corrupt) lines.push_back("E 无法读取的存档已改名保留:" + backupAside);
-      lines.push_back(main == File::Corrupt ? "E 错误:读取玩家备份基础数据失败,创建新的存档！！"
-                                            : "I 没有存档，创建新的玩家数据！");
-      lines.push_back("E 当前语言:  1  :English");
+      if (main == File::Corrupt) {
+        lines.push_back(kReadFailed);
+        lines.push_back("E 无法读取的存档已改名保留:" + mainAside);
+      }
+      if (backup == File::Good) {
+        lines.push_back(main == File::Corrupt ? "E 错误:读取备份基础存档成功" : "E 没找到存档，但是找到了备份存档！");
+        adopted = kBackupMark;
+      } else {
+        newGame = true;
+        if (backup == File::Corrupt) {
+          lines.push_back(kReadFailed);
+          lines.push_back("E 无法读取的存档已改名保留:" + backupAside);
+        }
+        lines.push_back(main == File::Corrupt ? "E 错误:读取玩家备份基础数据失败,创建新的存档！！"
+                                              : "I 没有存档，创建新的玩家数据！");
+        lines.push_back("E 当前语言:  1  :English");
+      }
     }
   }
   ExpectLines(Lines(), lines);
@@ -139,14 +152,16 @@ TEST_P(LoadMatrix, AdoptsTheFirstUsableSource) {
     EXPECT_EQ(onDisk->playGameTime, adopted);
     EXPECT_FALSE(onDisk->moduleRequest->loadFromCloud);
   } else {
-    EXPECT_EQ(Contents(MainPath()), mainBefore) << "the main file is left for the next timed save";
+    EXPECT_EQ(Contents(MainPath()), main == File::Good ? mainBefore : std::nullopt)
+        << "a readable main file is left for the next timed save, an unreadable one is moved aside";
   }
-  // An unreadable file is only ever renamed aside, and only when nothing could be read.
+  // Each unreadable local file is moved aside on its own (the adopted cloud copy reads neither).
+  const bool localRead = cloud != Cloud::Flagged;
   EXPECT_EQ(Contents(mainAside),
-            newGame && main == File::Corrupt ? std::optional<std::string>(kGarbage) : std::nullopt);
+            localRead && main == File::Corrupt ? std::optional<std::string>(kGarbage) : std::nullopt);
   EXPECT_EQ(Contents(backupAside),
-            newGame && backup == File::Corrupt ? std::optional<std::string>(kGarbage) : std::nullopt);
-  EXPECT_EQ(engine::files::Exists(BackupPath()), backup == File::Good || (backup == File::Corrupt && !newGame));
+            localRead && backup == File::Corrupt ? std::optional<std::string>(kGarbage) : std::nullopt);
+  EXPECT_EQ(engine::files::Exists(BackupPath()), backup == File::Good || (backup == File::Corrupt && !localRead));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFiles, LoadMatrix,
@@ -176,6 +191,7 @@ struct VersionCase {
   std::optional<std::string> stored;
   int code;
   bool restamped;
+  std::optional<std::string> logged = std::nullopt;  // how the log shows the stored text, when not as stored
 };
 
 // The stored version against the running one "1.4.0-Beta": any difference, letter case
@@ -186,6 +202,9 @@ TEST_F(LoadSequence, VersionCheckRestampsAnyOtherVersion) {
       {"letter case", std::string("1.4.0-beta"), 100, true},
       {"older", std::string("1.2.3"), 123, true},
       {"null", std::nullopt, 100, true},
+      {"very long", std::string(5000, '1'), 100, true, std::string(64, '1') + "...(5000 bytes)"},
+      {"long, cut before a character", std::string(63, '1') + "\xe7\x89\x88" + std::string(10, '2'), 100, true,
+       std::string(63, '1') + "...(76 bytes)"},
   };
   for (const VersionCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,7 +219,7 @@ TEST_F(LoadSequence, VersionCheckRestampsAnyOtherVersion) {
     EXPECT_EQ(engine::files::Exists(MainPath()), c.restamped);
     std::vector<std::string> lines;
     if (c.restamped) {
-      lines.push_back("E 处理版本号不一致：存档版本号" + c.stored.value_or("") + "，当前版本号" +
+      lines.push_back("E 处理版本号不一致：存档版本号" + c.logged.value_or(c.stored.value_or("")) + "，当前版本号" +
                       std::string(pdtest::kVersion));
       // Parsing "1.4.0-beta" and a missing text fail like any other non-number.
       if (c.code == 100) lines.push_back("E 错误的版本号！请检查！！！");
@@ -277,4 +296,102 @@ TEST_F(LoadSequence, OfflineTimeOfAChapterWithoutRecord) {
   engine.RunFor(1);
   EXPECT_EQ(Mgr().GetOfflineTime(2), Tovik::TimeHelp::Now());
   ExpectLines(Lines(), {"E 未获取离线收益数据:2"});
+}
+
+namespace {
+
+enum class Damage { None, Cut, Garbage, Fifo, Folder, NoPermission, OtherClass };
+
+struct DamagedCase {
+  const char* name;
+  Damage main;
+  Damage backup;
+  int adopted;  // the play time of the graph the game continues from; 0 for a new game
+};
+
+}  // namespace
+
+// Whatever is wrong with a save file, the start neither hangs nor overwrites it: every
+// unreadable file is moved aside and keeps its bytes, and the game goes on from the best
+// readable one.
+TEST_F(LoadSequence, DamagedFilesAreMovedAsideEachOnItsOwn) {
+  const DamagedCase cases[] = {
+      {"main cut", Damage::Cut, Damage::None, kBackupMark},
+      {"main unreadable by permissions", Damage::NoPermission, Damage::None, kBackupMark},
+      {"main a folder", Damage::Folder, Damage::None, kBackupMark},
+      {"main a FIFO", Damage::Fifo, Damage::None, kBackupMark},
+      {"backup cut", Damage::None, Damage::Cut, kMainMark},
+      {"both bad", Damage::Cut, Damage::Garbage, 0},
+      {"main of another class", Damage::OtherClass, Damage::None, kBackupMark},
+  };
+  namespace fs = std::filesystem;
+  for (const DamagedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if ((c.main == Damage::NoPermission || c.backup == Damage::NoPermission) && ::geteuid() == 0) {
+      // Permissions do not stop root's reads; the folder case takes the same failing open.
+      continue;
+    }
+    for (const std::string& name : engine::files::List(persistent())) fs::remove_all(persistent() / name);
+    auto put = [&](const fs::path& path, Damage damage, int mark) -> std::optional<std::string> {
+      WriteSave(path, *Marked(mark));
+      std::string bytes = *Contents(path);
+      switch (damage) {
+        case Damage::None:
+          return std::nullopt;
+        case Damage::Cut:
+          bytes.resize(bytes.size() / 2);
+          EXPECT_TRUE(engine::files::WriteAtomic(path, bytes));
+          return bytes;
+        case Damage::Garbage:
+          EXPECT_TRUE(engine::files::WriteAtomic(path, kGarbage));
+          return std::string(kGarbage);
+        case Damage::NoPermission:
+          fs::permissions(path, fs::perms::none);
+          return bytes;
+        case Damage::Fifo:
+          fs::remove(path);
+          EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+          return std::string();
+        case Damage::Folder:
+          fs::remove(path);
+          fs::create_directories(path / "inside");
+          return std::string();
+        case Damage::OtherClass:
+          Tovik::BinarySerializ::SerializeObj(path.string(), Tovik::ChapterData(1));
+          return *Contents(path);
+      }
+      return std::nullopt;
+    };
+    const std::optional<std::string> mainBad = put(MainPath(), c.main, kMainMark);
+    const std::optional<std::string> backupBad = put(BackupPath(), c.backup, kBackupMark);
+    const std::string mainAside = Aside(MainPath()), backupAside = Aside(BackupPath());
+
+    log.Clear();
+    Mgr().LoadPlayerData();
+    Flush();
+    ASSERT_TRUE(Mgr().data);
+    EXPECT_EQ(Mgr().data->playGameTime, c.adopted);
+    EXPECT_EQ(log.ContainsSubstring(engine::LogType::Error, "存档的根对象不是Tovik.PlayerData:" + MainPath().string()),
+              c.main == Damage::OtherClass);
+    // The timers' writes come later; what was set aside stays as it was.
+    Mgr().SaveData();
+    Mgr().SaveBackUpData();
+    Flush();
+    for (const auto& [bad, aside, damage] :
+         {std::tuple(mainBad, mainAside, c.main), std::tuple(backupBad, backupAside, c.backup)}) {
+      if (!bad) {
+        EXPECT_FALSE(engine::files::Exists(aside));
+        continue;
+      }
+      if (damage == Damage::Fifo) {
+        EXPECT_TRUE(fs::is_fifo(aside)) << aside;
+      } else if (damage == Damage::Folder) {
+        EXPECT_TRUE(fs::is_directory(fs::path(aside) / "inside")) << aside;
+      } else {
+        fs::permissions(aside, fs::perms::owner_read, fs::perm_options::add);
+        EXPECT_EQ(Contents(aside), bad) << aside;
+      }
+    }
+    EXPECT_EQ(ReadSave(MainPath())->playGameTime, c.adopted) << "the main file now holds the game";
+  }
 }

@@ -33,7 +33,9 @@ int64_t SimClock::TrustedUtcTicks() const {
   __int128 elapsed = static_cast<__int128>(frames_) * kTicksPerSecond / 60;
   if (frames_ < 0 && static_cast<__int128>(frames_) * kTicksPerSecond % 60 != 0) --elapsed;  // floor
   __int128 ticks = static_cast<__int128>(epochTicks_) + elapsed + jumpTicks_;
-  if (ticks < 0 || ticks > DateTime::kMaxTicks) throw std::out_of_range("SimClock: time out of range");
+  // Held at the ends of the date range: reading the clock never ends a frame.
+  if (ticks < 0) return 0;
+  if (ticks > DateTime::kMaxTicks) return DateTime::kMaxTicks;
   return static_cast<int64_t>(ticks);
 }
 
@@ -41,7 +43,7 @@ DateTime SimClock::TrustedUtcNow() const { return DateTime(TrustedUtcTicks(), Da
 
 DateTime SimClock::TrustedNow() { return TrustedUtcNow().ToLocal(localOffsetSeconds_); }
 
-DateTime SimClock::UtcNow() { return TrustedUtcNow().AddTicks(deviceOffsetTicks_); }
+DateTime SimClock::UtcNow() { return TrustedUtcNow().SaturatingAddTicks(deviceOffsetTicks_); }
 
 DateTime SimClock::DeviceNow() { return UtcNow().ToLocal(localOffsetSeconds_); }
 

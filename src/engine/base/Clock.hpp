@@ -20,8 +20,8 @@ class IClock {
 // The headless clock: it follows simulated unscaled time, one frame being
 // 1/60 s, so it runs on at time scale 0 and a fast run sees cooldowns in true
 // proportion. trusted = epoch + floor(frames * 10^7 / 60) ticks + jumps;
-// device = trusted + device offset. Main thread only, like the frame loop
-// that drives it.
+// device = trusted + device offset, each held at the ends of the date range.
+// Main thread only, like the frame loop that drives it.
 class SimClock : public IClock {
  public:
   SimClock();

@@ -1,5 +1,6 @@
 #include "engine/base/DateTime.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -91,6 +92,21 @@ DateTime DateTime::AddTicks(int64_t ticks) const {
   if (__builtin_add_overflow(ticks_, ticks, &sum) || !CheckedTicks(sum))
     throw std::out_of_range("DateTime arithmetic out of range");
   return DateTime(sum, kind_);
+}
+
+DateTime DateTime::SaturatingAddTicks(int64_t ticks) const {
+  int64_t sum;
+  if (__builtin_add_overflow(ticks_, ticks, &sum)) sum = ticks < 0 ? 0 : kMaxTicks;
+  return DateTime(std::clamp<int64_t>(sum, 0, kMaxTicks), kind_);
+}
+
+DateTime DateTime::SaturatingAddSeconds(double value) const {
+  if (std::isnan(value)) return *this;
+  // Rounded as AddSeconds rounds; a span longer than the whole range ends at one of its ends.
+  const double millis = std::round(value * 1000.0);
+  if (millis >= kMaxMillis) return DateTime(kMaxTicks, kind_);
+  if (millis <= -kMaxMillis) return DateTime(0, kind_);
+  return SaturatingAddTicks(static_cast<int64_t>(millis) * kTicksPerMillisecond);
 }
 
 DateTime operator-(DateTime a, TimeSpan b) {

@@ -80,6 +80,12 @@ class DateTime {
   DateTime AddHours(double value) const;
   DateTime AddDays(double value) const;
 
+  // The same sums held at the ends of the range instead of throwing (a NaN adds
+  // nothing): for stamps read from a save or a clock the player set, where a
+  // throw would end the frame.
+  DateTime SaturatingAddTicks(int64_t ticks) const;
+  DateTime SaturatingAddSeconds(double value) const;
+
   friend TimeSpan operator-(DateTime a, DateTime b) { return TimeSpan{a.ticks_ - b.ticks_}; }
   friend DateTime operator+(DateTime a, TimeSpan b) { return a.AddTicks(b.ticks); }
   friend DateTime operator-(DateTime a, TimeSpan b);

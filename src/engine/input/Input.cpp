@@ -97,7 +97,7 @@ void Input::BeginFrame() {
   down_.reset();
   up_.reset();
   touchBegan_ = false;
-  std::erase_if(touches_, Gone);
+  if (std::erase_if(touches_, Gone) > 0) ReindexTouches();
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
@@ -130,10 +130,15 @@ void Input::ApplyPending(int64_t frame) {
 }
 
 Touch* Input::FindLive(int fingerId) {
-  for (Touch& t : touches_) {
-    if (t.fingerId == fingerId && !Gone(t)) return &t;
-  }
-  return nullptr;
+  auto it = touchIndex_.find(fingerId);
+  if (it == touchIndex_.end()) return nullptr;
+  Touch& t = touches_[it->second];
+  return Gone(t) ? nullptr : &t;
+}
+
+void Input::ReindexTouches() {
+  touchIndex_.clear();
+  for (size_t i = 0; i < touches_.size(); ++i) touchIndex_[touches_[i].fingerId] = i;
 }
 
 void Input::Apply(const Pending& e, std::vector<PointerEvent>& out) {
@@ -165,7 +170,10 @@ void Input::Apply(const Pending& e, std::vector<PointerEvent>& out) {
         return;
       }
       // A finger that ended earlier in this frame is replaced by its new touch.
-      std::erase_if(touches_, [&](const Touch& t) { return t.fingerId == e.id; });
+      if (auto ended = touchIndex_.find(e.id); ended != touchIndex_.end()) {
+        touches_.erase(touches_.begin() + static_cast<std::ptrdiff_t>(ended->second));
+        ReindexTouches();
+      }
       int taps = 1;
       auto last = lastTaps_.find(e.id);
       if (last != lastTaps_.end()) {
@@ -175,6 +183,7 @@ void Input::Apply(const Pending& e, std::vector<PointerEvent>& out) {
         }
       }
       touches_.push_back({e.id, e.position, {}, TouchPhase::Began, taps});
+      touchIndex_[e.id] = touches_.size() - 1;
       touchBegan_ = true;
       out.push_back({PointerEvent::Kind::Down, e.id, e.position});
       return;

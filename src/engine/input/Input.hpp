@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/input/KeyCode.hpp"
@@ -99,10 +100,13 @@ class Input {
   void Apply(const Pending& event, std::vector<PointerEvent>& out);
   void ApplyMouse(bool down, int button, Vec2 position, std::vector<PointerEvent>& out);
   Touch* FindLive(int fingerId);
+  void ReindexTouches();
 
   std::vector<Pending> pending_;
   std::bitset<kKeyCodeCount> held_, down_, up_;
   std::vector<Touch> touches_;
+  // Finger id -> its entry in touches_ (one per finger), so many held fingers stay linear.
+  std::unordered_map<int, size_t> touchIndex_;
   std::map<int, LastTap> lastTaps_;
   bool touchBegan_ = false;
   Vec2 mousePosition_;

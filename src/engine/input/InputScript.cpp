@@ -12,6 +12,8 @@ namespace {
 // Far beyond any run, and small enough that frame + 1 never overflows.
 constexpr int64_t kMaxFrame = int64_t{1} << 53;
 constexpr double kFramesPerSecond = 60.0;
+// Files and pipes alike: a script is a few lines, never a flood.
+constexpr size_t kMaxScriptBytes = size_t{16} << 20;
 // The due-time tolerance of every clock test.
 constexpr double kTolerance = 1e-6;
 
@@ -59,10 +61,44 @@ std::optional<T> ParseNumber(std::string_view text) {
 }
 
 // Quotes outside text for a message, cut short and without control characters.
+// Bytes of the well-formed UTF-8 sequence that starts text, 0 when it is not one.
+size_t Utf8SequenceAt(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const size_t size = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+  if (size == 0 || text.size() < size) return 0;
+  for (size_t i = 1; i < size; ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
+  const auto second = static_cast<unsigned char>(text[1]);
+  // Overlong forms, surrogates and code points past U+10FFFF.
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+      (lead == 0xF4 && second > 0x8F))
+    return 0;
+  return size;
+}
+
+// A token of the script for an error message: cut, with control characters and
+// bytes that are not UTF-8 written as \xNN, so a message is one printable line.
 std::string Shown(std::string_view text) {
+  constexpr size_t kMaxShown = 40;
   std::string out = "'";
-  for (char c : text.substr(0, 40)) out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-  if (text.size() > 40) out += "...";
+  size_t i = 0;
+  while (i < text.size() && i < kMaxShown) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      out += static_cast<char>(c);
+      ++i;
+    } else if (size_t n = c >= 0x80 ? Utf8SequenceAt(text.substr(i)) : 0; n > 0) {
+      out.append(text.substr(i, n));
+      i += n;
+    } else {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+      ++i;
+    }
+  }
+  if (i < text.size()) out += "...";
   return out + "'";
 }
 
@@ -186,12 +222,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string* error) {
-  auto text = files::ReadAllText(file);
+  std::string why;
+  auto text = files::ReadTextStream(file, kMaxScriptBytes, &why);
   if (!text) {
-    if (error) *error = "cannot read " + file.string();
+    if (error) *error = "cannot read " + file.string() + ": " + why;
     return std::nullopt;
   }
-  std::string why;
   auto script = Parse(*text, &why);
   if (!script && error) *error = file.string() + ": " + why;
   return script;

@@ -17,7 +17,12 @@ class ByteWriter {
   size_t size() const { return bytes_.size(); }
 
   void U8(uint8_t v) { bytes_.push_back(v); }
-  void Record(RecordType t) { bytes_.push_back(static_cast<uint8_t>(t)); }
+  void Record(RecordType t) {
+    bytes_.push_back(static_cast<uint8_t>(t));
+    ++records_;
+  }
+  // Records begun so far, the header included.
+  size_t records() const { return records_; }
   void I32(int32_t v) { Put(&v, 4); }
   void U32(uint32_t v) { Put(&v, 4); }
   void I64(int64_t v) { Put(&v, 8); }
@@ -44,6 +49,7 @@ class ByteWriter {
 
  private:
   std::vector<uint8_t> bytes_;
+  size_t records_ = 0;
 };
 
 }  // namespace engine::nrbf

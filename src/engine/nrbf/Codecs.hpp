@@ -296,6 +296,7 @@ void WriteArrayBody(StreamWriter& w, const std::vector<E>& items, int32_t id) {
 
 template <class E>
 void WriteRecordElements(StreamWriter& w, const TypeInfo& element, const std::vector<E>& items, int32_t id, int32_t n) {
+  w.CountElements(static_cast<uint32_t>(n));
   if (element.kind == TypeKind::String) {
     w.out.Record(RecordType::ArraySingleString);
     w.out.I32(id);

@@ -203,6 +203,7 @@ struct Codec<std::shared_ptr<OrderedMap<K, V>>> {
   static void WritePairs(StreamWriter& w, const void* p, int32_t id) {
     const Map& map = *static_cast<const Map*>(p);
     MemberType declared = w.DeclaredType(Codec<Pair>::Info());
+    w.CountElements(static_cast<uint32_t>(map.size()));
     w.out.Record(RecordType::BinaryArray);
     w.out.I32(id);
     w.out.U8(static_cast<uint8_t>(BinaryArrayType::Single));

@@ -207,6 +207,17 @@ void StreamWriter::Header() {
   out.I32(0);
 }
 
+void StreamWriter::End() {
+  out.Record(RecordType::MessageEnd);
+  const Limits limits;
+  if (out.records() > limits.maxRecords)
+    throw FormatError("the graph needs " + std::to_string(out.records()) + " records, more than the " +
+                      std::to_string(limits.maxRecords) + " a reader accepts");
+  if (elements_ > limits.maxElements)
+    throw FormatError("the graph's arrays hold " + std::to_string(elements_) + " elements, more than the " +
+                      std::to_string(limits.maxElements) + " a reader accepts");
+}
+
 int32_t StreamWriter::LibraryId(LibraryKind library) {
   int32_t& id = libraries_[static_cast<int>(library)];
   if (id == 0) {

@@ -44,7 +44,13 @@ class StreamWriter {
 
   // The header; the root object gets id 1.
   void Header();
-  void End() { out.Record(RecordType::MessageEnd); }
+  // The end record. Throws FormatError when the stream holds more records or
+  // array elements than a reader accepts (Limits): such a graph is never
+  // written, so the file it would replace stays readable.
+  void End();
+
+  // Elements of arrays whose elements are records, nulls included, as the reader counts them.
+  void CountElements(uint32_t n) { elements_ += n; }
 
   // The record that opens an object of a class-like type: the full metadata
   // the first time the type (with this member count) appears, a ClassWithId
@@ -83,6 +89,7 @@ class StreamWriter {
     int32_t id;
   };
   int32_t nextId_ = 1;
+  uint64_t elements_ = 0;
   int32_t libraries_[3] = {0, 0, 0};
   std::vector<int32_t> metaIds_;  // by type index * 2 + (shortened member list)
   detail::FlatMap<uintptr_t, int32_t> identity_;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,9 +23,11 @@ bool IsDriveForm(std::string_view rel) {
 
 // Reads a whole regular file through a descriptor, so that a short read or an
 // I/O error is seen instead of silently truncating.
+// Opened non-blocking, so a FIFO put in a file's place is refused at once
+// instead of waiting for a writer.
 template <typename Buffer>
 std::optional<Buffer> ReadInto(const fs::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -106,6 +109,45 @@ bool Exists(const fs::path& path) {
 std::optional<std::vector<uint8_t>> ReadAll(const fs::path& path) { return ReadInto<std::vector<uint8_t>>(path); }
 
 std::optional<std::string> ReadAllText(const fs::path& path) { return ReadInto<std::string>(path); }
+
+std::optional<std::string> ReadTextStream(const fs::path& path, size_t maxBytes, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<std::string> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fail(std::string("cannot open it: ") + std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))) {
+    ::close(fd);
+    return fail("it is neither a file nor a pipe");
+  }
+  std::string out;
+  char chunk[64 * 1024];
+  for (;;) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      // A pipe whose writer has not written yet.
+      pollfd p{fd, POLLIN, 0};
+      ::poll(&p, 1, -1);
+      continue;
+    }
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      return fail(std::string("read failed: ") + std::strerror(err));
+    }
+    if (n == 0) break;
+    if (out.size() + static_cast<size_t>(n) > maxBytes) {
+      ::close(fd);
+      return fail("it is longer than " + std::to_string(maxBytes) + " bytes");
+    }
+    out.append(chunk, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
 
 bool Remove(const fs::path& path) {
   std::error_code ec;

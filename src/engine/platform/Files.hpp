@@ -21,6 +21,11 @@ bool Exists(const std::filesystem::path& path);
 // Whole regular file; empty optional when missing, a folder or unreadable.
 std::optional<std::vector<uint8_t>> ReadAll(const std::filesystem::path& path);
 std::optional<std::string> ReadAllText(const std::filesystem::path& path);
+// A regular file, or a pipe read as a stream to its end (a FIFO nobody writes
+// to reads as empty rather than blocking). Refuses other kinds of file and more
+// than maxBytes; error says why.
+std::optional<std::string> ReadTextStream(const std::filesystem::path& path, size_t maxBytes,
+                                          std::string* error = nullptr);
 // Removes a file or an empty folder. True when the path is gone afterwards
 // (including when it was never there).
 bool Remove(const std::filesystem::path& path);

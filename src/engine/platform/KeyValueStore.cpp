@@ -5,7 +5,9 @@
 #include <utility>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include "engine/base/Clock.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/base/MainThread.hpp"
 #include "engine/platform/Files.hpp"
@@ -74,24 +76,45 @@ KeyValueStore& KeyValueStore::Shared() {
 }
 
 bool KeyValueStore::Open(const std::filesystem::path& folder) {
+  std::string why;
+  if (OpenFile(folder, why) == Failure::None) return true;
+  Log::Error("KeyValueStore: cannot open " + file_.string() + ": " + why);
+  return false;
+}
+
+KeyValueStore::Failure KeyValueStore::OpenFile(const std::filesystem::path& folder, std::string& why) {
   ENGINE_ASSERT_MAIN();
   Close();
   file_ = folder / kFileName;
-  auto fail = [&](const std::string& why) {
-    Log::Error("KeyValueStore: cannot open " + file_.string() + ": " + why);
+  // Once the file is open, a busy database is locked by someone else and any
+  // other refusal means the file is not a store of ours.
+  bool opened = false;
+  auto fail = [&](const std::string& what) {
+    const int code = db_ ? sqlite3_errcode(db_) & 0xFF : SQLITE_OK;
+    why = what;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
     Reset();
-    return false;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return Failure::Locked;
+    if (code == SQLITE_IOERR || code == SQLITE_NOMEM || code == SQLITE_FULL || code == SQLITE_READONLY ||
+        code == SQLITE_PERM || code == SQLITE_CANTOPEN)
+      return Failure::Other;
+    return opened ? Failure::Damaged : Failure::Other;
   };
   if (!files::CreateDirs(folder)) return fail("the folder cannot be created");
+  // SQLite would block on a FIFO and cannot use a folder.
+  struct stat st {};
+  if (::stat(file_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    why = "it is not a regular file";
+    return Failure::Damaged;
+  }
 
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db_ = db;
   if (rc != SQLITE_OK) return fail(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
   sqlite3_busy_timeout(db_, 2000);
-
+  opened = true;
   // A damaged file is found here rather than by a later read or Save.
   {
     Statement check(db_, "PRAGMA quick_check");
@@ -99,7 +122,13 @@ bool KeyValueStore::Open(const std::filesystem::path& folder) {
     rc = sqlite3_step(check.get());
     if (rc != SQLITE_ROW) return fail(sqlite3_errmsg(db_));
     std::string verdict = ColumnText(check.get(), 0);
-    if (verdict != "ok") return fail("damaged database (" + verdict + ")");
+    if (verdict != "ok") {
+      sqlite3_close_v2(db_);
+      db_ = nullptr;
+      Reset();
+      why = "damaged database (" + verdict + ")";
+      return Failure::Damaged;
+    }
   }
   if (!Exec(
           db_,
@@ -146,7 +175,35 @@ bool KeyValueStore::Open(const std::filesystem::path& folder) {
     values_[std::move(key)] = std::move(value);
   }
   if (rc != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
-  return true;
+  return Failure::None;
+}
+
+KeyValueStore::Opened KeyValueStore::OpenOrRecover(const std::filesystem::path& folder) {
+  std::string why;
+  const Failure failure = OpenFile(folder, why);
+  if (failure == Failure::None) return Opened::Existing;
+  const std::string name = file_.string();
+  if (failure == Failure::Damaged) {
+    // Kept beside, with its journal files, so nothing is lost and SQLite never
+    // replays a stale journal into the new store.
+    const std::string aside = name + ".corrupt-" + std::to_string(RealClock().UtcNow().Ticks());
+    std::error_code ec;
+    std::filesystem::rename(file_, aside, ec);
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+      std::error_code ignored;
+      if (files::Exists(name + suffix)) std::filesystem::rename(name + suffix, aside + suffix, ignored);
+    }
+    std::string again;
+    if (!ec && OpenFile(folder, again) == Failure::None) {
+      Log::Error("KeyValueStore: " + name + " was not a usable store (" + why + "); kept as " + aside +
+                 ", a new one was made");
+      return Opened::Replaced;
+    }
+    if (!ec) why = again;
+  }
+  Reset();
+  Log::Warning("KeyValueStore: cannot use " + name + " (" + why + "); the settings of this run stay in memory");
+  return Opened::InMemory;
 }
 
 void KeyValueStore::Close() {

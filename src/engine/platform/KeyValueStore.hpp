@@ -34,6 +34,12 @@ class KeyValueStore {
   // error log naming it; the store is then empty and not open, and the caller
   // decides what to do with the file.
   bool Open(const std::filesystem::path& folder);
+  // Open for the game's start: a file that is not a usable store is renamed
+  // aside ("prefs.sqlite.corrupt-<ticks>", logged) and a new one made; a store
+  // locked by another program (waited on briefly) or one that cannot be opened
+  // at all leaves the store working on in-memory values, with one warning.
+  enum class Opened { Existing, Replaced, InMemory };
+  Opened OpenOrRecover(const std::filesystem::path& folder);
   bool IsOpen() const { return db_ != nullptr; }
   std::filesystem::path filePath() const { return file_; }
   // Saves, then closes; the values are dropped.
@@ -57,6 +63,9 @@ class KeyValueStore {
 
  private:
   using Value = std::variant<int32_t, float, std::string>;
+
+  enum class Failure { None, Locked, Damaged, Other };
+  Failure OpenFile(const std::filesystem::path& folder, std::string& why);
 
   const Value* Find(std::string_view key) const;
   void Put(std::string_view key, Value value);

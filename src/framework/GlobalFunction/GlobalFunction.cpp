@@ -154,12 +154,19 @@ void GlobalFunction::Update() {
     if (engine::Engine* running = engine::Engine::Current(); running && running->input().anyKeyDown()) HangUpTime = 0;
     std::function<std::optional<int>()> limit = GameServices::Get().MaxHangUpTime;
     const std::optional<int> minutes = limit ? limit() : std::nullopt;
-    // In float, as the counter: MaxHangUpTime x 60 seconds.
-    if (minutes && HangUpTime >= static_cast<float>(*minutes * 60)) {
+    // In float, as the counter: MaxHangUpTime x 60 seconds. A limit of zero or
+    // less switches the watch off rather than opening the screen every frame.
+    if (minutes && *minutes > 0 && HangUpTime >= static_cast<float>(*minutes) * 60.0f) {
       engine::Time::SetTimeScale(0.01f);
-      Call(GameServices::Get().ShowHangUpPanel);
-      isOpenHangPanel = true;
+      const std::function<bool()> show = GameServices::Get().ShowHangUpPanel;
       HangUpTime = 0;
+      if (show && show()) {
+        isOpenHangPanel = true;
+      } else {
+        // Only the screen's close brings full speed back: without the screen,
+        // full speed at once, and the watch counts again.
+        engine::Time::SetTimeScale(1.0f);
+      }
     }
   }
 

@@ -1,18 +1,40 @@
 #include "framework/Serializ/BinarySerializ.hpp"
 
 #include <mutex>
+#include <unordered_map>
 
 #include "engine/platform/Files.hpp"
 #include "framework/Serializ/FileWriter.hpp"
 
 namespace Tovik {
 
+namespace {
+
+// The failed paths and why, under the write lock.
+std::unordered_map<std::string, std::string>& WriteErrors() {
+  static std::unordered_map<std::string, std::string> errors;
+  return errors;
+}
+
+}  // namespace
+
 void BinarySerializ::WriteFileByBinary(const std::string& filePath, std::span<const uint8_t> bytes) {
   std::lock_guard lock(serializ::WriteLock());
   if (filePath.empty() || bytes.empty()) return;
   std::string error;
-  if (!engine::files::WriteAtomic(filePath, bytes, &error))
-    engine::Log::Error("写入存档文件失败:" + filePath + ":" + error);
+  if (engine::files::WriteAtomic(filePath, bytes, &error)) {
+    WriteErrors().erase(filePath);
+    return;
+  }
+  engine::Log::Error("写入存档文件失败:" + filePath + ":" + error);
+  WriteErrors()[filePath] = error;
+}
+
+std::optional<std::string> BinarySerializ::LastWriteError(const std::string& filePath) {
+  std::lock_guard lock(serializ::WriteLock());
+  auto it = WriteErrors().find(filePath);
+  if (it == WriteErrors().end()) return std::nullopt;
+  return it->second;
 }
 
 void BinarySerializ::QueueWrite(const std::string& filePath, std::vector<uint8_t> bytes) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ class BinarySerializ {
 
   // Waits for every queued write (focus loss, shutdown, tests).
   static void Flush();
+
+  // Why the latest write to this path failed; nothing when it succeeded or
+  // none was made. The timers' writes stay silent; the end of a run reports.
+  static std::optional<std::string> LastWriteError(const std::string& filePath);
 
   // A T, or null with IsSuccess false: silently for a sound stream of another
   // type, with the error "读取{0}数据失败:{1}" for anything else.

@@ -32,7 +32,10 @@ GameServices WithFrameworkSteps() {
 
   services.GetTranstion = [](const std::vector<int32_t>& pair) { return LanguageMgr::GetTranstion(pair); };
   // The idle and review panels are HUD panels (ui_hud), reached by name.
-  services.ShowHangUpPanel = [] { UIMgr::Ins()->ShowUI("HangUpPanel"); };
+  services.ShowHangUpPanel = [] {
+    UIMgr::Ins()->ShowUI("HangUpPanel");
+    return UIMgr::Ins()->IsShowing(UIMgr::Key("HangUpPanel"));
+  };
   services.ShowInAppReview = [] { UIMgr::Ins()->ShowUI("InAppReview"); };
   services.HomePagePanel = []() -> engine::Object* {
     UIBase* panel = UIMgr::Ins()->GetUIByAllUIDic(UIMgr::Key("HomePagePanel"));

@@ -94,7 +94,8 @@ struct GameServices {
   std::function<std::string(const std::vector<int32_t>& pair)> GetTranstion;
 
   // ---- panels
-  std::function<void()> ShowHangUpPanel;
+  // True when the idle screen opened.
+  std::function<bool()> ShowHangUpPanel;
   std::function<void()> ShowInAppReview;
   // The loaded HomePagePanel's object, null when it was never loaded.
   std::function<engine::Object*()> HomePagePanel;

@@ -70,12 +70,21 @@ TEST_F(SimClockTest, JumpMovesBothSourcesAndDeviceOffsetSeparatesThem) {
   EXPECT_THROW(clock.SetDeviceOffset(INFINITY), std::out_of_range);
 }
 
-TEST_F(SimClockTest, EpochIsReadAsUtcAndRangeIsChecked) {
+TEST_F(SimClockTest, EpochIsReadAsUtcAndTheRangeEndsHold) {
   clock.SetEpoch(DateTime::FromCalendar(2030, 6, 1, 12, 0, 0, 0, DateTimeKind::Local));
   EXPECT_EQ(clock.UtcNow().ToString(), "2030-06-01 12:00:00");
   clock.SetEpoch(DateTime(0, DateTimeKind::Utc));
   clock.Jump(-1);
-  EXPECT_THROW(clock.TrustedNow(), std::out_of_range);
+  EXPECT_EQ(clock.TrustedUtcNow().Ticks(), 0);
+  // An epoch at the very end of the range: frames on never throw out of the frame.
+  clock.SetEpoch(DateTime::FromCalendar(9999, 12, 31, 23, 59, 59, 0, DateTimeKind::Utc));
+  clock.SetFrames(0);
+  clock.SetDeviceOffset(3600);
+  clock.SetLocalOffsetSeconds(3600);
+  for (int i = 0; i < 120; ++i) clock.AdvanceFrame();
+  EXPECT_EQ(clock.TrustedUtcNow().Ticks(), DateTime::kMaxTicks);
+  EXPECT_EQ(clock.UtcNow().Ticks(), DateTime::kMaxTicks);
+  EXPECT_EQ(clock.DeviceNow().Ticks(), DateTime::kMaxTicks);
 }
 
 TEST(RealClock, ReadsTheSystemClockAndZone) {

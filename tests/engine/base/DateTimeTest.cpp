@@ -101,6 +101,33 @@ TEST(DateTime, AddRoundsToWholeMilliseconds) {
   }
 }
 
+TEST(DateTime, SaturatingSumsHoldAtTheRangeEnds) {
+  const DateTime last(DateTime::kMaxTicks, DateTimeKind::Utc);
+  const DateTime first(0, DateTimeKind::Local);
+  const DateTime mid = DateTime::FromCalendar(2026, 6, 1);
+  struct Case {
+    const char* what;
+    DateTime result;
+    int64_t ticks;
+  };
+  const Case cases[] = {
+      {"past the end", last.SaturatingAddTicks(1), DateTime::kMaxTicks},
+      {"past the start", first.SaturatingAddTicks(-1), 0},
+      {"int64 overflow", last.SaturatingAddTicks(INT64_MAX), DateTime::kMaxTicks},
+      {"int64 underflow", first.SaturatingAddTicks(INT64_MIN), 0},
+      {"inside", mid.SaturatingAddTicks(5), mid.Ticks() + 5},
+      {"a day back from the start", first.SaturatingAddSeconds(-86400), 0},
+      {"huge seconds", mid.SaturatingAddSeconds(1e300), DateTime::kMaxTicks},
+      {"huge negative seconds", mid.SaturatingAddSeconds(-1e300), 0},
+      {"infinity", mid.SaturatingAddSeconds(INFINITY), DateTime::kMaxTicks},
+      {"NaN adds nothing", mid.SaturatingAddSeconds(std::nan("")), mid.Ticks()},
+      {"rounded as AddSeconds", mid.SaturatingAddSeconds(1.0004), mid.AddSeconds(1.0004).Ticks()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.result.Ticks(), c.ticks) << c.what;
+  EXPECT_EQ(last.SaturatingAddTicks(1).Kind(), DateTimeKind::Utc);
+  EXPECT_EQ(first.SaturatingAddSeconds(-1).Kind(), DateTimeKind::Local);
+}
+
 TEST(DateTime, LeavingTheTickRangeThrows) {
   DateTime last(DateTime::kMaxTicks);
   DateTime first;

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/input/InputScript.hpp"
 #include "engine/platform/Files.hpp"
@@ -108,9 +113,12 @@ TEST(InputScriptParse, ErrorsNameTheLineAndTheFault) {
       {"1e300 quit", "line 1: time '1e300' is too far"},
       {"2 tap 1 2\n1.5 tap 1 2", "line 2: time '1.5' goes backwards (frame 90 after frame 120 of line 1)"},
       {"f:100 quit\n1 quit", "line 2: time '1' goes backwards (frame 60 after frame 100 of line 1)"},
-      {"1 tap 1 2\n1 key \x01\x02",
-       "line 2: unknown key '?"
-       "?'"},
+      {"1 tap 1 2\n1 key \x01\x02", "line 2: unknown key '\\x01\\x02'"},
+      // Not UTF-8 (a lone continuation byte, a cut sequence, an overlong form) and DEL are
+      // escaped; well-formed characters stay as they are.
+      {"1 key \x80\xe4\xb8\x7f\xc0\xaf", "line 1: unknown key '\\x80\\xe4\\xb8\\x7f\\xc0\\xaf'"},
+      {"1 key \xe4\xb8\xad\\", "line 1: unknown key '\xe4\xb8\xad\\x5c'"},
+      {"1 key " + std::string(50, 'k'), "line 1: unknown key '" + std::string(40, 'k') + "...'"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -203,7 +211,40 @@ TEST(InputScriptLoad, ReadsAFileAndNamesItInErrors) {
   EXPECT_FALSE(InputScript::Load(file, &error).has_value());
   EXPECT_EQ(error, file.string() + ": line 2: unknown command 'jump'");
   EXPECT_FALSE(InputScript::Load(dir.path() / "missing.txt", &error).has_value());
-  EXPECT_EQ(error, "cannot read " + (dir.path() / "missing.txt").string());
+  EXPECT_EQ(error,
+            "cannot read " + (dir.path() / "missing.txt").string() + ": cannot open it: No such file or directory");
   ASSERT_TRUE(engine::files::WriteAtomic(file, std::string_view("1 tap 1 2\n")));
   EXPECT_TRUE(InputScript::Load(file, &error).has_value());
+  EXPECT_FALSE(InputScript::Load(dir.path(), &error).has_value());
+  EXPECT_EQ(error, "cannot read " + dir.path().string() + ": it is neither a file nor a pipe");
+}
+
+// A script may come through a pipe (the shell's <(...)): it is read as a stream to its
+// end. A FIFO nobody writes to is an empty script, not a hang.
+TEST(InputScriptLoad, ReadsAPipeAsAStream) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  std::thread writer([fd = fds[1]] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the reader waits for the first bytes
+    const std::string text = "1 tap 1 2\n" + std::string(100000, '#') + "\n2 quit\n";
+    for (size_t done = 0; done < text.size();) {
+      ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+  });
+  std::string error;
+  std::optional<InputScript> script = InputScript::Load("/dev/fd/" + std::to_string(fds[0]), &error);
+  writer.join();
+  ::close(fds[0]);
+  ASSERT_TRUE(script.has_value()) << error;
+  EXPECT_EQ(script->events().size(), 2u);
+
+  testsupport::TempDir dir;
+  const auto fifo = dir.path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  script = InputScript::Load(fifo, &error);
+  ASSERT_TRUE(script.has_value()) << error;
+  EXPECT_TRUE(script->events().empty());
 }

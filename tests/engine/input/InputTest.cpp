@@ -143,6 +143,43 @@ TEST_F(InputTest, QuickRepeatTapsCountUp) {
   }
 }
 
+// Many fingers at once: each event finds its own finger, the list keeps the order the
+// touches began in, and a finger lifted and put down again in one frame is one touch.
+TEST_F(InputTest, ManyHeldFingersEachKeepTheirOwnTouch) {
+  constexpr int kFingers = 20000;
+  for (int id = 0; id < kFingers; ++id) input.TouchBegin(kFingers - id, {float(id), 0});
+  Step();
+  ASSERT_EQ(input.touchCount(), kFingers);
+  for (int id = 1; id <= kFingers; ++id) input.TouchMove(id, {float(id), 5});
+  input.TouchEnd(7, {7, 5});
+  input.TouchBegin(7, {1, 1});
+  input.TouchEnd(9, {9, 5});
+  Step();
+  ASSERT_EQ(input.touchCount(), kFingers);
+  EXPECT_EQ(input.GetTouch(0).fingerId, kFingers) << "the first finger down stays first";
+  const Touch last = input.GetTouch(kFingers - 1);
+  EXPECT_EQ(last.fingerId, 7) << "a finger down again is a new touch at the end";
+  EXPECT_EQ(last.phase, TouchPhase::Began);
+  int ended = 0;
+  for (int i = 0; i < input.touchCount(); ++i) {
+    const Touch t = input.GetTouch(i);
+    if (t.fingerId == 9) {
+      ++ended;
+      EXPECT_EQ(t.phase, TouchPhase::Ended);
+    }
+    if (t.fingerId == 100) {
+      EXPECT_EQ(t.position.y, 5.0f);
+    }
+  }
+  EXPECT_EQ(ended, 1);
+  Step();
+  EXPECT_EQ(input.touchCount(), kFingers - 1);
+  input.TouchMove(9, {0, 0});  // gone: ignored with a warning
+  input.TouchMove(7, {2, 2});
+  Step();
+  EXPECT_EQ(input.GetTouch(kFingers - 2).position.x, 2.0f);
+}
+
 TEST_F(InputTest, MouseButtonsAndTheLeftButtonPointer) {
   input.MouseMove({1, 1});  // hovering sends no pointer event
   input.MouseDown(0, {10, 20});

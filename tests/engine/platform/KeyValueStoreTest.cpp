@@ -7,6 +7,7 @@
 #include <limits>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -239,4 +240,60 @@ TEST_F(KeyValueStoreTest, FailedSaveKeepsChangesPending) {
   KeyValueStore reader;
   ASSERT_TRUE(reader.Open(dir_.path()));
   EXPECT_EQ(reader.GetInt("a"), 2);
+}
+
+// The game's start never stops at the settings store: a file that is not a store is kept
+// aside and replaced, a store another program has locked leaves this run on in-memory
+// values with one warning, and neither touches any other file.
+TEST_F(KeyValueStoreTest, OpenOrRecoverReplacesADamagedStoreAndRunsOnPastALock) {
+  auto asides = [&] {
+    std::vector<std::string> names;
+    for (const std::string& name : engine::files::List(dir_.path()))
+      if (name.starts_with(std::string(KeyValueStore::kFileName) + ".corrupt-")) names.push_back(name);
+    return names;
+  };
+  const std::string garbage(3000, 'G');
+  ASSERT_TRUE(engine::files::WriteAtomic(file(), garbage));
+  ASSERT_TRUE(engine::files::WriteAtomic(dir_.path() / "PlayerData.data", std::string_view("a save")));
+  {
+    LogCapture capture;
+    KeyValueStore store;
+    EXPECT_EQ(store.OpenOrRecover(dir_.path()), KeyValueStore::Opened::Replaced);
+    EXPECT_TRUE(store.IsOpen());
+    EXPECT_EQ(capture.Count(LogType::Error), 1u) << capture.Describe();
+    store.SetInt("k", 3);
+    EXPECT_TRUE(store.Save());
+  }
+  ASSERT_EQ(asides().size(), 1u);
+  EXPECT_EQ(engine::files::ReadAllText(dir_.path() / asides()[0]), garbage);
+
+  {
+    // Another connection holds the write lock for as long as the store waits.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture capture;
+    KeyValueStore store;
+    EXPECT_EQ(store.OpenOrRecover(dir_.path()), KeyValueStore::Opened::InMemory);
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_EQ(capture.Count(LogType::Warning), 1u) << capture.Describe();
+    EXPECT_EQ(capture.Count(LogType::Error), 0u) << capture.Describe();
+    store.SetInt("k", 5);
+    EXPECT_EQ(store.GetInt("k"), 5);
+    EXPECT_FALSE(store.Save());
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  }
+  EXPECT_EQ(asides().size(), 1u) << "a locked store is not moved";
+  KeyValueStore store;
+  EXPECT_EQ(store.OpenOrRecover(dir_.path()), KeyValueStore::Opened::Existing);
+  EXPECT_EQ(store.GetInt("k"), 3);
+  store.Close();
+
+  // A FIFO in its place would block SQLite's open.
+  std::filesystem::remove(file());
+  ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+  EXPECT_EQ(store.OpenOrRecover(dir_.path()), KeyValueStore::Opened::Replaced);
+  EXPECT_EQ(asides().size(), 2u);
+  EXPECT_EQ(engine::files::ReadAllText(dir_.path() / "PlayerData.data"), "a save") << "saves are never touched";
 }

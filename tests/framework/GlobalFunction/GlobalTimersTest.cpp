@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,7 +55,10 @@ class GlobalChores : public fwtest::FrameworkFixture {
     services().SaveData = [this] { mainSaves.push_back(Now()); };
     services().SaveBackUpData = [this] { backupSaves.push_back(Now()); };
     services().MaxHangUpTime = [] { return std::optional<int>(5); };
-    services().ShowHangUpPanel = [this] { ++hangUpShown; };
+    services().ShowHangUpPanel = [this] {
+      ++hangUpShown;
+      return hangUpOpens;
+    };
     services().ShowInAppReview = [this] { ++reviewShown; };
   }
 
@@ -65,6 +69,7 @@ class GlobalChores : public fwtest::FrameworkFixture {
   std::vector<std::string> events;
   std::vector<long> mainSaves, backupSaves;
   int hangUpShown = 0;
+  bool hangUpOpens = true;
   int reviewShown = 0;
 };
 
@@ -155,6 +160,39 @@ TEST_F(GlobalChores, AKeyPressRestartsTheIdleCountAndNoLimitMeansNoPanel) {
   services().MaxHangUpTime = [] { return std::optional<int>(); };  // constants missing
   engine.RunFor(400.0);
   EXPECT_EQ(hangUpShown, 0);
+}
+
+// A screen that cannot open (its bundle or the UI root damaged) leaves no 1 % speed behind:
+// full speed at once, and the watch counts anew; a limit of zero or less turns it off.
+TEST_F(GlobalChores, AnIdleScreenThatCannotOpenRestoresTheSpeedAndRearms) {
+  GlobalFunction& g = gf();
+  hangUpOpens = false;
+  engine.RunFor(300.5);
+  EXPECT_EQ(hangUpShown, 1);
+  EXPECT_FALSE(GlobalFunction::isOpenHangPanel);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_LT(g.HangUpTime, 1.0f);
+  engine.RunFor(301.0);
+  EXPECT_EQ(hangUpShown, 2) << "the next idle stretch tries again";
+  services().ShowHangUpPanel = nullptr;
+  engine.RunFor(300.0);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "nothing to show it: the same";
+
+  for (int limit : {0, -3}) {
+    SCOPED_TRACE(limit);
+    services().ShowHangUpPanel = [this] {
+      ++hangUpShown;
+      return true;
+    };
+    services().MaxHangUpTime = [limit] { return std::optional<int>(limit); };
+    hangUpShown = 0;
+    engine.RunFor(30.0);
+    EXPECT_EQ(hangUpShown, 0);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  }
+  services().MaxHangUpTime = [] { return std::optional<int>(std::numeric_limits<int>::max()); };
+  engine.RunFor(30.0);
+  EXPECT_EQ(hangUpShown, 0) << "a huge limit does not overflow into a small one";
 }
 
 TEST_F(GlobalChores, ReviewPlayTimeCountsGameTimeUntilReviewedOrThirtyDays) {

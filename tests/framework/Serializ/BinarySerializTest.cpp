@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/nrbf/SampleGraph.hpp"
+#include "engine/platform/DataFolder.hpp"
 #include "engine/platform/Files.hpp"
 #include "framework/Serializ/BinarySerializ.hpp"
 #include "support/TempDir.hpp"
@@ -122,11 +123,21 @@ TEST(BinarySerializ, FailuresAreLoggedAndLeaveTheOldFile) {
   sample::Root bad;
   bad.name = "\xc3";
   BinarySerializ::SerializeObjUseThread(path, bad);  // cannot be serialised: dropped
-  BinarySerializ::SerializeObjUseThread((dir.path() / "no-such-folder" / "x.data").string(), Numbered(2));
+  const std::string unwritable = (dir.path() / "no-such-folder" / "x.data").string();
+  BinarySerializ::SerializeObjUseThread(unwritable, Numbered(2));
   BinarySerializ::Flush();
   EXPECT_EQ(FileBytes(path), before);
   EXPECT_EQ(log.Count(engine::LogType::Error), 2u) << log.Describe();
   EXPECT_TRUE(log.ContainsSubstring(engine::LogType::Error, "写入存档文件失败:")) << log.Describe();
+
+  // The end of a run asks how the last write of its file went.
+  EXPECT_EQ(BinarySerializ::LastWriteError(path), std::nullopt) << "a refused graph is no write";
+  const std::optional<std::string> why = BinarySerializ::LastWriteError(unwritable);
+  ASSERT_TRUE(why.has_value());
+  EXPECT_NE(why->find("cannot create a temporary file"), std::string::npos) << *why;
+  std::filesystem::create_directories(dir.path() / "no-such-folder");
+  BinarySerializ::SerializeObj(unwritable, Numbered(3));
+  EXPECT_EQ(BinarySerializ::LastWriteError(unwritable), std::nullopt) << "a later good write clears it";
 }
 
 // A process killed in the middle of writing leaves either the old or the new
@@ -159,5 +170,55 @@ TEST(BinarySerializ, KillDuringWriteLeavesAReadableFile) {
     auto graph = BinarySerializ::BytesDeserializeToObj<sample::Root>(now, ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(graph->numbers->size(), 400000u);
+  }
+  // The killed writers' temporaries are what the next start clears away.
+  const auto temporaries = [&] {
+    size_t n = 0;
+    for (const std::string& name : engine::files::List(dir.path())) n += name.starts_with(".PlayerData.data.tmp");
+    return n;
+  };
+  engine::RemoveStaleTemporaries(dir.path(), std::filesystem::file_time_type::clock::now());
+  EXPECT_EQ(temporaries(), 0u);
+  EXPECT_EQ(FileBytes(path).size(), a.size()) << "the save itself stays";
+}
+
+// The writer keeps to the reader's limits: a graph with more records or array elements
+// than a reader accepts is not written (the old file stays, the failure is logged), and
+// a graph just inside them reads back.
+TEST(BinarySerializ, AGraphTheReaderWouldRefuseIsNotWritten) {
+  testsupport::TempDir dir;
+  const auto path = (dir.path() / "PlayerData.data").string();
+  BinarySerializ::SerializeObj(path, Numbered(1));
+  const std::vector<uint8_t> before = FileBytes(path);
+  const nrbf::Limits limits;
+  using Texts = nrbf::List<std::optional<std::string>>;
+  struct Case {
+    const char* name;
+    std::shared_ptr<Texts> texts;
+    bool written;
+  };
+  // Each string is a record of its own; a run of nulls is one record for many elements.
+  const Case cases[] = {
+      {"records inside", std::make_shared<Texts>(limits.maxRecords - 100, "s"), true},
+      {"too many records", std::make_shared<Texts>(limits.maxRecords, "s"), false},
+      {"too many elements", std::make_shared<Texts>(limits.maxElements + 1, std::nullopt), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sample::Root graph = Numbered(2);
+    graph.texts = c.texts;
+    engine::LogCapture log;
+    BinarySerializ::SerializeObjUseThread(path, graph);
+    BinarySerializ::Flush();
+    if (!c.written) {
+      EXPECT_EQ(FileBytes(path), before);
+      EXPECT_TRUE(log.ContainsSubstring(engine::LogType::Error, "a reader accepts")) << log.Describe();
+      continue;
+    }
+    bool ok = false;
+    std::shared_ptr<sample::Root> back = BinarySerializ::DeserializeObj<sample::Root>(path, ok);
+    ASSERT_TRUE(ok) << log.Describe();
+    EXPECT_EQ(back->texts->size(), c.texts->size());
+    BinarySerializ::SerializeObj(path, Numbered(1));
   }
 }
