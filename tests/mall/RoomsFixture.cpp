@@ -16,8 +16,7 @@ RoomsFixture::RoomsFixture() { SetConstants(0, 0, 0); }
 void RoomsFixture::SetConstants(int toPhoto, int toVending, int toWc, float queueTimeout) {
   PutTable("AppConst", R"({"bubbleCD": 30, "queueAngerEmo": 100, "toPhotoRoomCoe": )" + std::to_string(toPhoto) +
                            R"(, "GoToVendingRito": )" + std::to_string(toVending) + R"(, "liveGoToWcRito": )" +
-                           std::to_string(toWc) + R"(, "queueTimeCashCheck": )" + std::to_string(queueTimeout) +
-                           "}");
+                           std::to_string(toWc) + R"(, "queueTimeCashCheck": )" + std::to_string(queueTimeout) + "}");
 }
 
 void RoomsFixture::SetShopRooms(int n) {

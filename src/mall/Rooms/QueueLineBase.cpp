@@ -120,7 +120,8 @@ void QueueLineBase::FirstQueueAiExitEvent(AiBase_Move* aiLogic) {
   RemoveListed(_inQueueAiList, aiLogic);
   SyncList();
   for (const ListedAi& e : _inQueueAiList)
-    if (AiBase_Move* other = e.Get(); other && other->GetIsArrivedCheckPos()) other->SetQueueIndex(other->queueIndex - 1);
+    if (AiBase_Move* other = e.Get(); other && other->GetIsArrivedCheckPos())
+      other->SetQueueIndex(other->queueIndex - 1);
   if (aiLogic) aiLogic->SetIsArrivedCheckPos(false);
   LateMoveInNext(0);
 }

@@ -15,7 +15,8 @@ void RoomBase::Init(RoomState state, int roomIndex) {
   index = roomIndex;
   if (queueLineArr.empty()) {
     engine::Transform* child = transform()->Find("queueLine");
-    queueLineArr.push_back(engine::Ref<QueueLineBase>(child ? child->object()->GetComponent<QueueLineBase>() : nullptr));
+    queueLineArr.push_back(
+        engine::Ref<QueueLineBase>(child ? child->object()->GetComponent<QueueLineBase>() : nullptr));
   }
   if (!roomPathArr.Resolve() && transform()->childCount() > 1)
     roomPathArr = transform()->GetChild(1)->object()->GetComponent<RoomPathBase>();
@@ -54,7 +55,8 @@ void RoomLevelBase::OnInit(int roomIndex) {
   }
   if (t->childCount() > 0 && t->GetChild(0)->childCount() > 0) {
     engine::Transform* decorations = t->GetChild(0)->GetChild(0);
-    for (size_t i = 0; i < decorations->childCount(); ++i) decorationList.emplace_back(decorations->GetChild(i)->object());
+    for (size_t i = 0; i < decorations->childCount(); ++i)
+      decorationList.emplace_back(decorations->GetChild(i)->object());
   }
 }
 

@@ -44,9 +44,9 @@ std::string Chapter() { return std::to_string(Data()->data ? Data()->data->curCh
 }  // namespace
 
 void RoomMgrController::OnInit() {
-  constexpr RoomType kOrder[] = {RoomType::ShopRoom,  RoomType::Wc,       RoomType::vending,
-                                 RoomType::VIPRoom,   RoomType::CashCheck, RoomType::Promote,
-                                 RoomType::liveRoom,  RoomType::T_Stage,  RoomType::PhotoStudio};
+  constexpr RoomType kOrder[] = {RoomType::ShopRoom, RoomType::Wc,        RoomType::vending,
+                                 RoomType::VIPRoom,  RoomType::CashCheck, RoomType::Promote,
+                                 RoomType::liveRoom, RoomType::T_Stage,   RoomType::PhotoStudio};
   for (RoomType type : kOrder)
     if (RoomKindMgr* mgr = RoomKinds::Get(type)) mgr->Init();
   UnlockRoomWallMgr::Ins()->OnInit();

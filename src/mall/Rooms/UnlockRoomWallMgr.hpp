@@ -53,8 +53,7 @@ class UnlockRoomWallMgr : public Singleton<UnlockRoomWallMgr> {
          field("calssRoomWall", &UnlockRoomWallMgr::calssRoomWall),
          field("liveRoomWall", &UnlockRoomWallMgr::liveRoomWall), field("WcWall", &UnlockRoomWallMgr::WcWall),
          field("T_StageWall", &UnlockRoomWallMgr::T_StageWall),
-         field("waitOpenPlane", &UnlockRoomWallMgr::waitOpenPlane),
-         field("windowArr", &UnlockRoomWallMgr::windowArr),
+         field("waitOpenPlane", &UnlockRoomWallMgr::waitOpenPlane), field("windowArr", &UnlockRoomWallMgr::windowArr),
          field("parkingLot_Down", &UnlockRoomWallMgr::parkingLot_Down))
 };
 ENGINE_COMPONENT(UnlockRoomWallMgr, engine::Component, "Tovik")

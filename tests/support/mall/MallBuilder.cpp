@@ -15,9 +15,7 @@ void TestRoom::CheckQueueLine(AiBase_Move* ai) {
   if (Tovik::QueueLineBase* line = GetQueueLine(0)) line->ToCheckPos(ai);
 }
 
-void TestPath::SetCurMaxSitCount() {
-  maxAiCount = openSeats < 0 ? static_cast<int>(sitPosArr.size()) : openSeats;
-}
+void TestPath::SetCurMaxSitCount() { maxAiCount = openSeats < 0 ? static_cast<int>(sitPosArr.size()) : openSeats; }
 
 void TestPath::ExitDoor(AiBase_Move* ai) {
   std::erase_if(seated, [ai](const engine::Ref<AiBase_Move>& s) { return s.Resolve() == ai; });
@@ -59,7 +57,7 @@ Tovik::RoomBase* TestKindMgr::GetRoom(int index) { return Room(index); }
 
 TestRoom* TestKindMgr::Room(int index) const {
   return index >= 0 && static_cast<size_t>(index) < rooms.size() ? rooms[static_cast<size_t>(index)].Resolve()
-                                                                  : nullptr;
+                                                                 : nullptr;
 }
 
 std::vector<std::string> TestKindMgr::Take() {
