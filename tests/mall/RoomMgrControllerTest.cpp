@@ -35,9 +35,9 @@ namespace {
 using Tovik::AiBase_Move;
 using Tovik::RoomType;
 
-constexpr RoomType kKinds[] = {RoomType::ShopRoom, RoomType::Wc,       RoomType::vending,
+constexpr RoomType kKinds[] = {RoomType::ShopRoom, RoomType::Wc,        RoomType::vending,
                                RoomType::VIPRoom,  RoomType::CashCheck, RoomType::liveRoom,
-                               RoomType::Promote,  RoomType::T_Stage,  RoomType::PhotoStudio};
+                               RoomType::Promote,  RoomType::T_Stage,   RoomType::PhotoStudio};
 
 const char* Name(RoomType type) {
   switch (type) {
@@ -129,7 +129,8 @@ const Row kRows[] = {
      "Promote.CheckQueueLine 3", 0},
     {"shop 8, photo", Entry::Exit, RoomType::ShopRoom, 8, 9, "pv", false, 8, 100, 100, 0,
      "PhotoStudio.CheckQueueLine 0", 1},
-    {"shop 8, vending", Entry::Exit, RoomType::ShopRoom, 8, 9, "pv", false, 8, 0, 100, 0, "vending.CheckQueueLine 0", 2},
+    {"shop 8, vending", Entry::Exit, RoomType::ShopRoom, 8, 9, "pv", false, 8, 0, 100, 0, "vending.CheckQueueLine 0",
+     2},
     {"shop 8, no saves draw nothing", Entry::Exit, RoomType::ShopRoom, 8, 9, "", false, 8, 100, 100, 0,
      "ShopRoom4_To_Door", 0},
     {"shop 5 of 6, both chances fail", Entry::Exit, RoomType::ShopRoom, 5, 6, "pv", false, 5, 0, 0, 0,
@@ -142,14 +143,14 @@ const Row kRows[] = {
     {"vending", Entry::Exit, RoomType::vending, 0, 6, "pv", false, 0, 100, 100, 0, "ShopRoom4_To_Door", 0},
     {"cash check", Entry::Exit, RoomType::CashCheck, 0, 6, "", false, 3, 0, 0, 0, "Door_To_ShopRoom1", 0},
     {"live room, toilets", Entry::Exit, RoomType::liveRoom, 4, 6, "w", false, 0, 0, 0, 100, "Wc.CheckQueueLine 0", 1},
-    {"live room, 6 shops", Entry::Exit, RoomType::liveRoom, 4, 6, "", false, 0, 0, 0, 100,
-     "ShopRoom.CheckQueueLine 5", 0},
+    {"live room, 6 shops", Entry::Exit, RoomType::liveRoom, 4, 6, "", false, 0, 0, 0, 100, "ShopRoom.CheckQueueLine 5",
+     0},
     {"live room, photo", Entry::Exit, RoomType::liveRoom, 4, 5, "wp", false, 0, 100, 0, 0,
      "PhotoStudio.CheckQueueLine 0", 2},
     {"live room 4, vending", Entry::Exit, RoomType::liveRoom, 4, 5, "v", false, 4, 0, 100, 0,
      "vending.CheckQueueLine 0", 1},
-    {"live room 3 never vends", Entry::Exit, RoomType::liveRoom, 4, 5, "v", false, 3, 0, 100, 0,
-     "ShopRoom4_To_Door", 0},
+    {"live room 3 never vends", Entry::Exit, RoomType::liveRoom, 4, 5, "v", false, 3, 0, 100, 0, "ShopRoom4_To_Door",
+     0},
     {"live room, from shop 5", Entry::Exit, RoomType::liveRoom, 5, 5, "", false, 0, 0, 0, 0, "ShopRoom5_To_Door", 0},
     {"promote lane success", Entry::Exit, RoomType::Promote, 8, 9, "t", true, 1, 0, 0, 0, "Promote_To_CashCheck2", 0},
     {"promote 3 success, runway built", Entry::Exit, RoomType::Promote, 8, 9, "t", true, 3, 0, 0, 0,
@@ -157,20 +158,19 @@ const Row kRows[] = {
     {"promote 3 success, no runway: the runway rule", Entry::Exit, RoomType::Promote, 8, 9, "p", true, 3, 100, 0, 0,
      "PhotoStudio.CheckQueueLine 0", 1},
     {"promote failed", Entry::Exit, RoomType::Promote, 8, 9, "", false, 3, 100, 100, 0, "ShopRoom_To_Door", 0},
-    {"runway, nothing else built", Entry::Exit, RoomType::T_Stage, 8, 9, "", false, 0, 100, 100, 0,
-     "ShopRoom4_To_Door", 0},
+    {"runway, nothing else built", Entry::Exit, RoomType::T_Stage, 8, 9, "", false, 0, 100, 100, 0, "ShopRoom4_To_Door",
+     0},
     {"photo studio, vending", Entry::Exit, RoomType::PhotoStudio, 8, 9, "v", false, 0, 0, 100, 0,
      "vending.CheckQueueLine 0", 1},
-    {"photo studio, no vending", Entry::Exit, RoomType::PhotoStudio, 8, 9, "", false, 0, 0, 100, 0,
-     "ShopRoom4_To_Door", 0},
+    {"photo studio, no vending", Entry::Exit, RoomType::PhotoStudio, 8, 9, "", false, 0, 0, 100, 0, "ShopRoom4_To_Door",
+     0},
     {"VIP room", Entry::Exit, RoomType::VIPRoom, 0, 9, "", false, 0, 0, 0, 0, "ShopRoom_To_Door", 0},
     {"cash check 2 with 5 shops", Entry::CashCheck2, RoomType::CashCheck, 0, 5, "", false, 0, 0, 0, 0,
      "ShopRoom4_To_Door", 0},
     {"cash check 2 with 6 shops", Entry::CashCheck2, RoomType::CashCheck, 0, 6, "", false, 0, 0, 0, 0,
      "Wc.CheckQueueLine 0", 0},
     {"shop 9 of 9", Entry::CheckQueue, RoomType::ShopRoom, 9, 9, "", false, 0, 0, 0, 0, "ShopRoom_To_Door", 0},
-    {"shop 8 of 9", Entry::CheckQueue, RoomType::ShopRoom, 8, 9, "", false, 0, 0, 0, 0, "ShopRoom.CheckQueueLine 8",
-     0},
+    {"shop 8 of 9", Entry::CheckQueue, RoomType::ShopRoom, 8, 9, "", false, 0, 0, 0, 0, "ShopRoom.CheckQueueLine 8", 0},
     {"full shop 3 of 5", Entry::Full, RoomType::ShopRoom, 3, 5, "", false, 0, 0, 0, 0, "ShopRoom.CheckQueueLine 4", 0},
     {"full cash check", Entry::Full, RoomType::CashCheck, 3, 5, "", false, 0, 0, 0, 0, "CashCheck1_To_Door", 0},
     {"full promote", Entry::Full, RoomType::Promote, 3, 9, "pv", false, 0, 0, 0, 0, "ShopRoom4_To_Door", 2},
@@ -263,11 +263,11 @@ TEST_F(RoomMgrControllerTest, UpgradesAndSeatsGoOnlyToTheKindsThatHaveThem) {
     rooms->UpdateRoomLevel(type, 2);
     rooms->UnlockRoomSit(type, 2);
   }
-  EXPECT_EQ(Calls(), (std::vector<std::string>{
-                         "ShopRoom.UpdateRoomLevel 2", "ShopRoom.UnlockRoomSit 2", "Wc.UpdateRoomLevel 2",
-                         "Wc.UnlockRoomSit 2", "vending.UpdateRoomLevel 2", "vending.UnlockRoomSit 2",
-                         "liveRoom.UpdateRoomLevel 2", "liveRoom.UnlockRoomSit 2", "PhotoStudio.UpdateRoomLevel 2",
-                         "PhotoStudio.UnlockRoomSit 2"}));
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"ShopRoom.UpdateRoomLevel 2", "ShopRoom.UnlockRoomSit 2", "Wc.UpdateRoomLevel 2",
+                                      "Wc.UnlockRoomSit 2", "vending.UpdateRoomLevel 2", "vending.UnlockRoomSit 2",
+                                      "liveRoom.UpdateRoomLevel 2", "liveRoom.UnlockRoomSit 2",
+                                      "PhotoStudio.UpdateRoomLevel 2", "PhotoStudio.UnlockRoomSit 2"}));
 }
 
 TEST_F(RoomMgrControllerTest, TheRunwayAdmitsWhateverItsManagerSays) {

@@ -50,7 +50,7 @@ TEST_F(UnlockRoomWallMgrTest, AStartWithFiveShopRooms) {
   for (int i : {0, 1, 2, 3, 9}) EXPECT_FALSE(Plane(i)) << i;
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(On(walls->calssRoom[static_cast<size_t>(i)]));
   EXPECT_FALSE(On(walls->calssRoom[5]));
-  EXPECT_TRUE(On(walls->calssRoomWall[1]));   // the first two walls stay
+  EXPECT_TRUE(On(walls->calssRoomWall[1]));  // the first two walls stay
   EXPECT_FALSE(On(walls->calssRoomWall[2]));
   EXPECT_FALSE(On(walls->windowArr[0]));
 

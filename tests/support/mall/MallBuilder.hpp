@@ -21,8 +21,9 @@ namespace testmall {
 // A room of any kind: its queue takes whoever the dispatcher sends.
 class TestRoom : public Tovik::RoomBase {
  public:
-  std::vector<Tovik::RoomState> states;
-  void SetState(Tovik::RoomState state) override { states.push_back(state); }
+  // Each SetState, with the state the room held when it came.
+  std::vector<std::pair<Tovik::RoomState, Tovik::RoomState>> states;
+  void SetState(Tovik::RoomState state) override { states.emplace_back(state, roomState); }
   void CheckQueueLine(Tovik::AiBase_Move* ai) override;
 };
 ENGINE_COMPONENT(TestRoom, Tovik::RoomBase, "testmall")
