@@ -163,5 +163,20 @@ TEST_F(RoomPathTest, AShellSpawnedAgainWhileListedReadsAsGone) {
   EXPECT_EQ(line.GetQueueCount(), 0);
 }
 
+TEST_F(RoomPathTest, AShellGoneInsideGivesBackItsPlaceAndSeat) {
+  testmall::TestPath& path = mall.Path(RoomType::ShopRoom, 0);
+  AiBase_Move* gone = NewAi();
+  path.EnterDoor(gone);
+  testmall::Arrive(*gone);
+  ASSERT_EQ(gone->queueIndex, 0);
+  path.StudyingList[0].spawn += 1;  // as if the pool had handed the shell out again
+  AiBase_Move* next = NewAi();
+  path.EnterDoor(next);
+  EXPECT_EQ(path.CurAiCount, 1);
+  EXPECT_EQ(path.GetAllCustomer(), std::vector<AiBase_Move*>{next});
+  testmall::Arrive(*next);
+  EXPECT_EQ(next->queueIndex, 0);
+}
+
 }  // namespace
 }  // namespace malltest

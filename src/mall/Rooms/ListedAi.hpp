@@ -18,6 +18,8 @@ class AiBase_Move;
 struct ListedAi {
   engine::Ref<AiBase_Move> ai;
   uint64_t spawn = 0;
+  // The seat a room's path gave him, so a shell gone inside gives it back.
+  int seat = -1;
 
   static ListedAi Of(AiBase_Move* a);
   // Null when the shell is gone or has been spawned again since.

@@ -43,9 +43,14 @@ RoomPathBase::Nodes RoomPathBase::SetTransArr(const engine::Transform* parent, c
 
 void RoomPathBase::EnterDoor(AiBase_Move* ai) {
   if (!ai) return;
-  const size_t before = StudyingList.size();
+  // A shell despawned inside gives back his place and his seat.
+  for (const ListedAi& e : StudyingList) {
+    if (e.Get()) continue;
+    --CurAiCount;
+    if (e.seat >= 0 && static_cast<size_t>(e.seat) < isCanComeIn.size())
+      isCanComeIn[static_cast<size_t>(e.seat)] = true;
+  }
   PruneGone(StudyingList);
-  CurAiCount -= static_cast<int>(before - StudyingList.size());
   if (!IsListed(StudyingList, ai)) StudyingList.push_back(ListedAi::Of(ai));
   ++CurAiCount;
   ai->SetQueueIndex(-1);
@@ -64,6 +69,8 @@ void RoomPathBase::EnterDoorEvent(AiBase_Move* ai) {
   for (size_t i = 0; i < isCanComeIn.size(); ++i) {
     if (!isCanComeIn[i]) continue;
     isCanComeIn[i] = false;
+    for (ListedAi& e : StudyingList)
+      if (e.Is(ai)) e.seat = static_cast<int>(i);
     GoToSit(static_cast<int>(i), ai);
     return;
   }
