@@ -26,10 +26,12 @@
 #include "mall/Actors/AiStudent_Move.hpp"
 #include "mall/Actors/BodyPartsCol.hpp"
 #include "mall/Actors/CarAi.hpp"
+#include "mall/Rooms/RoomMgrController.hpp"
 #include "mall/Scene/WordUIMgr.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/TempDir.hpp"
+#include "support/mall/MallBuilder.hpp"
 
 namespace malltest {
 namespace {
@@ -157,6 +159,34 @@ TEST_F(PackedActors, EveryCarDrivesAndTheSceneHelpersWork) {
   speed->OnInit();
   engine.Run(61);
   EXPECT_TRUE(log.Messages(engine::LogType::Error).empty()) << log.Describe();
+}
+
+TEST_F(PackedActors, TheDispatcherStartsEveryKindThenLoadsTheSceneObjects) {
+  // Spy managers for every kind, noting into one list.
+  std::vector<std::string> order;
+  std::vector<std::unique_ptr<testmall::TestKindMgr>> kinds;
+  for (int k = 1; k <= 9; ++k) {
+    auto mgr = std::make_unique<testmall::TestKindMgr>();
+    mgr->type = static_cast<Tovik::RoomType>(k);
+    testmall::TestKindMgr* raw = mgr.get();
+    Tovik::RoomKinds::Register(mgr->type, [raw, &order, k] {
+      order.push_back(std::to_string(k));
+      return raw;
+    });
+    kinds.push_back(std::move(mgr));
+  }
+  Tovik::RoomMgrController::Ins()->OnInit();
+  for (int k = 1; k <= 9; ++k) Tovik::RoomKinds::Register(static_cast<Tovik::RoomType>(k), nullptr);
+  // ShopRoom, Wc, vending, VIPRoom, CashCheck, Promote, liveRoom, T_Stage, PhotoStudio.
+  EXPECT_EQ(order, (std::vector<std::string>{"1", "2", "3", "4", "5", "7", "6", "8", "9"}));
+  for (const auto& mgr : kinds) EXPECT_EQ(mgr->calls, std::vector<std::string>{"Init"});
+  engine::Object* house = engine::Object::Find("WishHouse");
+  ASSERT_NE(house, nullptr);
+  EXPECT_EQ(house->tag, "WishHouse");
+  ASSERT_EQ(house->transform()->childCount(), 1u);
+  EXPECT_EQ(house->transform()->GetChild(0)->object()->name, "WishHouseDownTime");
+  EXPECT_EQ(house->transform()->GetChild(0)->object()->tag, "WishHouse");
+  EXPECT_NE(engine::Object::Find("SpeedUpUI"), nullptr);
 }
 
 }  // namespace

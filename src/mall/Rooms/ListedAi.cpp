@@ -1,0 +1,54 @@
+#include "mall/Rooms/ListedAi.hpp"
+
+#include <algorithm>
+
+#include "framework/Pool/PoolMgr.hpp"
+#include "mall/Actors/AiBase_Move.hpp"
+
+namespace Tovik {
+
+namespace {
+
+uint64_t SpawnOf(const AiBase_Move* a) { return PoolMgr::Ins()->SpawnCount(a->transform()); }
+
+}  // namespace
+
+ListedAi ListedAi::Of(AiBase_Move* a) { return a ? ListedAi{engine::Ref<AiBase_Move>(a), SpawnOf(a)} : ListedAi{}; }
+
+AiBase_Move* ListedAi::Get() const {
+  AiBase_Move* a = ai.Resolve();
+  if (!a || SpawnOf(a) != spawn) return nullptr;
+  return a;
+}
+
+bool ListedAi::Is(const AiBase_Move* a) const { return a && Get() == a; }
+
+bool PruneGone(ListedAiList& list) {
+  const size_t before = list.size();
+  std::erase_if(list, [](const ListedAi& e) { return e.Get() == nullptr; });
+  return list.size() != before;
+}
+
+bool RemoveListed(ListedAiList& list, const AiBase_Move* a) {
+  auto it = std::find_if(list.begin(), list.end(), [a](const ListedAi& e) { return e.Is(a); });
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
+
+bool IsListed(const ListedAiList& list, const AiBase_Move* a) {
+  return std::any_of(list.begin(), list.end(), [a](const ListedAi& e) { return e.Is(a); });
+}
+
+void WalkPoints(AiBase_Move* ai, const std::shared_ptr<const std::vector<engine::Vec3>>& points,
+                std::function<void(AiBase_Move*)> action) {
+  if (!ai) return;
+  if (!points || points->empty()) {
+    if (action) action(ai);
+    return;
+  }
+  ai->m_curIndex = 0;
+  ai->SetAiTarget(points, std::move(action));
+}
+
+}  // namespace Tovik
