@@ -105,9 +105,9 @@ void StoreSDkMgr::BuyGoods(StoreType _goods, StoreGrantFunc success, StoreFailAc
 
 std::string StoreSDkMgr::EventValue(StoreType _goods) {
   static const std::array<const char*, 14> kValues = {
-      "purchase_noad_1",      "purchase_manager_1",   "purchase_supermgr_1",  "purchase_gift_1",
-      "purchase_gift_2",      "purchase_gift_3",      "purchase_diamond_1",   "purchase_diamond_2",
-      "purchase_diamond_3",   "purchase_diamond_4",   "purchase_diamond_5",   "purchase_luckyCoin_1",
+      "purchase_noad_1",      "purchase_manager_1",   "purchase_supermgr_1", "purchase_gift_1",
+      "purchase_gift_2",      "purchase_gift_3",      "purchase_diamond_1",  "purchase_diamond_2",
+      "purchase_diamond_3",   "purchase_diamond_4",   "purchase_diamond_5",  "purchase_luckyCoin_1",
       "purchase_luckyCoin_2", "purchase_luckyCoin_3",
   };
   const auto index = static_cast<size_t>(_goods);

@@ -7,8 +7,7 @@
 
 namespace fronttest {
 
-FrontFixture::FrontFixture()
-    : savedSystems_(Tovik::SystemsServices::Get()), savedGame_(Tovik::GameServices::Get()) {
+FrontFixture::FrontFixture() : savedSystems_(Tovik::SystemsServices::Get()), savedGame_(Tovik::GameServices::Get()) {
   Mgr().data = NewGame();
   Tovik::LanguageData texts;
   for (int row = 1; row <= 14; ++row) texts._languageData[42].push_back("t42-" + std::to_string(row));

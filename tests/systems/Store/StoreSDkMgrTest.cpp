@@ -73,13 +73,20 @@ std::vector<Delivery> Matrix() {
       {0, {.adsFree = true, .tipRow = 7}, {.adsFree = true}},
       {1, {.admin = true, .tipRow = 8}, {.admin = true}},
       {2, {.director = true, .tipRow = 9}, {.director = true}},
-      {3, {.gift = {true, false, false}, .goldFactor = 1.5f, .jewels = 100, .tipRow = 11},
+      {3,
+       {.gift = {true, false, false}, .goldFactor = 1.5f, .jewels = 100, .tipRow = 11},
        {.gift = {true, false, false}}},
       {4,
-       {.adsFree = true, .admin = true, .director = true, .gift = {false, true, false}, .goldFactor = 2.5f,
-        .jewels = 200, .tipRow = 11},
+       {.adsFree = true,
+        .admin = true,
+        .director = true,
+        .gift = {false, true, false},
+        .goldFactor = 2.5f,
+        .jewels = 200,
+        .tipRow = 11},
        {.adsFree = true, .admin = true, .director = true, .gift = {false, true, false}}},
-      {5, {.gift = {false, false, true}, .goldFactor = 3.5f, .jewels = 300, .fruit = 50, .tipRow = 11},
+      {5,
+       {.gift = {false, false, true}, .goldFactor = 3.5f, .jewels = 300, .fruit = 50, .tipRow = 11},
        {.gift = {false, false, true}}},
   };
   for (int k = 1; k <= 5; ++k)  // the bonus only with the first delivery
@@ -117,9 +124,9 @@ TEST_F(Store, EveryDeliveryGrantsOnceOrEveryTimeAndTipsOnlyOnceTheSceneHasBegun)
         EXPECT_EQ(Mgr().GetGold(-1) - gold, want->goldFactor > 0 ? paid : engine::BigInteger(0));
         EXPECT_EQ(Mgr().GetJewel() - jewels, want->jewels);
         EXPECT_EQ(Mgr().GetfashionFruit() - fruit, want->fruit);
-        const std::vector<std::string> tip =
-            begun && want->tipRow ? std::vector<std::string>{"t42-" + std::to_string(want->tipRow)}
-                                  : std::vector<std::string>{};
+        const std::vector<std::string> tip = begun && want->tipRow
+                                                 ? std::vector<std::string>{"t42-" + std::to_string(want->tipRow)}
+                                                 : std::vector<std::string>{};
         EXPECT_EQ(tips, tip);
       }
     }
@@ -131,8 +138,9 @@ TEST_F(Store, ARestoreLogsItsStepsAndARefusedOneSaysWhy) {
   EXPECT_TRUE(StoreSDkMgr::RestorePurchases(Product("p2")));
   EXPECT_FALSE(StoreSDkMgr::RestorePurchases(Product("p15")));
   const std::vector<std::string> lines = Lines();
-  const std::vector<std::string> want = {"E 恢复购买待处理", "E ### 游戏内开始恢复流程_p2_2", "I ### 游戏内恢复超级经理",
-                                         "E 恢复购买待处理", "E ### 游戏内开始恢复流程_p15_15"};
+  const std::vector<std::string> want = {"E 恢复购买待处理", "E ### 游戏内开始恢复流程_p2_2",
+                                         "I ### 游戏内恢复超级经理", "E 恢复购买待处理",
+                                         "E ### 游戏内开始恢复流程_p15_15"};
   ASSERT_GE(lines.size(), want.size() + 1);
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5), want);
   EXPECT_NE(lines[5].find("p15"), std::string::npos);
@@ -191,7 +199,8 @@ TEST_F(Store, TheStoresDiscountTextRoundsAMidpointToEven) {
     float mul;
     const char* text;
   };
-  for (const Case& c : std::vector<Case>{{"0.25", 2.0f, "USD0.12"}, {"0.75", 2.0f, "USD0.38"}, {"10", 4.0f, "USD2.5"}}) {
+  for (const Case& c :
+       std::vector<Case>{{"0.25", 2.0f, "USD0.12"}, {"0.75", 2.0f, "USD0.38"}, {"10", 4.0f, "USD2.5"}}) {
     List({{"p3", "x", "USD", c.price}});
     EXPECT_EQ(StoreSDkMgr::GetDiscountPrice(StoreType::S_Gift1, c.mul), c.text) << c.price;
   }
@@ -222,12 +231,18 @@ TEST_F(Store, BuyingHandsTheProductIdAndBothActionsToThePurchaseService) {
 TEST_F(Store, ThePurchaseEventNamesTheProductAndGoldPacksSendEmpty) {
   for (int index : {0, 1, 2, 3, 4, 5, 6, 10, 11, 13, 14, 16, 17}) StoreSDkMgr::SendEvent(static_cast<StoreType>(index));
   const std::vector<std::string> want = {
-      "event_purchase purchase_id purchase_noad_1",      "event_purchase purchase_id purchase_manager_1",
-      "event_purchase purchase_id purchase_supermgr_1",  "event_purchase purchase_id purchase_gift_1",
-      "event_purchase purchase_id purchase_gift_2",      "event_purchase purchase_id purchase_gift_3",
-      "event_purchase purchase_id purchase_diamond_1",   "event_purchase purchase_id purchase_diamond_5",
-      "event_purchase purchase_id purchase_luckyCoin_1", "event_purchase purchase_id purchase_luckyCoin_3",
-      "event_purchase purchase_id ",                     "event_purchase purchase_id ",
+      "event_purchase purchase_id purchase_noad_1",
+      "event_purchase purchase_id purchase_manager_1",
+      "event_purchase purchase_id purchase_supermgr_1",
+      "event_purchase purchase_id purchase_gift_1",
+      "event_purchase purchase_id purchase_gift_2",
+      "event_purchase purchase_id purchase_gift_3",
+      "event_purchase purchase_id purchase_diamond_1",
+      "event_purchase purchase_id purchase_diamond_5",
+      "event_purchase purchase_id purchase_luckyCoin_1",
+      "event_purchase purchase_id purchase_luckyCoin_3",
+      "event_purchase purchase_id ",
+      "event_purchase purchase_id ",
       "event_purchase purchase_id ",
   };
   EXPECT_EQ(events, want);
