@@ -22,6 +22,9 @@ FrontFixture::FrontFixture() : savedSystems_(Tovik::SystemsServices::Get()), sav
                                                 const std::string& value) {
     events.push_back(name + " " + key + " " + value);
   };
+  // The analytics sender's idle watch would slow game time to a crawl at once
+  // under the small test constants.
+  Tovik::GameServices::Get().MaxHangUpTime = nullptr;
   log.Clear();
 }
 
