@@ -41,10 +41,9 @@ class AdsGate : public fronttest::FrontFixture {
   }
   // A request whose actions add their names to ran.
   void Request(const std::string& name, AdsType type = AdsType::ad_tycoon1, bool withFail = true) {
-    PlayAdsMgr::Ins()->PlayAd([this, name] { ran.push_back(name); },
-                              withFail ? PlayAdsMgr::Action([this, name] { ran.push_back(name + " failed"); })
-                                       : PlayAdsMgr::Action(),
-                              type);
+    PlayAdsMgr::Ins()->PlayAd(
+        [this, name] { ran.push_back(name); },
+        withFail ? PlayAdsMgr::Action([this, name] { ran.push_back(name + " failed"); }) : PlayAdsMgr::Action(), type);
   }
   int32_t& Count(size_t i) { return (*Mgr().data->playAdsNum)[i]; }
 
@@ -100,8 +99,8 @@ TEST_F(AdsGate, RewardedTotalsOneSixTenFifteenAndTwentyAreReportedBeforeTheAdver
 
 TEST_F(AdsGate, EveryAdvertKindSendsItsValueAndOthersSendEmpty) {
   const std::vector<std::pair<int, std::string>> cases = {
-      {0, "ad_reporter_1"},  {2, "ad_passenger_1"},    {3, "ad_promotion_1"}, {7, "ad_freeDiamond_1"},
-      {8, "ad_offline_1"},   {9, "ad_doubleProfit_1"}, {10, "ad_dailyGift_1"}, {11, ""},
+      {0, "ad_reporter_1"}, {2, "ad_passenger_1"},    {3, "ad_promotion_1"},  {7, "ad_freeDiamond_1"},
+      {8, "ad_offline_1"},  {9, "ad_doubleProfit_1"}, {10, "ad_dailyGift_1"}, {11, ""},
   };
   Count(3) = 30;  // past the reported totals
   for (const auto& [type, value] : cases) {

@@ -232,3 +232,15 @@ TEST_F(Robots, AShortNamePoolIsRefilledOnceWithOneError) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player data reaches the robots through its table of parts: asking for
+// the list of a save without robots makes them.
+TEST_F(Robots, ThePlayerDataMakesTheRobotsWhenAskedForThem) {
+  const Tovik::SaveList<Tovik::SaveRef<RobotData>> robots = Mgr().GetRobotDataList();
+  ASSERT_TRUE(robots);
+  EXPECT_EQ(robots->size(), 100u);
+}
+
+}  // namespace
