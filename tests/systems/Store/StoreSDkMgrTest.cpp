@@ -115,6 +115,7 @@ TEST_F(Store, EveryDeliveryGrantsOnceOrEveryTimeAndTipsOnlyOnceTheSceneHasBegun)
         const engine::BigInteger paid =
             Tovik::GlobalFunction::Multiplication(Mgr().GetShoppingMallRevenue(-1), want->goldFactor);
 
+        if (want->goldFactor > 0) ASSERT_GT(paid, engine::BigInteger(0)) << "the mall earns nothing to scale";
         EXPECT_EQ(StoreSDkMgr::RestorePurchases(product), want->answer);
         Tovik::StoreDataSave& store = *Mgr().GetStoreData();
         EXPECT_EQ(store.buyAdsFree, want->adsFree);
