@@ -23,6 +23,7 @@ std::vector<std::string_view> MallServices::EmptyParts() const {
   note(SkillBonusMgr_GetPhotoStudioRevenue, "SkillBonusMgr_GetPhotoStudioRevenue");
   note(SkillBonusMgr_GetVendingRevenue, "SkillBonusMgr_GetVendingRevenue");
   note(TipsMgr_ShowUnlockRoomTips, "TipsMgr_ShowUnlockRoomTips");
+  note(StoreSDkMgr_SignSDK, "StoreSDkMgr_SignSDK");
   return empty;
 }
 

@@ -40,6 +40,10 @@ struct MallServices {
   std::function<void(TagType roomType, const std::string& iconName, const std::string& roomName,
                      const std::string& tipsText)>
       TipsMgr_ShowUnlockRoomTips;
+  // ---- the store grants (game systems): the chapter scene's start-up starts
+  // the purchase service with the grant of purchases delivered outside a
+  // purchase in progress, before it sets GameBegin.
+  std::function<void()> StoreSDkMgr_SignSDK;
 
   static MallServices& Get();
   // The names of the parts nobody installed, in declaration order.

@@ -3,7 +3,9 @@
 // table is copied, given these parts and stored, so no other part is lost.
 #include "mall/MallServices.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
+#include "systems/Arena/RobotMgr.hpp"
 #include "systems/Bonus/SkillBonusMgr.hpp"
+#include "systems/Store/StoreSDkMgr.hpp"
 #include "systems/Tips/TipsMgr.hpp"
 
 namespace Tovik {
@@ -17,6 +19,7 @@ void InstallPlayerData() {
     TipsMgr::Ins()->SetResEff(id, amount);
   };
   services.TipsMgr_UnlockAvatar = [](int avatarId) { TipsMgr::Ins()->UnlockAvatar(avatarId); };
+  services.RobotMgr_OnInit = [] { RobotMgr::OnInit(); };
   PlayerDataMgr::SetServices(std::move(services));
   PlayerDataMgr::SetShopRoomRevenue([](int classRoomID) { return Bonus().GetShopRoomRevenue(classRoomID); });
 }
@@ -35,6 +38,7 @@ void InstallMall() {
                                        const std::string& tipsText) {
     TipsMgr::Ins()->ShowUnlockRoomTips(roomType, iconName, roomName, tipsText);
   };
+  mall.StoreSDkMgr_SignSDK = [] { StoreSDkMgr::SignSDK(); };
 }
 
 const bool kInstalled = [] {

@@ -30,6 +30,8 @@ std::vector<std::string_view> SystemsServices::EmptyParts() const {
   note(FacebookMgr_Share, "FacebookMgr_Share");
   note(GoogleAdsConsentManager_SetPrivacyButton, "GoogleAdsConsentManager_SetPrivacyButton");
   note(QuenorSDKUtilsMgr_EmailFeed, "QuenorSDKUtilsMgr_EmailFeed");
+  // The store window.
+  note(StorePanel_Show, "StorePanel_Show");
   return empty;
 }
 

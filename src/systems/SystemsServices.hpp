@@ -21,6 +21,7 @@ namespace Tovik {
 
 // The tag kinds of tappable scene objects; the mall defines the values.
 enum class TagType : int32_t;
+enum class StoreType : int32_t;
 
 struct PlayerData;
 
@@ -103,6 +104,8 @@ struct SystemsServices {
   // click and is shown only while adverts may not be requested.
   std::function<void(engine::Button& button)> GoogleAdsConsentManager_SetPrivacyButton;
   std::function<void(const std::string& email)> QuenorSDKUtilsMgr_EmailFeed;
+  // ---- the store window (StorePanel), opened on the page of that product.
+  std::function<void(StoreType type)> StorePanel_Show;
 
   static SystemsServices& Get();
   // The names of the slots nobody installed, in declaration order.

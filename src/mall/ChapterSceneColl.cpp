@@ -1,0 +1,1 @@
+#include "mall/ChapterSceneColl.hpp"
