@@ -243,7 +243,10 @@ class PlayerDataMgr : public Singleton<PlayerDataMgr> {
   int GetCurAreaAvatarID();
   int GetChallengesNum();
   std::string GetPlayAreaName();
+  // The name as typed, made valid UTF-8 (U+FFFD for bad bytes) and cut to
+  // kArenaNameMaxLength code points: it is shown and saved as text.
   void SetPlayAreaName(const std::string& _name);
+  static constexpr size_t kArenaNameMaxLength = 32;
   // Spends one tower challenge; the first from a full count starts the refill clock.
   void BeginChallenge();
   SaveList<SaveRef<RobotData>> GetRobotDataList();

@@ -313,6 +313,19 @@ TEST_F(FeatureRecords, ArenaRecordAndRobots) {
   EXPECT_EQ(data().arenaTowerSave->arenaName, std::optional<std::string>(""));
   mgr().SetPlayAreaName("Mall");
   EXPECT_EQ(mgr().GetPlayAreaName(), "Mall");
+  // Typed text is cleaned where it enters: bad bytes become U+FFFD, the length is bounded.
+  const struct {
+    std::string typed, stored;
+  } names[] = {
+      {"bad \xff name", "bad \xEF\xBF\xBD name"},
+      {"\xc3", "\xEF\xBF\xBD"},
+      {"\xe0\xb8\x81\xc0\xaf", "\xe0\xb8\x81\xEF\xBF\xBD\xEF\xBF\xBD"},  // an overlong '/' after a Thai letter
+      {std::string(40, 'a'), std::string(Tovik::PlayerDataMgr::kArenaNameMaxLength, 'a')},
+  };
+  for (const auto& n : names) {
+    mgr().SetPlayAreaName(n.typed);
+    EXPECT_EQ(mgr().GetPlayAreaName(), n.stored);
+  }
   EXPECT_EQ(mgr().GetFakeAobotList(), nullptr);
   EXPECT_EQ(data().fakeAobotList->size(), 5u);
 

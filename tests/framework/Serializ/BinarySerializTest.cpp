@@ -106,10 +106,14 @@ TEST(BinarySerializ, BytesForTheCloudSave) {
   ASSERT_TRUE(ok);
   EXPECT_EQ(back->name, graph.name);
 
+  // A string that is not UTF-8 is saved cleaned, with the rest of the graph.
   engine::LogCapture log;
   graph.name = "\xff";
-  EXPECT_TRUE(BinarySerializ::ObjDeserializeToBytes(graph).empty());
-  EXPECT_TRUE(log.ContainsSubstring(engine::LogType::Error, "序列化Tovik.Root失败:")) << log.Describe();
+  bytes = BinarySerializ::ObjDeserializeToBytes(graph);
+  back = BinarySerializ::BytesDeserializeToObj<sample::Root>(bytes, ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(back->name, "\xEF\xBF\xBD");
+  EXPECT_EQ(log.Count(engine::LogType::Error), 1u) << log.Describe();
 }
 
 TEST(BinarySerializ, FailuresAreLoggedAndLeaveTheOldFile) {
@@ -119,13 +123,10 @@ TEST(BinarySerializ, FailuresAreLoggedAndLeaveTheOldFile) {
   const std::vector<uint8_t> before = FileBytes(path);
 
   engine::LogCapture log;
-  sample::Root bad;
-  bad.name = "\xc3";
-  BinarySerializ::SerializeObjUseThread(path, bad);  // cannot be serialised: dropped
   BinarySerializ::SerializeObjUseThread((dir.path() / "no-such-folder" / "x.data").string(), Numbered(2));
   BinarySerializ::Flush();
   EXPECT_EQ(FileBytes(path), before);
-  EXPECT_EQ(log.Count(engine::LogType::Error), 2u) << log.Describe();
+  EXPECT_EQ(log.Count(engine::LogType::Error), 1u) << log.Describe();
   EXPECT_TRUE(log.ContainsSubstring(engine::LogType::Error, "写入存档文件失败:")) << log.Describe();
 }
 

@@ -1,7 +1,8 @@
 // The game's save classes on the platform's own object-graph serializer.
 //   PlazaKeeper.exe write FILE   writes a game in progress
 //   PlazaKeeper.exe check FILE   reads FILE and prints what it holds, one fact a line
-// The assembly must be named PlazaKeeper: it is the library name of the game's classes.
+// Built as PlazaKeeper.exe its classes carry the game's own library name; built into
+// another assembly they show that any library name for them reads.
 using System;
 using System.Collections.Generic;
 using System.IO;
@@ -197,6 +198,7 @@ public static class Interop {
                       + " fountain=" + d.fountainSave.roomState + " bots=" + d.fakeAobotList.Length
                       + " guideRate=" + (d.gameGuideRate == null ? "null" : "set")
                       + " music=" + d.gameSettingSave.isMusicOn + " review=" + (d.playerInappReviewData != null));
+    Console.WriteLine("arena=" + (d.arenaTowerSave == null ? "(none)" : d.arenaTowerSave.arenaName));
   }
 
   public static int Main(string[] args) {
