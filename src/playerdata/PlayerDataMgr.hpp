@@ -69,6 +69,11 @@ class PlayerDataMgr : public Singleton<PlayerDataMgr> {
 
   // The chapter's record, or null; -1 is the current chapter.
   SaveRef<ChapterData> GetChapterData(int chapterID) const;
+  // The one chapter switch: adds the chapter's record when it is new and sets
+  // both PlayerData.curChapter and ModuleRequest.curChapterID, which the
+  // player data and the config tables read apart. A chapter the tables do not
+  // hold is logged and changes nothing.
+  void SetCurChapter(int chapterID);
 
   // The systems and panels told of changes (see PlayerDataServices).
   static void SetServices(PlayerDataServices services);

@@ -137,6 +137,8 @@ TEST_F(MonoSaveInterop, WeReadAndContinueThePlatformsSave) {
   EXPECT_EQ(c2.toiletSave->curTime, 8.5f);
   ASSERT_TRUE(c2.touchAdSave->Find(Tovik::TouchAdType::T_Celebration));
   EXPECT_EQ((*c2.touchAdSave->Find(Tovik::TouchAdType::T_Celebration))->touchAdState, Tovik::TouchAdState::inProgress);
+  ASSERT_TRUE(c2.touchAdSave->Find(Tovik::TouchAdType::T_Down)) << "the fourth kind closes the enumeration";
+  EXPECT_EQ((*c2.touchAdSave->Find(Tovik::TouchAdType::T_Down))->touchAdState, Tovik::TouchAdState::down);
   EXPECT_EQ((*c2.monsterEventList)[0]->eventState, Tovik::EventState::ES_SettlementOver);
   EXPECT_EQ((*c2.CashCheckSaveList->Find(0))->lv, 7);
   EXPECT_EQ(c2.taskSave->taskTime, 18.0f);
