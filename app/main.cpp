@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
                             .streamingAssetsPath = content / "streaming",
                             .temporaryCachePath = dataDir / "cache",
                             .resourcesRoot = content / "resources"});
-  engine::Application::Configure(engine::AppInfo{});
+  engine::Application::Configure(engine::AppInfo::FromEnvironment());
 
   size_t errors = 0;
   const int logId = engine::Log::Subscribe([&](const std::string& message, const std::string&, engine::LogType type) {
@@ -216,7 +216,8 @@ int main(int argc, char** argv) {
   Tovik::BinarySerializ::Flush();
   std::string saved = "no save";
   if (game)
-    saved = "chapter " + std::to_string(game->curChapter) + ", " + std::to_string(game->playGameTime) + " s played";
+    saved = "chapter " + std::to_string(game->curChapter) + ", " + std::to_string(game->playGameTime) +
+            " s played, language " + std::to_string(game->playerGameLanguageID);
   ui.reset();
   engine.Quit();
   Tovik::BinarySerializ::Flush();

@@ -1,5 +1,7 @@
 #include "mall/MallServices.hpp"
 
+#include "framework/Startup/UpwardParts.hpp"
+
 namespace Tovik {
 
 MallServices& MallServices::Get() {
@@ -15,5 +17,14 @@ std::vector<std::string_view> MallServices::EmptyParts() const {
   note(SceneEventMgr_ComputeEventID, "SceneEventMgr_ComputeEventID");
   return empty;
 }
+
+namespace {
+
+const bool kRegistered = [] {
+  UpwardParts::Register("MallServices", [] { return MallServices::Get().EmptyParts(); });
+  return true;
+}();
+
+}  // namespace
 
 }  // namespace Tovik

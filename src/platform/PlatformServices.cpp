@@ -2,9 +2,11 @@
 
 #include <deque>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include "engine/base/Log.hpp"
+#include "engine/platform/AppInfo.hpp"
 #include "framework/Startup/GameServices.hpp"
 
 namespace Tovik {
@@ -92,6 +94,33 @@ void GoogleAdsMgr::Init() { initialized = true; }
 
 namespace {
 
+// The device language the engine reports, as the phone bridge names it. The
+// desktop has no bridge to ask further, so any other language is English.
+PhoneLanguage LanguageBySystem(std::string_view system) {
+  static constexpr std::pair<std::string_view, PhoneLanguage> kTable[] = {
+      {"Arabic", PhoneLanguage::Arabic},
+      {"Chinese", PhoneLanguage::ChineseSimplified},
+      {"ChineseSimplified", PhoneLanguage::ChineseSimplified},
+      {"ChineseTraditional", PhoneLanguage::ChineseTraditional},
+      {"Dutch", PhoneLanguage::Dutch},
+      {"English", PhoneLanguage::English},
+      {"French", PhoneLanguage::French},
+      {"German", PhoneLanguage::German},
+      {"Indonesian", PhoneLanguage::Indonesian},
+      {"Italian", PhoneLanguage::Italian},
+      {"Japanese", PhoneLanguage::Japanese},
+      {"Korean", PhoneLanguage::Korean},
+      {"Polish", PhoneLanguage::Polish},
+      {"Portuguese", PhoneLanguage::Portuguese},
+      {"Spanish", PhoneLanguage::Spanish},
+      {"Thai", PhoneLanguage::Thai},
+      {"Turkish", PhoneLanguage::Turkish},
+  };
+  for (const auto& [name, language] : kTable)
+    if (name == system) return language;
+  return PhoneLanguage::English;
+}
+
 const bool kInstalled = [] {
   GameServices& services = GameServices::Get();
   services.Startup(StartupStep::EventAnalyticsMgr) = [] { EventAnalyticsMgr::Init(); };
@@ -99,6 +128,7 @@ const bool kInstalled = [] {
   services.Startup(StartupStep::CloudSaveMgr) = [] { CloudSaveMgr::Ins()->Init(); };
   services.StartGoogleAds = [] { GoogleAdsMgr::Ins()->Init(); };
   services.InAppReview = [] { QuenorSDKUtilsMgr::Ins()->InAppReview(); };
+  services.GetPhoneLanguage = [] { return LanguageBySystem(engine::Application::info().systemLanguage); };
   services.SendEvent = [](const std::string& name, const std::string& key, const std::string& value) {
     EventAnalyticsMgr::SendEvent(name, key, value);
   };

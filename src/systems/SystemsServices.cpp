@@ -1,5 +1,7 @@
 #include "systems/SystemsServices.hpp"
 
+#include "framework/Startup/UpwardParts.hpp"
+
 namespace Tovik {
 
 SystemsServices& SystemsServices::Get() {
@@ -14,5 +16,14 @@ std::vector<std::string_view> SystemsServices::EmptyParts() const {
   };
   return empty;
 }
+
+namespace {
+
+const bool kRegistered = [] {
+  UpwardParts::Register("SystemsServices", [] { return SystemsServices::Get().EmptyParts(); });
+  return true;
+}();
+
+}  // namespace
 
 }  // namespace Tovik

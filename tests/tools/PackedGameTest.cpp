@@ -8,6 +8,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/Time.hpp"
@@ -19,6 +22,7 @@
 #include "framework/Serializ/BinarySerializ.hpp"
 #include "framework/Startup/GameEntry.hpp"
 #include "framework/Startup/GameServices.hpp"
+#include "framework/Startup/UpwardParts.hpp"
 #include "platform/PlatformServices.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "support/EngineFixture.hpp"
@@ -42,7 +46,6 @@ class PackedGame : public testsupport::EngineFixture, public ::testing::WithPara
     Tovik::GameServices::Get() = saved_;
     Tovik::GameConfig::SetGameSetting(nullptr);
     Tovik::TimeHelp::SetClock(nullptr);
-    Tovik::TimeHelp::SetDebugModel(true);
     engine::Paths::Configure({});
   }
 
@@ -95,5 +98,37 @@ TEST_P(PackedGame, StartsUpIntoTheChapterAndSavesOnTheGlobalTimers) {
 
 // Frames of 1/60 s, and at time scale 60 frames of 1 s of game time.
 INSTANTIATE_TEST_SUITE_P(FrameLengths, PackedGame, ::testing::Values(1.0f, 60.0f));
+
+// The whole game booted: every part of every table of upward parts is
+// installed, except those whose owner is not built yet. The list below is
+// exact, so an issue that builds an owner removes its entries here.
+TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
+  const std::map<std::string, std::set<std::string>> notBuiltYet = {
+      // The release model compiles no developer console.
+      {"GameServices", PLAZA_DEVELOPMENT_MODEL ? std::set<std::string>{} : std::set<std::string>{"StartDevelopPanel"}},
+      // The tips, task, robot and monster-event managers, the header and the
+      // new-card window; the home page exists in its least form, without the
+      // special-event and arena buttons these parts reach.
+      {"PlayerDataServices",
+       {"TipsMgr_SetResEff", "TipsMgr_UnlockAvatar", "TaskManager_AddCompletionNum", "RobotMgr_OnInit",
+        "SceneEventMgr_CheckCombatPower", "HeadPanel_SetGold", "HeadPanel_SetStar", "HeadPanel_SetJewel",
+        "HomePagePanel_BeginSpecialEvent", "HomePagePanel_SetArenaAward_btn", "UnlockNewCardPanel_Show"}},
+      // The chapter scene controller, the offline-revenue panel and the input blocker.
+      {"SaveMgrScreens",
+       {"IsGameBegin", "IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering",
+        "HideCovering"}},
+      // The monster events.
+      {"MallServices", {"SceneEventMgr_ComputeEventID"}},
+      {"SystemsServices", {}},
+  };
+  Tovik::AssetMgr::RegisterSceneFiles();
+  engine::SceneManager::LoadScene(Tovik::GameEntry::kLoadingScene);
+  engine.Step();
+  ASSERT_TRUE(engine.RunUntil([] { return SceneName() == "Chapter_1"; }, 600));
+  std::map<std::string, std::set<std::string>> empty;
+  for (const Tovik::UpwardParts::Table& table : Tovik::UpwardParts::Tables())
+    empty[std::string(table.name)] = {table.emptyParts.begin(), table.emptyParts.end()};
+  EXPECT_EQ(empty, notBuiltYet);
+}
 
 }  // namespace

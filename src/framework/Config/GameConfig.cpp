@@ -41,6 +41,14 @@ std::unique_ptr<GameConfig> GameConfig::LoadGameConfig() {
       if (secret) engine::Log::Warning("GameConfig: " + source + " holds \"" + m.first + "\"; it is not read");
       return secret;
     });
+  // An unknown key is skipped, as the table rules skip an unknown column: a
+  // newer or misspelt key must not cost the whole asset (and with it the model).
+  if (doc->IsObject())
+    std::erase_if(doc->members, [&](const engine::JsonMember& m) {
+      const bool unknown = !engine::ValueTypeOf<GameConfig>().record()->Find(m.first);
+      if (unknown) engine::Log::Warning("GameConfig: " + source + " has no field \"" + m.first + "\"; skipped");
+      return unknown;
+    });
   auto config = std::make_unique<GameConfig>();
   std::vector<engine::TemplateFinding> findings = engine::LoadRecord(*config, *doc, {source, {}});
   if (engine::HasErrors(findings)) {
@@ -50,9 +58,19 @@ std::unique_ptr<GameConfig> GameConfig::LoadGameConfig() {
   return config;
 }
 
-bool GameConfig::IsDebugModel() const {
-  const GameConfig* setting = GameSetting();
-  return (setting ? setting->gameModel : GameModel::Debug) == GameModel::Debug;
+GameModel GameConfig::BuildDefaultModel() {
+#if PLAZA_DEVELOPMENT_MODEL
+  return GameModel::Debug;
+#else
+  return GameModel::Release;
+#endif
 }
+
+GameModel GameConfig::Model() {
+  const GameConfig* setting = GameSetting();
+  return setting ? setting->gameModel : BuildDefaultModel();
+}
+
+bool GameConfig::IsDebugModel() const { return Model() == GameModel::Debug; }
 
 }  // namespace Tovik

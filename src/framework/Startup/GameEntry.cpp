@@ -4,7 +4,9 @@
 
 #include "engine/core/Time.hpp"
 #include "engine/scene/Find.hpp"
+#include "framework/Config/GameConfig.hpp"
 #include "framework/Startup/GameServices.hpp"
+#include "framework/Startup/UpwardParts.hpp"
 
 namespace Tovik {
 
@@ -40,6 +42,9 @@ void GameEntry::InitManagers() {
     std::function<void()> call = GameServices::Get().Startup(static_cast<StartupStep>(step));
     if (call) call();
   }
+  // Every layer has installed its parts by now: the development model names
+  // the ones still empty, once per run.
+  if (GameConfig::Model() == GameModel::Debug) UpwardParts::LogEmptyParts();
 }
 
 void GameEntry::SceneManager_sceneLoaded(const std::string& sceneName, engine::LoadSceneMode) {

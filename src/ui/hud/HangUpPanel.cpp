@@ -1,6 +1,9 @@
 #include "ui/hud/HangUpPanel.hpp"
 
+#include <utility>
+
 #include "engine/core/Time.hpp"
+#include "engine/scene/Find.hpp"
 #include "engine/scene/Template.hpp"
 #include "engine/scene/Transform.hpp"
 #include "framework/GlobalFunction/GlobalFunction.hpp"
@@ -18,6 +21,18 @@ constexpr int32_t kTextTable = 41;
 
 const bool kNeedsDeclared = [] {
   engine::DeclareTemplateNeeds(engine::TypeOf<HangUpPanel>(), {{"Desc1_Text", "Click_Text", "CloseBtn_Btn"}, {}});
+  return true;
+}();
+
+// The focus handler does not stamp the time away while the idle screen shows:
+// it stamped it when it opened.
+const bool kInstalled = [] {
+  SaveMgrScreens screens = SaveMgr::Screens();
+  screens.IsHangUpShowing = [] {
+    UIMgr* ui = engine::FindFirst<UIMgr>();
+    return ui && ui->CheckUIIsShow<HangUpPanel>();
+  };
+  SaveMgr::SetScreens(std::move(screens));
   return true;
 }();
 
