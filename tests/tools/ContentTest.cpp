@@ -10,13 +10,20 @@
 
 #include "engine/assets/AssetName.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/media/Audio.hpp"
+#include "engine/media/Material.hpp"
+#include "engine/media/Shader.hpp"
 #include "engine/platform/Files.hpp"
 #include "engine/platform/Paths.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Template.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/Asset/PlatformLoadPath.hpp"
+#include "framework/Component/SequenceFrameAnimation.hpp"
 #include "framework/Encrypt/EncryptHelp.hpp"
+#include "framework/Extension/ImageExtension.hpp"
+#include "framework/Music/MusicMgr.hpp"
 #include "framework/UI/UIBase.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -90,6 +97,51 @@ TEST_F(PackedDescriptions, EverySceneFileValidatesCleanlyAndLoads) {
     EXPECT_TRUE(errors.empty()) << log.Describe();
     EXPECT_EQ(log.Count(engine::LogType::Exception), 0u) << log.Describe();
   }
+}
+
+// The sounds and shaders the game uses are shipped: every effect kind and both
+// chapters' background tracks play from the packed bundles without an error,
+// and both UI shaders are there without any test fixture making them.
+TEST_F(PackedDescriptions, EveryClipPlaysAndBothShadersAreShipped) {
+  ASSERT_TRUE(Tovik::AssetMgr::Ins()->Init());
+  Tovik::MusicMgr* music = Tovik::MusicMgr::Ins();
+  music->Init();
+  engine::LogCapture log;
+  engine::AudioSource::ClearGlobalLog();
+  std::vector<std::string> expected;
+  for (int type = 0; type <= static_cast<int>(Tovik::MusicEffType::M_creatProp); ++type) {
+    music->PlayMusicEff(static_cast<Tovik::MusicEffType>(type));
+    expected.emplace_back(Tovik::ClipNameOf(static_cast<Tovik::MusicEffType>(type)));
+  }
+  music->PreLoadClip();
+  EXPECT_TRUE(music->LoadClip("click")) << "the preloaded click";
+  for (const char* track : {"BG0", "BG1"}) {
+    music->PlayMusicBG(track, true);
+    expected.emplace_back(track);
+    engine.Step();
+    engine::AudioSource* bg = music->defaultBGAudioSource.Resolve();
+    ASSERT_NE(bg, nullptr);
+    EXPECT_TRUE(bg->isPlaying()) << track;
+    EXPECT_GT(bg->clip.Resolve() ? bg->clip.Resolve()->length() : 0.0f, 10.0f) << track;
+  }
+  std::vector<std::string> played;
+  for (const engine::AudioEvent& e : engine::AudioSource::GlobalLog())
+    if (e.call == "PlayOneShot" || e.call == "Play") played.push_back(e.clip);
+  EXPECT_EQ(played, expected);
+  EXPECT_TRUE(log.ExpectNoErrors()) << log.Describe();
+
+  const engine::Shader* grey = engine::Shader::Find(Tovik::ImageExtension::kGrayShaderName);
+  ASSERT_NE(grey, nullptr);
+  EXPECT_NE(grey->FindProperty("_IsGray"), nullptr);
+  const engine::Shader* sequence = engine::Shader::Find(Tovik::SequenceFrameAnimation::kShaderName);
+  ASSERT_NE(sequence, nullptr);
+  for (const char* p : {"_RowCount", "_Speed", "_Pause", "_Stop"}) EXPECT_NE(sequence->FindProperty(p), nullptr) << p;
+  auto* image = engine::Object::Create("Icon")->AddComponent<engine::Image>();
+  Tovik::ImageExtension::SetSpriteGray(image);
+  EXPECT_EQ(image->material().Resolve()->GetInt("_IsGray"), -1);
+  Tovik::SequenceFrameAnimation::PlayUISecqueAnimation(image, 4, 2);
+  EXPECT_EQ(image->material().Resolve()->GetFloat("_RowCount"), 4.0f);
+  EXPECT_TRUE(log.ExpectNoErrors()) << log.Describe();
 }
 
 }  // namespace

@@ -14,15 +14,20 @@
 #include <vector>
 
 #include "engine/core/Time.hpp"
+#include "engine/media/Audio.hpp"
 #include "engine/platform/Paths.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/scene/Find.hpp"
 #include "engine/scene/Scene.hpp"
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/Config/GameConfig.hpp"
+#include "framework/GlobalFunction/CarmerMgr.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Serializ/BinarySerializ.hpp"
 #include "framework/Startup/GameEntry.hpp"
 #include "framework/Startup/GameServices.hpp"
 #include "framework/Startup/UpwardParts.hpp"
+#include "framework/UI/UIMgr.hpp"
 #include "platform/PlatformServices.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "support/EngineFixture.hpp"
@@ -129,6 +134,30 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
   for (const Tovik::UpwardParts::Table& table : Tovik::UpwardParts::Tables())
     empty[std::string(table.name)] = {table.emptyParts.begin(), table.emptyParts.end()};
   EXPECT_EQ(empty, notBuiltYet);
+
+  // What the player data tells reaches the running game: a star gain plays its sound.
+  engine::LogCapture log;
+  engine::AudioSource::ClearGlobalLog();
+  Tovik::PlayerDataMgr::Ins()->SetMallStar(1);
+  std::vector<std::string> played;
+  for (const engine::AudioEvent& e : engine::AudioSource::GlobalLog())
+    if (e.call == "PlayOneShot") played.push_back(e.clip);
+  EXPECT_EQ(played, std::vector<std::string>{"getStar"});
+  EXPECT_TRUE(log.ExpectNoErrors()) << log.Describe();
+}
+
+// The chapter scene brings no camera of the UI root's name: the UI camera the
+// camera helper finds is the UI root's, whatever the find order.
+TEST_F(PackedGame, TheChapterSceneHasOneUICamera) {
+  Tovik::AssetMgr::RegisterSceneFiles();
+  engine::SceneManager::LoadScene(Tovik::GameEntry::kLoadingScene);
+  engine.Step();
+  ASSERT_TRUE(engine.RunUntil([] { return SceneName() == "Chapter_1"; }, 600));
+  size_t named = 0;
+  for (engine::Camera* camera : engine::FindAll<engine::Camera>())
+    if (camera->object()->name == "UICamera") ++named;
+  EXPECT_EQ(named, 1u);
+  EXPECT_EQ(Tovik::CarmerMgr::Ins()->UICamera(), Tovik::UIMgr::Ins()->GetUICamera());
 }
 
 }  // namespace
