@@ -166,6 +166,8 @@ int main(int argc, char** argv) {
   // the asset manager, which start-up step 6 starts.
   Tovik::AssetMgr::RegisterSceneFiles();
   if (!engine.Boot()) return Fail("start-up failed");
+  if (const Tovik::GameEntry* entry = engine::FindFirst<Tovik::GameEntry>(); !entry || !entry->StartupFinished())
+    return Fail("start-up stopped");
 
   // Boot ran the start-up sequence of the "Loading" scene: the managers, the
   // save (loaded or new), the global timers and the loading bar, which then

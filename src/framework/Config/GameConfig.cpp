@@ -14,20 +14,37 @@ std::unique_ptr<GameConfig>& Cached() {
   return cached;
 }
 
+// A missing or refused asset is reported once and not read again until the
+// cache is replaced: the game clock asks for the model at every reading.
+bool& Failed() {
+  static bool failed = false;
+  return failed;
+}
+
 }  // namespace
 
 GameConfig* GameConfig::GameSetting() {
   std::unique_ptr<GameConfig>& cached = Cached();
-  if (!cached) cached = LoadGameConfig();
+  if (!cached && !Failed()) {
+    cached = LoadGameConfig();
+    Failed() = !cached;
+  }
   return cached.get();
 }
 
-void GameConfig::SetGameSetting(std::unique_ptr<GameConfig> config) { Cached() = std::move(config); }
+void GameConfig::SetGameSetting(std::unique_ptr<GameConfig> config) {
+  Cached() = std::move(config);
+  Failed() = false;
+}
 
 std::unique_ptr<GameConfig> GameConfig::LoadGameConfig() {
-  std::optional<std::string> text = engine::Resources::LoadText(kAssetPath);
-  if (!text) return nullptr;
   const std::string source = std::string(kAssetPath);
+  std::optional<std::string> text = engine::Resources::LoadText(kAssetPath);
+  if (!text) {
+    engine::Log::Warning("GameConfig: the settings asset \"" + source + "\" is missing; the build's model (" +
+                         (BuildDefaultModel() == GameModel::Debug ? "Debug" : "Release") + ") applies");
+    return nullptr;
+  }
   std::string error;
   std::optional<engine::JsonValue> doc = engine::ParseJson(*text, &error, 16);
   if (!doc) {

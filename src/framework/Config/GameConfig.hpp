@@ -55,7 +55,8 @@ class GameConfig {
   engine::Ref<engine::Object> recordUIPanelObj;
 
   // The cached settings asset, loaded on first read; null while the asset is
-  // missing or unreadable (each read tries again; a build always ships it).
+  // missing (one warning naming it) or unreadable (logged), until
+  // SetGameSetting replaces the cache.
   static GameConfig* GameSetting();
   // The asset as stored, or null when it is missing or unreadable (logged).
   static std::unique_ptr<GameConfig> LoadGameConfig();

@@ -37,7 +37,15 @@ class Settings : public ::testing::Test {
 TEST_F(Settings, WithoutAUsableAssetTheModelIsTheBuildsOwn) {
   const GameModel own = PLAZA_DEVELOPMENT_MODEL ? GameModel::Debug : GameModel::Release;
   EXPECT_EQ(GameConfig::BuildDefaultModel(), own);
-  EXPECT_EQ(GameConfig::GameSetting(), nullptr);
+  {
+    engine::LogCapture log;
+    EXPECT_EQ(GameConfig::GameSetting(), nullptr);
+    EXPECT_EQ(GameConfig::GameSetting(), nullptr);
+    const std::vector<std::string> lines = log.Messages(engine::LogType::Warning);
+    ASSERT_EQ(lines.size(), 1u) << "one line, once: " << log.Describe();
+    EXPECT_NE(lines[0].find("\"ModulesAssets/GameSetting\" is missing"), std::string::npos) << lines[0];
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
+  }
   EXPECT_EQ(GameConfig::Model(), own);
   EXPECT_EQ(GameConfig().IsDebugModel(), own == GameModel::Debug);
   EXPECT_EQ(GameConfig().gameModel, own) << "a field the asset leaves out";
