@@ -7,6 +7,7 @@
 #include "engine/scene/Template.hpp"
 #include "engine/scene/Transform.hpp"
 #include "framework/GlobalFunction/GlobalFunction.hpp"
+#include "framework/Language/FixedTexts.hpp"
 #include "framework/Language/LanguageMgr.hpp"
 #include "framework/UI/UIMgr.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
@@ -18,6 +19,7 @@ namespace {
 
 // The idle screen's texts: table 41, rows 1 and 2.
 constexpr int32_t kTextTable = 41;
+const bool kTextsDeclared = FixedTexts::Declare("HangUpPanel", {{kTextTable, 1}, {kTextTable, 2}});
 
 const bool kNeedsDeclared = [] {
   engine::DeclareTemplateNeeds(engine::TypeOf<HangUpPanel>(), {{"Desc1_Text", "Click_Text", "CloseBtn_Btn"}, {}});
