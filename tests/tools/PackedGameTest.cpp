@@ -30,6 +30,7 @@
 #include "framework/UI/UIMgr.hpp"
 #include "platform/PlatformServices.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
+#include "playerdata/SaveMgr.hpp"
 #include "support/EngineFixture.hpp"
 #include "tables/gen/AppConst_Property.hpp"
 
@@ -119,10 +120,9 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
        {"TipsMgr_SetResEff", "TipsMgr_UnlockAvatar", "TaskManager_AddCompletionNum", "RobotMgr_OnInit",
         "SceneEventMgr_CheckCombatPower", "HeadPanel_SetGold", "HeadPanel_SetStar", "HeadPanel_SetJewel",
         "HomePagePanel_BeginSpecialEvent", "HomePagePanel_SetArenaAward_btn", "UnlockNewCardPanel_Show"}},
-      // The chapter scene controller, the offline-revenue panel and the input blocker.
+      // The offline-revenue panel and the input blocker.
       {"SaveMgrScreens",
-       {"IsGameBegin", "IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering",
-        "HideCovering"}},
+       {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},
       // The monster events.
       {"MallServices", {"SceneEventMgr_ComputeEventID"}},
       {"SystemsServices", {}},
@@ -145,6 +145,16 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
     if (e.call == "PlayOneShot") played.push_back(e.clip);
   EXPECT_EQ(played, std::vector<std::string>{"getStar"});
   EXPECT_TRUE(log.ExpectNoErrors()) << log.Describe();
+
+  // Focus lost while the chapter runs stamps the start of the time away, and saves.
+  Tovik::SaveMgr::Ins();
+  engine.RunFor(3.0);
+  const engine::DateTime before = Tovik::PlayerDataMgr::Ins()->GetOfflineTime(-1);
+  engine.Focus(false);
+  EXPECT_EQ(Tovik::PlayerDataMgr::Ins()->GetOfflineTime(-1), Tovik::TimeHelp::Now());
+  EXPECT_NE(Tovik::PlayerDataMgr::Ins()->GetOfflineTime(-1), before);
+  Tovik::BinarySerializ::Flush();
+  EXPECT_TRUE(fs::exists(Tovik::PlayerDataPath::PlayerDataSavePath()));
 }
 
 // Without the constants record every constant would read 0: start-up stops at
