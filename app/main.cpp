@@ -136,8 +136,8 @@ SaveReport CheckFinalSave(const Tovik::PlayerData* game, const std::string& path
   Tovik::SaveRef<Tovik::PlayerData> disk;
   if (bytes) disk = Tovik::BinarySerializ::BytesDeserializeToObj<Tovik::PlayerData>(*bytes, ok);
   if (disk)
-    report.onDisk =
-        "chapter " + std::to_string(disk->curChapter) + ", " + std::to_string(disk->playGameTime) + " s played";
+    report.onDisk = "chapter " + std::to_string(disk->curChapter) + ", " + std::to_string(disk->playGameTime) +
+                    " s played, language " + std::to_string(disk->playerGameLanguageID);
   if (!game) return report;
   const std::vector<uint8_t> wanted = Tovik::BinarySerializ::ObjDeserializeToBytes(*game);
   if (wanted.empty()) {
@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
                             .streamingAssetsPath = content / "streaming",
                             .temporaryCachePath = dataDir / "cache",
                             .resourcesRoot = content / "resources"});
-  engine::Application::Configure(engine::AppInfo{});
+  engine::Application::Configure(engine::AppInfo::FromEnvironment());
 
   size_t errors = 0;
   const int logId = engine::Log::Subscribe([&](const std::string& message, const std::string&, engine::LogType type) {
@@ -254,6 +254,8 @@ int main(int argc, char** argv) {
   if (const engine::Scene* scene = engine::SceneManager::GetActiveScene();
       !scene || scene->name() != Tovik::GameEntry::kLoadingScene || scene->rootCount() == 0)
     return Fail(refusedScene);
+  if (const Tovik::GameEntry* entry = engine::FindFirst<Tovik::GameEntry>(); !entry || !entry->StartupFinished())
+    return Fail("start-up stopped");
 
   // Boot ran the start-up sequence of the "Loading" scene: the managers, the
   // save (loaded or new), the global timers and the loading bar, which then

@@ -1,5 +1,7 @@
 #include "mall/MallServices.hpp"
 
+#include "framework/Startup/UpwardParts.hpp"
+
 namespace Tovik {
 
 MallServices& MallServices::Get() {
@@ -26,5 +28,14 @@ std::vector<std::string_view> MallServices::EmptyParts() const {
   note(StoreSDkMgr_SignSDK, "StoreSDkMgr_SignSDK");
   return empty;
 }
+
+namespace {
+
+const bool kRegistered = [] {
+  UpwardParts::Register("MallServices", [] { return MallServices::Get().EmptyParts(); });
+  return true;
+}();
+
+}  // namespace
 
 }  // namespace Tovik

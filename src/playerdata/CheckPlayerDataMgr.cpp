@@ -170,9 +170,12 @@ void CheckPlayerDataMgr::CheckParkingLotData() {
 // Over the counters the save holds, whatever their keys. Counter 0 is not made
 // here: its getter adds a star when it makes it, and the repair moves no stars.
 void CheckPlayerDataMgr::CheckCashCheckData() {
-  SaveRef<ChapterData> c = Current();
-  if (!c || !c->CashCheckSaveList) return;
-  for (const auto& [key, counter] : *c->CashCheckSaveList)
+  // Through the getter, which makes counter 0 with its unlock star on a
+  // chapter that lacks it; then every counter held is recomputed (a gap in the
+  // keys is skipped, never filled).
+  SaveDict<int32_t, SaveRef<CashCheckSave>> counters = PlayerDataMgr::Ins()->GetAllCashCheck(-1);
+  if (!counters) return;
+  for (const auto& [key, counter] : *counters)
     if (counter) counter->CheckUpInfo();
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/base/Numbers.hpp"
+#include "engine/base/Utf8.hpp"
 #include "framework/GlobalFunction/GlobalFunction.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
@@ -262,7 +263,8 @@ std::string PlayerDataMgr::GetPlayAreaName() {
 }
 
 void PlayerDataMgr::SetPlayAreaName(const std::string& _name) {
-  if (SaveRef<ArenaTowerSave> arena = GetArenaTowerSave()) arena->arenaName = _name;
+  if (SaveRef<ArenaTowerSave> arena = GetArenaTowerSave())
+    arena->arenaName = engine::ToValidUtf8(_name, kArenaNameMaxLength);
 }
 
 void PlayerDataMgr::BeginChallenge() {

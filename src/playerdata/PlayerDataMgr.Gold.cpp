@@ -3,6 +3,7 @@
 
 #include "engine/base/Log.hpp"
 #include "framework/GlobalFunction/GlobalFunction.hpp"
+#include "framework/Music/MusicMgr.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "playerdata/PlayerDataMgrDetail.hpp"
 
@@ -115,7 +116,7 @@ bool PlayerDataMgr::CheckMallStar(int _num) { return GetMallStar(-1) >= _num; }
 void PlayerDataMgr::SetMallStar(int _num, int chapter) {
   SaveRef<ChapterData> c = RequireChapter(chapter, "SetMallStar");
   if (!c) return;
-  Notify(&S::MusicMgr_PlayMusicEff, MusicEffType::M_getStar);
+  MusicMgr::Ins()->PlayMusicEff(MusicEffType::M_getStar);
   c->mallStar = SaturatingAdd(c->mallStar, _num);
   Notify(&S::HeadPanel_SetStar);
   // Each ten stars are reported once, in order, however many one call adds.

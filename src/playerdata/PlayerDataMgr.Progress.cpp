@@ -96,9 +96,10 @@ void PlayerDataMgr::GoToNextTask(int chapter) {
   if (!task) return;
   const int chapterID = chapter == -1 ? data->curChapter : chapter;
   const int next = detail::SaturatingAdd(task->id, 1);
-  // Task ids run from 1 to the row count: every row is offered, and the chain
-  // ends when the last one is done (no row past it is looked up).
-  if (next > Task_DataGetter::GetArrayLenth(chapterID)) {
+  // The tables close each chain with a row that is never offered: the chain
+  // ends when the next id reaches the row count, and the save keeps the last
+  // real task.
+  if (next >= Task_DataGetter::GetArrayLenth(chapterID)) {
     task->state = 3;
     return;
   }

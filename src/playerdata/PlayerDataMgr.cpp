@@ -208,7 +208,8 @@ void PlayerDataMgr::RepairLoadedGraph() {
   }
   if (!IsPlayableChapter(d.curChapter))
     d.curChapter = IsPlayableChapter(d.moduleRequest->curChapterID) ? d.moduleRequest->curChapterID : 1;
-  if (!IsPlayableChapter(d.moduleRequest->curChapterID)) d.moduleRequest->curChapterID = d.curChapter;
+  // The tables and the player data read the chapter apart: they must agree.
+  d.moduleRequest->curChapterID = d.curChapter;
 
   if (!d.chapterData || !d.chapterData->Find(d.curChapter)) {
     d.AddChapter(d.curChapter);
@@ -251,6 +252,24 @@ SaveRef<ChapterData> PlayerDataMgr::GetChapterData(int chapterID) const {
   const int chapter = chapterID == -1 ? data->curChapter : chapterID;
   const SaveRef<ChapterData>* found = data->chapterData->Find(chapter);
   return found ? *found : nullptr;
+}
+
+void PlayerDataMgr::SetCurChapter(int chapterID) {
+  if (!data) return;
+  if (!IsPlayableChapter(chapterID)) {
+    engine::Log::Error("SetCurChapter: no chapter " + std::to_string(chapterID));
+    return;
+  }
+  if (!GetChapterData(chapterID)) {
+    if (data->chapterData && data->chapterData->Find(chapterID)) {
+      data->chapterData->InsertOrAssign(chapterID, std::make_shared<ChapterData>(chapterID));
+    } else {
+      data->AddChapter(chapterID);
+    }
+  }
+  data->curChapter = chapterID;
+  if (!data->moduleRequest) data->moduleRequest = std::make_shared<ModuleRequest>();
+  data->moduleRequest->curChapterID = chapterID;
 }
 
 void PlayerDataMgr::SetOfflineTime(int chapterID) {

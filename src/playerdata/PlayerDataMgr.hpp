@@ -69,6 +69,11 @@ class PlayerDataMgr : public Singleton<PlayerDataMgr> {
 
   // The chapter's record, or null; -1 is the current chapter.
   SaveRef<ChapterData> GetChapterData(int chapterID) const;
+  // The one chapter switch: adds the chapter's record when it is new and sets
+  // both PlayerData.curChapter and ModuleRequest.curChapterID, which the
+  // player data and the config tables read apart. A chapter the tables do not
+  // hold is logged and changes nothing.
+  void SetCurChapter(int chapterID);
 
   // The systems and panels told of changes (see PlayerDataServices).
   static void SetServices(PlayerDataServices services);
@@ -243,7 +248,10 @@ class PlayerDataMgr : public Singleton<PlayerDataMgr> {
   int GetCurAreaAvatarID();
   int GetChallengesNum();
   std::string GetPlayAreaName();
+  // The name as typed, made valid UTF-8 (U+FFFD for bad bytes) and cut to
+  // kArenaNameMaxLength code points: it is shown and saved as text.
   void SetPlayAreaName(const std::string& _name);
+  static constexpr size_t kArenaNameMaxLength = 32;
   // Spends one tower challenge; the first from a full count starts the refill clock.
   void BeginChallenge();
   SaveList<SaveRef<RobotData>> GetRobotDataList();

@@ -1,23 +1,23 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/BigInteger.hpp"
-#include "framework/Records/MusicEffType.hpp"
 #include "framework/Records/RestId.hpp"
 #include "framework/Records/TaskType.hpp"
 
 namespace Tovik {
 
 // What the player-data operations tell the systems and panels built on top of
-// the player data: the audio manager, the tips, the task manager, the ranking
-// robots, the monster events and the HUD. Those libraries cannot be linked
-// from here, so each owner installs its part (named after its class and
-// method) when it starts. An empty part does nothing, which is also what a
-// panel that was never loaded does.
+// the player data: the tips, the task manager, the ranking robots, the monster
+// events and the HUD (the audio manager sits below and is called directly).
+// Those libraries cannot be linked from here, so each owner installs its part
+// (named after its class and method) when it starts, read-modify-write
+// through PlayerDataMgr::Services and SetServices. An empty part does nothing,
+// which is also what a panel that was never loaded does.
 struct PlayerDataServices {
-  std::function<void(MusicEffType type)> MusicMgr_PlayMusicEff;
   // The resource fly-in of that kind with the amount.
   std::function<void(RestId id, const engine::BigInteger& amount)> TipsMgr_SetResEff;
   std::function<void(int avatarId)> TipsMgr_UnlockAvatar;
@@ -36,6 +36,9 @@ struct PlayerDataServices {
   std::function<void()> HomePagePanel_SetArenaAward_btn;
   // Opens the new-card window (it reads ChapterSceneState::unlockCardId).
   std::function<void()> UnlockNewCardPanel_Show;
+
+  // The names of the parts nobody installed, in declaration order.
+  std::vector<std::string_view> EmptyParts() const;
 };
 
 // The chapter scene's list of newly unlocked card ids, which the new-card

@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "engine/scene/Find.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
+#include "framework/Startup/GameEntry.hpp"
+#include "framework/Startup/UpwardParts.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "tables/gen/AppConst_Property.hpp"
 
@@ -10,10 +13,25 @@ namespace Tovik {
 
 namespace {
 
-SaveMgrScreens& ScreensState() {
-  static SaveMgrScreens screens;
+SaveMgrScreens WithLoadingScene() {
+  SaveMgrScreens screens;
+  // Found, never made: a GameEntry made here would start the whole game.
+  screens.IsLoadingScene = [] {
+    const GameEntry* entry = engine::FindFirst<GameEntry>();
+    return entry && entry->m_isLoadingScene;
+  };
   return screens;
 }
+
+SaveMgrScreens& ScreensState() {
+  static SaveMgrScreens screens = WithLoadingScene();
+  return screens;
+}
+
+const bool kRegistered = [] {
+  UpwardParts::Register("SaveMgrScreens", [] { return SaveMgr::Screens().EmptyParts(); });
+  return true;
+}();
 
 // Each part is copied before it runs, so a part may replace the screens.
 bool Ask(std::function<bool()> SaveMgrScreens::*part) {
@@ -27,6 +45,22 @@ void Do(std::function<void()> SaveMgrScreens::*part) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> SaveMgrScreens::EmptyParts() const {
+  std::vector<std::string_view> empty;
+  auto note = [&](const auto& part, std::string_view name) {
+    if (!part) empty.push_back(name);
+  };
+  note(IsGameBegin, "IsGameBegin");
+  note(IsOfflinePanelShowing, "IsOfflinePanelShowing");
+  note(IsHangUpShowing, "IsHangUpShowing");
+  note(IsLoadingScene, "IsLoadingScene");
+  note(ShowOfflinePanel, "ShowOfflinePanel");
+  note(AgainShowOfflinePanel, "AgainShowOfflinePanel");
+  note(ShowCovering, "ShowCovering");
+  note(HideCovering, "HideCovering");
+  return empty;
+}
 
 void SaveMgr::SetScreens(SaveMgrScreens screens) { ScreensState() = std::move(screens); }
 const SaveMgrScreens& SaveMgr::Screens() { return ScreensState(); }

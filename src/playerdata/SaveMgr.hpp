@@ -1,13 +1,17 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include "framework/Singleton/Singleton.hpp"
 
 namespace Tovik {
 
 // What the focus handler asks of the screens around it. The chapter scene and
-// the panels install their parts; an empty part answers false or does nothing.
+// the panels install their parts at library load, read-modify-write through
+// Screens and SetScreens; the player data itself installs IsLoadingScene
+// (the entry object sits below it). An empty part answers false or does nothing.
 struct SaveMgrScreens {
   // The chapter scene controller exists and its game has begun.
   std::function<bool()> IsGameBegin;
@@ -21,6 +25,9 @@ struct SaveMgrScreens {
   // The full-screen tap blocker.
   std::function<void()> ShowCovering;
   std::function<void()> HideCovering;
+
+  // The names of the parts nobody installed, in declaration order.
+  std::vector<std::string_view> EmptyParts() const;
 };
 
 // Stamps the start of the player's time away when the app loses focus (and

@@ -43,8 +43,9 @@ inline constexpr NewRecord kNewRecord{};
 
 enum class EventState : int32_t { ES_Start = 0, ES_SettlementIng = 1, ES_SettlementOver = 2, ES_Over = 3 };
 enum class SpecialEventType : int32_t { ST_Start = 0, ST_Event2 = 1, ST_Event1 = 2, ST_Down = 3 };
-enum class TouchAdType : int32_t { T_Reward = 0, T_AddCustomer = 1, T_Celebration = 2 };
-enum class TouchAdState : int32_t { Start = 0, inProgress = 1, Over = 2 };
+// T_Down and down only close their enumerations: no offer is made of that kind.
+enum class TouchAdType : int32_t { T_Reward = 0, T_AddCustomer = 1, T_Celebration = 2, T_Down = 3 };
+enum class TouchAdState : int32_t { Start = 0, inProgress = 1, Over = 2, down = 3 };
 enum class RoomState : int32_t { _open = 0, _waitUnlock = 1, _lock = 2 };
 
 // ---------------------------------------------------------------- account-wide records

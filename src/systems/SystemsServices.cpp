@@ -1,5 +1,7 @@
 #include "systems/SystemsServices.hpp"
 
+#include "framework/Startup/UpwardParts.hpp"
+
 namespace Tovik {
 
 SystemsServices& SystemsServices::Get() {
@@ -34,5 +36,14 @@ std::vector<std::string_view> SystemsServices::EmptyParts() const {
   note(StorePanel_Show, "StorePanel_Show");
   return empty;
 }
+
+namespace {
+
+const bool kRegistered = [] {
+  UpwardParts::Register("SystemsServices", [] { return SystemsServices::Get().EmptyParts(); });
+  return true;
+}();
+
+}  // namespace
 
 }  // namespace Tovik

@@ -33,7 +33,6 @@ class FrameworkFixture : public testsupport::EngineFixture {
   ~FrameworkFixture() override {
     Tovik::GameConfig::SetGameSetting(nullptr);
     Tovik::TimeHelp::SetClock(nullptr);
-    Tovik::TimeHelp::SetDebugModel(true);
     engine::Log::SetEnabled(true);
     Tovik::GlobalFunction::isOpenHangPanel = false;
     Tovik::GlobalFunction::GameGoldChangeEvent.Reset();

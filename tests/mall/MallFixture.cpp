@@ -110,7 +110,10 @@ MallFixture::MallFixture() : engine(Config(dir_)) {
   PutTable("CustomerFlow_1", R"([{"level": 1, "upNeedGold": 100}, {"level": 2, "upNeedGold": 1000},
                                  {"level": 3, "upNeedGold": 5000}])");
   Tovik::TimeHelp::SetClock(std::shared_ptr<engine::IClock>(&engine.clock(), [](engine::IClock*) {}));
-  Tovik::TimeHelp::SetDebugModel(true);
+  // The development model: the test behaviours' keys act only there.
+  auto settings = std::make_unique<Tovik::GameConfig>();
+  settings->gameModel = Tovik::GameModel::Debug;
+  Tovik::GameConfig::SetGameSetting(std::move(settings));
   EXPECT_TRUE(engine.Boot());
   engine::Object::Create("InputTestMgr")->AddComponent<Tovik::InputTestMgr>()->isCloseGuide = false;
   auto graph = std::make_shared<Tovik::PlayerData>(Tovik::kNewRecord);

@@ -155,14 +155,16 @@ TEST_F(Balances, MallStarsReportEachTenOnce) {
   mgr().SetMallStar(25);
   EXPECT_EQ(mgr().GetMallStar(-1), 33);
   EXPECT_EQ(chapter().eventRend_Star, 3);
-  EXPECT_EQ(Take(), (Strings{"sound 13", "head star", "event event_glory glory_lv glory_1_10",
+  EXPECT_EQ(Take(), (Strings{"head star", "event event_glory glory_lv glory_1_10",
                              "event event_glory glory_lv glory_1_20", "event event_glory glory_lv glory_1_30"}));
+  EXPECT_EQ(Sounds(), Strings{"getStar"});
   EXPECT_EQ(Lines(), (Strings{"I 星级打点-10", "I 星级打点-20", "I 星级打点-30"}));
 
   mgr().SetMallStar(5);
-  EXPECT_EQ(Take(), (Strings{"sound 13", "head star"}));
+  EXPECT_EQ(Take(), Strings{"head star"});
   mgr().SetMallStar(0);
-  EXPECT_EQ(Take(), (Strings{"sound 13", "head star"}));
+  EXPECT_EQ(Take(), Strings{"head star"});
+  EXPECT_EQ(Sounds(), (Strings{"getStar", "getStar"}));
   EXPECT_EQ(chapter().eventRend_Star, 3);
 }
 
@@ -172,7 +174,8 @@ TEST_F(Balances, StarEventNamesTheCurrentChapter) {
   chapter(1).mallStar = 9;
   chapter(1).eventRend_Star = 0;
   mgr().SetMallStar(1, 1);
-  EXPECT_EQ(Take(), (Strings{"sound 13", "head star", "event event_glory glory_lv glory_2_10"}));
+  EXPECT_EQ(Take(), (Strings{"head star", "event event_glory glory_lv glory_2_10"}));
+  EXPECT_EQ(Sounds(), Strings{"getStar"});
   EXPECT_EQ(mgr().GetAllMallStar(), 10 + chapter(2).mallStar);
   EXPECT_TRUE(mgr().CheckMallStar(chapter(2).mallStar));
   EXPECT_FALSE(mgr().CheckMallStar(chapter(2).mallStar + 1));

@@ -10,6 +10,7 @@
 #include "engine/nrbf/Nrbf.hpp"
 #include "playerdata/CheckPlayerDataMgr.hpp"
 #include "playerdata/SaveSchema.hpp"
+#include "tables/gen/CashCheckBasic.hpp"
 
 using engine::BigInteger;
 using Tovik::CheckPlayerDataMgr;
@@ -267,13 +268,18 @@ TEST_F(Repair, CarParkLevelsFollowTheTables) {
   EXPECT_EQ(park.ganZiCD, 0.0f);
 }
 
-TEST_F(Repair, CountersThatExistAreRecomputedAndNoneIsMade) {
+// The repair takes the counters through their getter: a chapter without
+// counter 0 gets it with its unlock star, once; the counters held are recomputed.
+TEST_F(Repair, CounterZeroIsMadeWithItsStarAndTheCountersHeldAreRecomputed) {
   const int stars = Chapter().mallStar;
   CheckPlayerDataMgr::CheckCashCheckData();
-  EXPECT_TRUE(Chapter().CashCheckSaveList->empty());
-  EXPECT_EQ(Chapter().mallStar, stars);
+  ASSERT_EQ(Chapter().CashCheckSaveList->Keys(), (std::vector<int32_t>{0}));
+  EXPECT_EQ(Chapter().mallStar, stars + Tovik::CashCheckBasic_DataGetter::GetDataByID(1).unlockStar);
+  CheckPlayerDataMgr::CheckCashCheckData();
+  EXPECT_EQ(Chapter().mallStar, stars + Tovik::CashCheckBasic_DataGetter::GetDataByID(1).unlockStar);
 
   auto& counters = *Chapter().CashCheckSaveList;
+  counters.Clear();
   for (int key : {0, 2}) {
     auto counter = std::make_shared<Tovik::CashCheckSave>();
     counter->id = key / 2 + 1;
@@ -418,7 +424,10 @@ TEST_F(Repair, GeneratedSavesKeepTheirBalancesAndRepairOnce) {
     Mgr().data = NewGame();
     Mgr().data->AddChapter(2);
     RandomSave(seed).Fill(*Mgr().data);
-    const Balances before = BalancesOf(*Mgr().data);
+    Balances before = BalancesOf(*Mgr().data);
+    // Only the first counter's unlock star may be added, by the getter that makes it.
+    if (Chapter().CashCheckSaveList->empty())
+      before.chapters[0].second += Tovik::CashCheckBasic_DataGetter::GetDataByID(1).unlockStar;
 
     CheckPlayerDataMgr::CheckPlayerData();
     EXPECT_TRUE(BalancesOf(*Mgr().data) == before);

@@ -187,8 +187,12 @@ TEST_F(FeatureRecords, CustomersPerMinute) {
   EXPECT_EQ(chapter().CustomerFlowLv->lv, 1) << "the flow record is made when missing";
 }
 
-// Chapter 1's task table has two rows: both are offered, then the chain ends.
-TEST_F(FeatureRecords, TaskChain) {
+// The last row of a task table closes the chain and is never offered: with
+// three rows, tasks 1 and 2 are offered, then the chain ends on task 2.
+TEST_F(FeatureRecords, TaskChainEndsBeforeTheClosingRow) {
+  PutTable("Task_1", R"([{"TaskID": 1, "TypeID": 1, "ConditionId": [1], "ConditionNum": [1]},
+                         {"TaskID": 2, "TypeID": 4, "ConditionId": [1], "ConditionNum": [3]},
+                         {"TaskID": 3, "TypeID": 8, "ConditionId": [1], "ConditionNum": [1]}])");
   Tovik::TaskDataSave& task = *mgr().GetTaskData(-1);
   ASSERT_EQ(task.id, 1);
   task.state = 1;
@@ -199,6 +203,10 @@ TEST_F(FeatureRecords, TaskChain) {
   EXPECT_EQ(task.state, 0);
   EXPECT_EQ(task.completionNum, 0);
   EXPECT_EQ(task.taskTime, 6.0f) << "10 s less two cuts of 2 s";
+  task.state = 1;
+  mgr().GoToNextTask(-1);
+  EXPECT_EQ(task.state, 3);
+  EXPECT_EQ(task.id, 2) << "the closing row is never the current task";
   mgr().GoToNextTask(-1);
   EXPECT_EQ(task.state, 3);
   EXPECT_EQ(task.id, 2);
@@ -305,6 +313,19 @@ TEST_F(FeatureRecords, ArenaRecordAndRobots) {
   EXPECT_EQ(data().arenaTowerSave->arenaName, std::optional<std::string>(""));
   mgr().SetPlayAreaName("Mall");
   EXPECT_EQ(mgr().GetPlayAreaName(), "Mall");
+  // Typed text is cleaned where it enters: bad bytes become U+FFFD, the length is bounded.
+  const struct {
+    std::string typed, stored;
+  } names[] = {
+      {"bad \xff name", "bad \xEF\xBF\xBD name"},
+      {"\xc3", "\xEF\xBF\xBD"},
+      {"\xe0\xb8\x81\xc0\xaf", "\xe0\xb8\x81\xEF\xBF\xBD\xEF\xBF\xBD"},  // an overlong '/' after a Thai letter
+      {std::string(40, 'a'), std::string(Tovik::PlayerDataMgr::kArenaNameMaxLength, 'a')},
+  };
+  for (const auto& n : names) {
+    mgr().SetPlayAreaName(n.typed);
+    EXPECT_EQ(mgr().GetPlayAreaName(), n.stored);
+  }
   EXPECT_EQ(mgr().GetFakeAobotList(), nullptr);
   EXPECT_EQ(data().fakeAobotList->size(), 5u);
 

@@ -256,6 +256,8 @@ TEST_F(LoadSequence, LoadedGraphIsRepairedBeforeTheVersionCheck) {
       {"request chapter out of range", 2, 7, 2, 2},
       {"current chapter out of range", 9, 2, 2, 2},
       {"both out of range", -3, 5, 1, 1},
+      {"both valid and different", 1, 2, 1, 1},
+      {"both valid, the other way", 2, 1, 2, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -283,6 +285,32 @@ TEST_F(LoadSequence, LoadedGraphIsRepairedBeforeTheVersionCheck) {
     EXPECT_EQ(log.ContainsSubstring(engine::LogType::Error, "处理版本号不一致"), c.curChapterID == 0);
     EXPECT_EQ(*ReadSave(MainPath())->moduleRequest->gameVersion, pdtest::kVersion);
   }
+}
+
+// The one chapter switch sets the chapter both the player data and the
+// tables read, adding its record when it is new.
+TEST_F(LoadSequence, SetCurChapterSwitchesBothChapters) {
+  Mgr().Init();  // a new game; the tables read its chapter
+  Flush();
+  log.Clear();
+  PlayerData& d = *Mgr().data;
+  Mgr().SetCurChapter(2);
+  EXPECT_EQ(d.curChapter, 2);
+  EXPECT_EQ(d.moduleRequest->curChapterID, 2);
+  EXPECT_EQ(Tovik::TableContext::CurrentChapter(), 2);
+  ASSERT_TRUE(d.chapterData->Find(2) && *d.chapterData->Find(2)) << "the new chapter's record is made";
+  (*d.chapterData->Find(2))->mallStar = 77;
+  Mgr().SetCurChapter(1);
+  Mgr().SetCurChapter(2);
+  EXPECT_EQ((*d.chapterData->Find(2))->mallStar, 77) << "a chapter held is kept";
+  EXPECT_TRUE(log.ExpectNoErrors()) << log.Describe();
+  log.Clear();
+
+  Mgr().SetCurChapter(7);
+  EXPECT_EQ(d.curChapter, 2);
+  EXPECT_EQ(d.moduleRequest->curChapterID, 2);
+  EXPECT_FALSE(d.chapterData->Find(7));
+  ExpectLines(Lines(), {"E SetCurChapter: no chapter 7"});
 }
 
 TEST_F(LoadSequence, OfflineTimeOfAChapterWithoutRecord) {

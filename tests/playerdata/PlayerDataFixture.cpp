@@ -12,6 +12,7 @@
 #include "framework/Config/GameConfig.hpp"
 #include "framework/Encrypt/EncryptHelp.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
+#include "framework/Music/MusicMgr.hpp"
 #include "framework/Serializ/BinarySerializ.hpp"
 #include "framework/Startup/GameMgr.hpp"
 #include "playerdata/SaveMgr.hpp"
@@ -96,19 +97,27 @@ PlayerDataFixture::PlayerDataFixture() : engine(Config(dir_)) {
 
   // The game clock reads the engine's simulated clock, so stamps follow the frames.
   Tovik::TimeHelp::SetClock(std::shared_ptr<engine::IClock>(&engine.clock(), [](engine::IClock*) {}));
-  Tovik::TimeHelp::SetDebugModel(true);
+  UseModel(Tovik::GameModel::Debug);
   EXPECT_TRUE(engine.Boot());
   // As a release scene carries it: the tutorials run.
   engine::Object::Create("InputTestMgr")->AddComponent<Tovik::InputTestMgr>()->isCloseGuide = false;
+  // No clips are loaded here: the effects the operations play are dropped.
+  Tovik::MusicMgr::Ins()->isPauseEffect = true;
+  savedScreens_ = Tovik::SaveMgr::Screens();
+}
+
+void PlayerDataFixture::UseModel(Tovik::GameModel model) {
+  auto config = std::make_unique<Tovik::GameConfig>();
+  config->gameModel = model;
+  Tovik::GameConfig::SetGameSetting(std::move(config));
 }
 
 PlayerDataFixture::~PlayerDataFixture() {
   Flush();
-  Tovik::SaveMgr::SetScreens({});
+  Tovik::SaveMgr::SetScreens(savedScreens_);
   Tovik::NewGameLanguage::SetProvider(nullptr);
   Tovik::TableContext::SetCurrentChapterProvider(nullptr);
   Tovik::TimeHelp::SetClock(nullptr);
-  Tovik::TimeHelp::SetDebugModel(true);
   ClearTables();
   Tovik::GameConfig::SetGameSetting(nullptr);
   Tovik::AssetMgr::ResetExcleDataCache();

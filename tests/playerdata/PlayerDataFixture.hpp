@@ -10,7 +10,9 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/core/Engine.hpp"
+#include "framework/Config/GameConfig.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
+#include "playerdata/SaveMgr.hpp"
 #include "support/TempDir.hpp"
 
 namespace pdtest {
@@ -28,6 +30,8 @@ class PlayerDataFixture : public ::testing::Test {
 
   // Replaces one table text ("Task_1", "AppConst") and drops the table caches.
   void PutTable(std::string_view asset, std::string_view json);
+  // A settings asset of that build model (the game clock follows it).
+  static void UseModel(Tovik::GameModel model);
 
   std::filesystem::path persistent() const { return dir_.path() / "persistent"; }
   std::filesystem::path MainPath() const { return persistent() / "PlayerData.data"; }
@@ -48,6 +52,8 @@ class PlayerDataFixture : public ::testing::Test {
 
  private:
   testsupport::TempDir dir_;
+  // The screens the libraries installed, put back after the test.
+  Tovik::SaveMgrScreens savedScreens_;
 
  protected:
   engine::Engine engine;

@@ -3,8 +3,10 @@
 #include <optional>
 
 #include "engine/base/Random.hpp"
+#include "engine/media/Audio.hpp"
 #include "engine/scene/Object.hpp"
 #include "framework/GlobalFunction/GlobalFunction.hpp"
+#include "framework/Music/MusicMgr.hpp"
 
 namespace pdtest {
 
@@ -20,7 +22,6 @@ ProgressFixture::ProgressFixture() {
   Mgr().data = NewGame();
 
   Tovik::PlayerDataServices s;
-  s.MusicMgr_PlayMusicEff = [this](Tovik::MusicEffType t) { calls.push_back("sound " + std::to_string(int(t))); };
   s.TipsMgr_SetResEff = [this](Tovik::RestId id, const engine::BigInteger& n) {
     calls.push_back("fly " + std::to_string(int(id)) + " " + Text(n));
   };
@@ -37,6 +38,12 @@ ProgressFixture::ProgressFixture() {
   s.HomePagePanel_SetArenaAward_btn = [this] { calls.push_back("home arena"); };
   s.UnlockNewCardPanel_Show = [this] { calls.push_back("new card window"); };
   Tovik::PlayerDataMgr::SetServices(s);
+  // The audio manager as start-up leaves it, with the star clip loaded.
+  Tovik::MusicMgr* music = Tovik::MusicMgr::Ins();
+  music->Init();
+  music->isPauseEffect = false;
+  music->allMusicDictionary["getStar"] = engine::AudioClip::Create("getStar", 1.0f);
+  engine::AudioSource::ClearGlobalLog();
 
   savedServices_ = Tovik::GameServices::Get();
   Tovik::GameServices& g = Tovik::GameServices::Get();
@@ -70,6 +77,14 @@ void ProgressFixture::PlayChapter2() {
   data().AddChapter(2);
   data().curChapter = 2;
   data().moduleRequest->curChapterID = 2;
+}
+
+std::vector<std::string> ProgressFixture::Sounds() {
+  std::vector<std::string> played;
+  for (const engine::AudioEvent& e : engine::AudioSource::GlobalLog())
+    if (e.call == "PlayOneShot") played.push_back(e.clip);
+  engine::AudioSource::ClearGlobalLog();
+  return played;
 }
 
 std::vector<std::string> ProgressFixture::Take() {

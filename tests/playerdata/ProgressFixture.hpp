@@ -25,6 +25,8 @@ class ProgressFixture : public PlayerDataFixture {
   void PlayChapter2();
   // The calls recorded since the last Take, then none.
   std::vector<std::string> Take();
+  // The effect clips played since the last call, then none.
+  static std::vector<std::string> Sounds();
   // The error lines logged so far.
   std::vector<std::string> Errors() const;
 

@@ -90,7 +90,7 @@ TEST_F(SaveModel, NewGameHoldsChapterOneWithItsFirstRoomAndTask) {
 // The wish-house and offline stamps of a new chapter come from the device clock, every
 // other stamp from the trusted game clock.
 TEST_F(SaveModel, NewChapterStampsWishAndOfflineTimesFromTheDeviceClock) {
-  Tovik::TimeHelp::SetDebugModel(false);  // the game clock is the trusted one
+  UseModel(Tovik::GameModel::Release);  // the game clock is the trusted one
   engine.clock().SetDeviceOffset(3600);
   SaveRef<PlayerData> d = NewGame();
   const ChapterData& c = **d->chapterData->Find(1);

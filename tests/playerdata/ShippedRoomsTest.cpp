@@ -119,4 +119,29 @@ TEST_F(ShippedRooms, RepairAgreesWithTheOperations) {
   EXPECT_EQ(engine::nrbf::Serialize(*Mgr().data), engine::nrbf::Serialize(*expected));
 }
 
+// Each chapter's shipped task chain, walked task by task, ends on its last
+// real task: the closing row of the table is never the current task.
+TEST_F(ShippedRooms, TheShippedTaskChainEndsBeforeItsClosingRow) {
+  Mgr().data->AddChapter(2);
+  for (int ch : {1, 2}) {
+    SCOPED_TRACE("chapter " + std::to_string(ch));
+    const int rows = Tovik::Task_DataGetter::GetArrayLenth(ch);
+    ASSERT_GE(rows, 2);
+    Tovik::TaskDataSave& task = *Mgr().GetTaskData(ch);
+    ASSERT_EQ(task.id, 1);
+    int offered = 1;
+    for (int n = 0; n < rows + 5 && task.state != 3; ++n) {
+      ASSERT_EQ(task.state, 0);
+      ASSERT_LT(task.id, rows) << "the closing row is offered";
+      task.state = 1;
+      Mgr().GoToNextTask(ch);
+      if (task.state != 3) ++offered;
+    }
+    EXPECT_EQ(task.state, 3);
+    EXPECT_EQ(task.id, rows - 1) << "the chain ends on its last real task";
+    EXPECT_EQ(offered, rows - 1);
+  }
+  for (const std::string& line : Lines()) EXPECT_NE(line.rfind("E ", 0), 0u) << line;
+}
+
 }  // namespace

@@ -8,21 +8,32 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/Time.hpp"
+#include "engine/media/Audio.hpp"
 #include "engine/platform/Paths.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/scene/Find.hpp"
 #include "engine/scene/Scene.hpp"
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/Config/GameConfig.hpp"
+#include "framework/GlobalFunction/CarmerMgr.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Serializ/BinarySerializ.hpp"
 #include "framework/Startup/GameEntry.hpp"
 #include "framework/Startup/GameServices.hpp"
+#include "framework/Startup/UpwardParts.hpp"
+#include "framework/UI/UIMgr.hpp"
 #include "platform/Analytics/EventAnalyticsMgr.hpp"
 #include "platform/Local/LocalBridge.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
+#include "playerdata/SaveMgr.hpp"
 #include "support/EngineFixture.hpp"
+#include "tables/gen/AppConst_Property.hpp"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +52,6 @@ class PackedGame : public testsupport::EngineFixture, public ::testing::WithPara
     Tovik::GameServices::Get() = saved_;
     Tovik::GameConfig::SetGameSetting(nullptr);
     Tovik::TimeHelp::SetClock(nullptr);
-    Tovik::TimeHelp::SetDebugModel(true);
     engine::Paths::Configure({});
   }
 
@@ -95,5 +105,100 @@ TEST_P(PackedGame, StartsUpIntoTheChapterAndSavesOnTheGlobalTimers) {
 
 // Frames of 1/60 s, and at time scale 60 frames of 1 s of game time.
 INSTANTIATE_TEST_SUITE_P(FrameLengths, PackedGame, ::testing::Values(1.0f, 60.0f));
+
+// The whole game booted: every part of every table of upward parts is
+// installed, except those whose owner is not built yet. The list below is
+// exact, so an issue that builds an owner removes its entries here.
+TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
+  const std::map<std::string, std::set<std::string>> notBuiltYet = {
+      // The release model compiles no developer console.
+      {"GameServices", PLAZA_DEVELOPMENT_MODEL ? std::set<std::string>{} : std::set<std::string>{"StartDevelopPanel"}},
+      // The task and monster-event managers, the header and the new-card
+      // window; the home page exists in its least form, without the
+      // special-event and arena buttons these parts reach.
+      {"PlayerDataServices",
+       {"TaskManager_AddCompletionNum", "SceneEventMgr_CheckCombatPower", "HeadPanel_SetGold", "HeadPanel_SetStar",
+        "HeadPanel_SetJewel", "HomePagePanel_BeginSpecialEvent", "HomePagePanel_SetArenaAward_btn",
+        "UnlockNewCardPanel_Show"}},
+      // The offline-revenue panel and the input blocker.
+      {"SaveMgrScreens",
+       {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},
+      // The monster events.
+      {"MallServices", {"SceneEventMgr_ComputeEventID"}},
+      // The tips overlay, the resource fly-ins and the store window.
+      {"SystemsServices",
+       {"TipsPanel_OpenTips", "TipsPanel_TaskFinish", "TipsPanel_ShowRoomUI", "TipsPanel_UnlockAvatar",
+        "GoldEffPanel_SetEffShow", "StorePanel_Show"}},
+  };
+  Tovik::AssetMgr::RegisterSceneFiles();
+  engine::SceneManager::LoadScene(Tovik::GameEntry::kLoadingScene);
+  engine.Step();
+  ASSERT_TRUE(engine.RunUntil([] { return SceneName() == "Chapter_1"; }, 600));
+  std::map<std::string, std::set<std::string>> empty;
+  for (const Tovik::UpwardParts::Table& table : Tovik::UpwardParts::Tables())
+    empty[std::string(table.name)] = {table.emptyParts.begin(), table.emptyParts.end()};
+  EXPECT_EQ(empty, notBuiltYet);
+
+  // What the player data tells reaches the running game: a star gain plays its sound.
+  engine::LogCapture log;
+  engine::AudioSource::ClearGlobalLog();
+  Tovik::PlayerDataMgr::Ins()->SetMallStar(1);
+  std::vector<std::string> played;
+  for (const engine::AudioEvent& e : engine::AudioSource::GlobalLog())
+    if (e.call == "PlayOneShot") played.push_back(e.clip);
+  EXPECT_EQ(played, std::vector<std::string>{"getStar"});
+  EXPECT_TRUE(log.ExpectNoErrors()) << log.Describe();
+
+  // Focus lost while the chapter runs stamps the start of the time away, and saves.
+  Tovik::SaveMgr::Ins();
+  engine.RunFor(3.0);
+  const engine::DateTime before = Tovik::PlayerDataMgr::Ins()->GetOfflineTime(-1);
+  engine.Focus(false);
+  EXPECT_EQ(Tovik::PlayerDataMgr::Ins()->GetOfflineTime(-1), Tovik::TimeHelp::Now());
+  EXPECT_NE(Tovik::PlayerDataMgr::Ins()->GetOfflineTime(-1), before);
+  Tovik::BinarySerializ::Flush();
+  EXPECT_TRUE(fs::exists(Tovik::PlayerDataPath::PlayerDataSavePath()));
+}
+
+// Without the constants record every constant would read 0: start-up stops at
+// the asset manager's step, with one error line naming the asset, and the
+// save is never touched.
+TEST_F(PackedGame, WithoutTheConstantsAssetStartUpStopsNamingIt) {
+  const fs::path data = PLAZA_DATA_DIR;
+  const fs::path resources = dir.path() / "resources";
+  fs::copy(data / "resources", resources, fs::copy_options::recursive);
+  ASSERT_TRUE(fs::remove(resources / "AutoGeneratedCode" / "GameDatas" / "AppConst_JsonData.json"));
+  engine::Paths::Configure({dir.path() / "persistent", data / "streaming", dir.path() / "cache", resources});
+  Tovik::Const_DataGetter::ClearCache();
+  Tovik::AssetMgr::ResetExcleDataCache();
+  Tovik::AssetMgr::RegisterSceneFiles();
+  engine::LogCapture log;
+  engine::SceneManager::LoadScene(Tovik::GameEntry::kLoadingScene);
+  engine.Step();
+  const Tovik::GameEntry* entry = engine::FindFirst<Tovik::GameEntry>();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_FALSE(entry->StartupFinished());
+  const std::vector<std::string> errors = log.Messages(engine::LogType::Error);
+  ASSERT_EQ(errors.size(), 1u) << log.Describe();
+  EXPECT_NE(errors[0].find("\"AppConst\""), std::string::npos) << errors[0];
+  EXPECT_EQ(log.Count(engine::LogType::Exception), 0u) << log.Describe();
+  EXPECT_FALSE(fs::exists(Tovik::PlayerDataPath::PlayerDataSavePath())) << "the save step never ran";
+  Tovik::Const_DataGetter::ClearCache();
+  Tovik::AssetMgr::ResetExcleDataCache();
+}
+
+// The chapter scene brings no camera of the UI root's name: the UI camera the
+// camera helper finds is the UI root's, whatever the find order.
+TEST_F(PackedGame, TheChapterSceneHasOneUICamera) {
+  Tovik::AssetMgr::RegisterSceneFiles();
+  engine::SceneManager::LoadScene(Tovik::GameEntry::kLoadingScene);
+  engine.Step();
+  ASSERT_TRUE(engine.RunUntil([] { return SceneName() == "Chapter_1"; }, 600));
+  size_t named = 0;
+  for (engine::Camera* camera : engine::FindAll<engine::Camera>())
+    if (camera->object()->name == "UICamera") ++named;
+  EXPECT_EQ(named, 1u);
+  EXPECT_EQ(Tovik::CarmerMgr::Ins()->UICamera(), Tovik::UIMgr::Ins()->GetUICamera());
+}
 
 }  // namespace

@@ -51,16 +51,18 @@ std::string AllErrors(const packer::Result& r) {
 
 }  // namespace
 
-// What the build itself packed from content/.
-TEST(PackedContent, SampleBundlesManifestAndResources) {
+// What the build itself packed from content/: the game's bundles only (the
+// sample panel and atlas are test content).
+TEST(PackedContent, BundlesManifestAndResources) {
   const fs::path data = PLAZA_DATA_DIR;
   std::string error;
   auto manifestBundle = BundleFile::Open(BundleDir(data) / "Andriod", kKey, &error);
   ASSERT_TRUE(manifestBundle) << error;
   auto manifest = AssetBundleManifest::FromBundle(*manifestBundle, &error);
   ASSERT_TRUE(manifest) << error;
-  for (const char* key : {"gamedatas.ab", "sampleatlas.ab", "samplepanel.ab"}) EXPECT_TRUE(manifest->Contains(key));
-  EXPECT_EQ(manifest->GetDirectDependencies("samplepanel.ab"), std::vector<std::string>{"sampleatlas.ab"});
+  for (const char* key : {"gamedatas.ab", "hanguppanel.ab", "getstar.ab", "bg0.ab"})
+    EXPECT_TRUE(manifest->Contains(key)) << key;
+  for (const char* key : {"sampleatlas.ab", "samplepanel.ab"}) EXPECT_FALSE(manifest->Contains(key)) << key;
 
   // Every bundle file of the manifest exists and opens at the key offset, and
   // nothing else lies in the folder.
@@ -78,6 +80,27 @@ TEST(PackedContent, SampleBundlesManifestAndResources) {
   }
   EXPECT_EQ(files, manifest->GetAllAssetBundles().size() + 1);
 
+  auto settings = engine::ParseJson(testsupport::ReadFile(data / "resources" / "ExcleSettingData.json"));
+  ASSERT_TRUE(settings && settings->Find("unEncryptSheetList"));
+}
+
+// The sample panel and its atlas, packed as the build packs content: a
+// template with a sprite of a texture in the bundle it depends on.
+TEST(Packer, TheSamplePanelAndItsAtlas) {
+  PackFixture f;
+  const fs::path samples = fs::path(PLAZA_TESTS_DIR) / "tools" / "sample-content";
+  for (const auto& entry : fs::recursive_directory_iterator(samples))
+    if (entry.is_regular_file())
+      f.Add(fs::relative(entry.path(), samples).string(), testsupport::ReadFile(entry.path()));
+  const packer::Result r = f.Pack();
+  ASSERT_TRUE(r.errors.empty()) << AllErrors(r);
+  const fs::path data = f.out;
+  std::string error;
+  auto manifestBundle = BundleFile::Open(BundleDir(data) / "Andriod", kKey, &error);
+  ASSERT_TRUE(manifestBundle) << error;
+  auto manifest = AssetBundleManifest::FromBundle(*manifestBundle, &error);
+  ASSERT_TRUE(manifest) << error;
+  EXPECT_EQ(manifest->GetDirectDependencies("samplepanel.ab"), std::vector<std::string>{"sampleatlas.ab"});
   auto panel = BundleFile::Open(BundleDir(data) / "samplepanel.ab", kKey, &error);
   ASSERT_TRUE(panel) << error;
   EXPECT_EQ(panel->Count(), 2u);
@@ -88,9 +111,6 @@ TEST(PackedContent, SampleBundlesManifestAndResources) {
   auto atlas = BundleFile::Open(BundleDir(data) / "sampleatlas.ab", kKey, &error);
   ASSERT_TRUE(atlas) << error;
   EXPECT_EQ(atlas->ReadTexture("SampleAtlas")->width, 64u);
-
-  auto settings = engine::ParseJson(testsupport::ReadFile(data / "resources" / "ExcleSettingData.json"));
-  ASSERT_TRUE(settings && settings->Find("unEncryptSheetList"));
 }
 
 TEST(Packer, TablesScrambledUnlessPlainAndPlainInGameData) {

@@ -229,6 +229,18 @@ void EnsureEngineShaders() {
                   [] { return Shader::Create("UI/Default", {ShaderProperty::OfColor("_Color", Color::white)}); });
   Builtin<Shader>("shader.sprite",
                   [] { return Shader::Create("Sprites/Default", {ShaderProperty::OfColor("_Color", Color::white)}); });
+  // The game's two UI shaders ship with the engine: headless a shader is only
+  // its name and properties, so there is nothing to pack.
+  Builtin<Shader>("shader.grey", [] {
+    return Shader::Create("UI/ImageGreyShader",
+                          {ShaderProperty::OfColor("_Color", Color::white), ShaderProperty::Int("_IsGray", 0)});
+  });
+  Builtin<Shader>("shader.sequence", [] {
+    return Shader::Create(
+        "UI/SequenceFrameAnimation",
+        {ShaderProperty::OfColor("_Color", Color::white), ShaderProperty::Float("_RowCount", 1.0f),
+         ShaderProperty::Float("_Speed", 0.0f), ShaderProperty::Int("_Pause", 0), ShaderProperty::Int("_Stop", 0)});
+  });
 }
 
 }  // namespace

@@ -37,7 +37,9 @@ class Shader : public Asset {
   // The loaded shader of that name, or null when none is. Several shaders of
   // one name: the first registered that is still loaded.
   static Shader* Find(std::string_view name);
-  // Registers a shader. The engine's own "UI/Default" and "Sprites/Default"
+  // Registers a shader. The engine's own "UI/Default" and "Sprites/Default",
+  // and the game's "UI/ImageGreyShader" (int _IsGray) and
+  // "UI/SequenceFrameAnimation" (float _RowCount, _Speed; int _Pause, _Stop)
   // exist from the first use of the store.
   static Shader* Create(std::string name, std::vector<ShaderProperty> properties = {});
 

@@ -164,7 +164,9 @@ template <class T>
 void WriteMembers(StreamWriter& w, const T& obj) {
   std::apply(
       [&](const auto&... m) {
-        (Codec<typename detail::MemberField<std::decay_t<decltype(m)>>::type>::Write(w, obj.*(m.field)), ...);
+        ((w.At(Schema<T>::kName, m.name),
+          Codec<typename detail::MemberField<std::decay_t<decltype(m)>>::type>::Write(w, obj.*(m.field))),
+         ...);
       },
       Schema<T>::kMembers);
 }

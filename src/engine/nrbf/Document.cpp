@@ -531,17 +531,22 @@ std::string_view SimpleLibraryName(std::string_view library) {
   return s;
 }
 
-std::string NormalizeTypeName(std::string_view name) {
+std::string NormalizeTypeName(std::string_view name, GameTypeTest isGameType, const void* context) {
   // Brackets at even depth hold one assembly-qualified argument; at odd depth
   // they hold the argument list or an array rank.
   std::string out;
   out.reserve(name.size());
+  std::vector<size_t> argStart;  // where the argument opened at each even depth begins in out
   int depth = 0;
   size_t i = 0;
   while (i < name.size()) {
     char c = name[i];
     if (c == '[') {
       ++depth;
+      if (depth % 2 == 0) {
+        argStart.resize(static_cast<size_t>(depth / 2));
+        argStart.back() = out.size() + 1;
+      }
     } else if (c == ']') {
       --depth;
     } else if (c == ',' && depth > 0 && depth % 2 == 0) {
@@ -552,8 +557,13 @@ std::string NormalizeTypeName(std::string_view name) {
       while (j < name.size() && name[j] != ',' && name[j] != ']') ++j;
       size_t stop = j;
       while (stop > start && name[stop - 1] == ' ') --stop;
+      const size_t at = static_cast<size_t>(depth / 2) <= argStart.size() ? argStart[depth / 2 - 1] : out.size();
       out += ", ";
-      out.append(name.substr(start, stop - start));
+      if (isGameType && isGameType(context, std::string_view(out).substr(at, out.size() - 2 - at))) {
+        out.append(SimpleLibraryName(kGameLibrary));
+      } else {
+        out.append(name.substr(start, stop - start));
+      }
       while (j < name.size() && name[j] != ']') ++j;
       i = j;
       continue;

@@ -114,7 +114,10 @@ std::string_view SimpleLibraryName(std::string_view library);
 // A type name with every assembly qualification cut to the assembly's simple
 // name, so names written with other version stamps compare equal:
 // "List`1[[A.B, Lib, Version=1.0.0.0, ...]]" becomes "List`1[[A.B, Lib]]".
-std::string NormalizeTypeName(std::string_view name);
+// A generic argument that isGameType(context, its normalized name) accepts
+// gets the game library's name whatever library it was written with.
+using GameTypeTest = bool (*)(const void* context, std::string_view normalizedName);
+std::string NormalizeTypeName(std::string_view name, GameTypeTest isGameType = nullptr, const void* context = nullptr);
 
 bool IsValidUtf8(std::string_view text);
 

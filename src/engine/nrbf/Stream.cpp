@@ -2,6 +2,9 @@
 
 #include "engine/nrbf/Codecs.hpp"
 
+#include "engine/base/Log.hpp"
+#include "engine/base/Utf8.hpp"
+
 #include <mutex>
 #include <stdexcept>
 #include <unordered_set>
@@ -195,6 +198,14 @@ const TypeInfo* Registry::Find(std::string_view normalizedName) const {
   return it == byName_.end() ? nullptr : it->second;
 }
 
+const TypeInfo* Registry::Bind(std::string_view writtenName) const {
+  const GameTypeTest isGame = [](const void* self, std::string_view normalizedName) {
+    const TypeInfo* t = static_cast<const Registry*>(self)->Find(normalizedName);
+    return t && t->library == LibraryKind::Game;
+  };
+  return Find(NormalizeTypeName(writtenName, isGame, this));
+}
+
 // ---------------------------------------------------------------- StreamWriter
 
 StreamWriter::StreamWriter() { out.bytes().reserve(16 * 1024); }
@@ -341,16 +352,26 @@ void StreamWriter::NullRun(uint32_t count) {
 }
 
 void StreamWriter::String(std::string_view text) {
-  // A string the reader would refuse must not reach a save file.
-  if (text.size() > INT32_MAX || !IsValidUtf8(text)) throw FormatError("a string to save is not valid UTF-8");
+  if (text.size() > INT32_MAX) throw FormatError("a string to save is too long");
   out.Record(RecordType::BinaryObjectString);
   out.I32(NewId());
-  out.Lps(text);
+  // A string the reader would refuse must not reach a save file.
+  if (IsValidUtf8(text)) {
+    out.Lps(text);
+    return;
+  }
+  const std::string where =
+      record_.empty() ? std::string("an element of a collection") : std::string(record_) + "." + std::string(member_);
+  Log::Error("nrbf: " + where + " is not valid UTF-8; saved with U+FFFD in place of the bad bytes");
+  const std::string cleaned = ToValidUtf8(text);
+  if (cleaned.size() > INT32_MAX) throw FormatError("a string to save is too long");
+  out.Lps(cleaned);
 }
 
 void StreamWriter::Drain() {
   while (head_ < queue_.size()) {
     Pending p = queue_[head_++];
+    At({}, {});
     p.fn(*this, p.object, p.id);
   }
 }
@@ -359,14 +380,17 @@ void StreamWriter::Drain() {
 
 Binder::Binder(const Document& document, const Registry& registry, size_t expansionBudget)
     : doc(document), registry_(registry), budget_(expansionBudget) {
-  for (const Library& l : doc.libraries) LibraryOf(l.name);
   metaTypes_.reserve(doc.metas.size());
   mapOffset_.reserve(doc.metas.size());
   size_t total = 0;
   for (const ClassMeta& m : doc.metas) {
-    const TypeInfo* t = registry_.Find(NormalizeTypeName(m.name));
+    const TypeInfo* t = registry_.Bind(m.name);
     if (!t) throw FormatError("unknown class '" + std::string(m.name) + "'");
-    LibraryKind library = m.libraryId == 0 ? LibraryKind::Core : LibraryOf(doc.LibraryName(m.libraryId));
+    // A game class may come from any library record; the platform's types keep
+    // their own libraries.
+    LibraryKind library = m.libraryId == 0                  ? LibraryKind::Core
+                          : t->library == LibraryKind::Game ? LibraryKind::Game
+                                                            : LibraryOf(doc.LibraryName(m.libraryId));
     if (library != t->library)
       throw FormatError("class '" + std::string(m.name) + "' comes from library '" +
                         std::string(doc.LibraryName(m.libraryId)) + "', not from " +

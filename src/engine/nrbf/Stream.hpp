@@ -24,6 +24,10 @@ class Registry {
  public:
   explicit Registry(const TypeInfo& root);
   const TypeInfo* Find(std::string_view normalizedName) const;
+  // The type a stream's class name stands for. The game's own classes bind by
+  // full type name whatever library the writer named for them, also inside
+  // generic arguments: that name is the writer's choice.
+  const TypeInfo* Bind(std::string_view writtenName) const;
   const TypeInfo& root() const { return *root_; }
 
  private:
@@ -77,7 +81,15 @@ class StreamWriter {
   }
   void Null() { out.Record(RecordType::ObjectNull); }
   void NullRun(uint32_t count);
+  // A text that is not UTF-8 is written with U+FFFD in place of its bad bytes
+  // and logged with the record and member it came from, so one bad string
+  // never costs the rest of the graph.
   void String(std::string_view text);
+  // The member being written, for that log line.
+  void At(std::string_view record, std::string_view member) {
+    record_ = record;
+    member_ = member;
+  }
 
   // Writes queued objects, first in first out, until none is left.
   void Drain();
@@ -96,6 +108,7 @@ class StreamWriter {
   std::vector<Pending> queue_;
   size_t head_ = 0;
   std::vector<std::pair<const TypeInfo*, int32_t>> comparers_;
+  std::string_view record_, member_;
 };
 
 // Where a value is being read, for error messages.

@@ -36,7 +36,16 @@ struct AppInfo {
   std::string qualityLevelName = "Default";
   int32_t vSyncCount = 0;
   int32_t antiAliasing = 0;
+
+  // The desktop stand-in's values: these defaults, with the device language
+  // read from the locale (LC_ALL, else LC_MESSAGES, else LANG).
+  static AppInfo FromEnvironment();
 };
+
+// The device language name of a POSIX locale ("zh_CN.UTF-8" gives
+// "ChineseSimplified", "pt_BR" gives "Portuguese"); "English" for an empty,
+// "C" or "POSIX" locale, "Unknown" for a language without a name here.
+std::string SystemLanguageOfLocale(std::string_view locale);
 
 // Application services. OpenURL and Quit are only recorded: nothing is opened
 // and the process is not ended here; the frame loop acts on QuitRequested()

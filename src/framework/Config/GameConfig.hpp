@@ -26,10 +26,15 @@ ENGINE_ENUM(GameScene, {"Loading", GameScene::Loading}, {"Main", GameScene::Main
 
 // The build settings asset "ModulesAssets/GameSetting" of the built-in
 // resources, a JSON object whose keys are the field names below (values by
-// enumeration name or number); fields it leaves out keep these defaults.
+// enumeration name or number); fields it leaves out keep these defaults, and
+// a key that is no field is skipped with a warning.
 class GameConfig {
  public:
-  GameModel gameModel = GameModel::Debug;
+  // The model of this build when the asset does not say: a release-model
+  // build never falls back to the development model's movable device clock.
+  static GameModel BuildDefaultModel();
+
+  GameModel gameModel = BuildDefaultModel();
   AssetLoadMode assetLoadMode = AssetLoadMode::EditorMode;
   int32_t gameLanguageID = 16;
   ExcleLoadMode excleLoadMode = ExcleLoadMode::Resources;
@@ -50,15 +55,17 @@ class GameConfig {
   engine::Ref<engine::Object> recordUIPanelObj;
 
   // The cached settings asset, loaded on first read; null while the asset is
-  // missing or unreadable (each read tries again; a build always ships it).
+  // missing (one warning naming it) or unreadable (logged), until
+  // SetGameSetting replaces the cache.
   static GameConfig* GameSetting();
   // The asset as stored, or null when it is missing or unreadable (logged).
   static std::unique_ptr<GameConfig> LoadGameConfig();
   // Replaces the cached asset (tests and tools); null: the next read loads it again.
   static void SetGameSetting(std::unique_ptr<GameConfig> config);
 
-  // GameSetting().gameModel is Debug; reads the cached asset, not this one.
-  // Without the asset: the default model, Debug.
+  // The model of the cached asset; without it, the build's default model.
+  static GameModel Model();
+  // Model() is Debug; reads the cached asset, not this one.
   bool IsDebugModel() const;
   engine::Ref<engine::Object> GetRecordObj() const { return recordUIPanelObj; }
   void SetRecordObj(engine::Ref<engine::Object> obj) { recordUIPanelObj = obj; }

@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <utility>
 
+#include "framework/Config/GameConfig.hpp"
+
 namespace Tovik {
 
 namespace {
 
 struct ClockState {
   std::shared_ptr<engine::IClock> clock = std::make_shared<engine::SimClock>();
-  bool debugModel = true;
 };
 
 ClockState& State() {
@@ -22,7 +23,7 @@ ClockState& State() {
 
 engine::DateTime TimeHelp::Now() {
   ClockState& state = State();
-  return state.debugModel ? state.clock->DeviceNow() : state.clock->TrustedNow();
+  return IsDebugModel() ? state.clock->DeviceNow() : state.clock->TrustedNow();
 }
 
 int TimeHelp::TimeDuration(engine::DateTime dateTime1, engine::DateTime dateTime2, int MaxSecond) {
@@ -46,8 +47,6 @@ void TimeHelp::SetClock(std::shared_ptr<engine::IClock> clock) {
 
 std::shared_ptr<engine::IClock> TimeHelp::GetClock() { return State().clock; }
 
-void TimeHelp::SetDebugModel(bool isDebugModel) { State().debugModel = isDebugModel; }
-
-bool TimeHelp::IsDebugModel() { return State().debugModel; }
+bool TimeHelp::IsDebugModel() { return GameConfig::Model() == GameModel::Debug; }
 
 }  // namespace Tovik

@@ -9,7 +9,8 @@ namespace Tovik {
 
 // The game clock. The development model reads the device clock (so a tester
 // can move it); the release model reads the trusted clock, which moving the
-// device clock does not move. Start-up sets both the clock and the model.
+// device clock does not move. Start-up sets the clock; the model is read from
+// the settings asset at every call (GameConfig::Model).
 class TimeHelp {
  public:
   static engine::DateTime Now();
@@ -23,8 +24,7 @@ class TimeHelp {
   // Until start-up sets one, the headless simulated clock is used. A null clock restores that default.
   static void SetClock(std::shared_ptr<engine::IClock> clock);
   static std::shared_ptr<engine::IClock> GetClock();
-  // Mirrors GameConfig.IsDebugModel; the build setting's default is the development model.
-  static void SetDebugModel(bool isDebugModel);
+  // GameConfig::Model() is the development model.
   static bool IsDebugModel();
 };
 

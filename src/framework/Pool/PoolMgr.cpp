@@ -132,6 +132,16 @@ uint64_t PoolMgr::SpawnCount(const engine::Transform* trans) const {
   return it == spawnCounts_.end() ? 0 : it->second;
 }
 
-void PoolMgr::CountSpawn(const engine::Transform* trans) { ++spawnCounts_[trans->object()->handle()]; }
+void PoolMgr::CountSpawn(const engine::Transform* trans) {
+  // Objects that are gone are forgotten whenever the table has doubled since
+  // the last sweep, so pooled objects destroyed over a long run cost nothing.
+  if (spawnCounts_.size() >= sweepAt_) {
+    std::erase_if(spawnCounts_, [](const auto& entry) {
+      return engine::Ref<engine::Object>::FromHandle(entry.first).Resolve() == nullptr;
+    });
+    sweepAt_ = std::max<size_t>(kFirstSweep, spawnCounts_.size() * 2);
+  }
+  ++spawnCounts_[trans->object()->handle()];
+}
 
 }  // namespace Tovik

@@ -58,6 +58,8 @@ class PoolMgr : public Singleton<PoolMgr> {
 
   // How often the object has been handed out by a spawn (0 when never).
   uint64_t SpawnCount(const engine::Transform* trans) const;
+  // Objects the spawn counts remember (live ones, and gone ones not yet swept).
+  size_t CountedObjects() const { return spawnCounts_.size(); }
 
  private:
   // Removes trans from the pool's list and queues it deactivated; false when the list lacks it.
@@ -65,6 +67,8 @@ class PoolMgr : public Singleton<PoolMgr> {
   void CountSpawn(const engine::Transform* trans);
 
   std::unordered_map<engine::Handle, uint64_t> spawnCounts_;
+  static constexpr size_t kFirstSweep = 64;
+  size_t sweepAt_ = kFirstSweep;
   int instantiating_ = 0;  // depth of template clones under way (a clone's OnEnable may spawn again)
 };
 ENGINE_COMPONENT(PoolMgr, engine::Component, "Tovik")

@@ -16,10 +16,8 @@ namespace Tovik {
 
 void DevelopMgr::Init() {
   engine::KeepAlive(object());
-  const GameConfig* config = GameConfig::GameSetting();
-  // Without the settings asset the default model (Debug) applies, as for a field the asset leaves out.
-  const GameModel model = config ? config->gameModel : GameModel::Debug;
-  if (model != GameModel::Debug) {
+  // Without the settings asset the build's own model applies, as for a field the asset leaves out.
+  if (GameConfig::Model() != GameModel::Debug) {
     engine::Log::SetEnabled(false);
     return;
   }

@@ -4,7 +4,9 @@
 
 #include "engine/core/Time.hpp"
 #include "engine/scene/Find.hpp"
+#include "framework/Config/GameConfig.hpp"
 #include "framework/Startup/GameServices.hpp"
+#include "framework/Startup/UpwardParts.hpp"
 
 namespace Tovik {
 
@@ -38,8 +40,16 @@ void GameEntry::InitManagers() {
   for (int step = 1; step <= kStartupStepCount; ++step) {
     // Copied before it runs: a step may install the calls of later layers.
     std::function<void()> call = GameServices::Get().Startup(static_cast<StartupStep>(step));
-    if (call) call();
+    try {
+      if (call) call();
+    } catch (const StartupStopped&) {
+      return;
+    }
   }
+  finished_ = true;
+  // Every layer has installed its parts by now: the development model names
+  // the ones still empty, once per run.
+  if (GameConfig::Model() == GameModel::Debug) UpwardParts::LogEmptyParts();
 }
 
 void GameEntry::SceneManager_sceneLoaded(const std::string& sceneName, engine::LoadSceneMode) {

@@ -9,6 +9,7 @@
 #include "framework/Startup/DevelopMgr.hpp"
 #include "framework/Startup/GameMgr.hpp"
 #include "framework/Startup/TrustedClock.hpp"
+#include "framework/Startup/UpwardParts.hpp"
 #include "framework/UI/UIMgr.hpp"
 #include "framework/UI/UIMgrLoader.hpp"
 
@@ -50,5 +51,52 @@ GameServices& GameServices::Get() {
   static GameServices services = WithFrameworkSteps();
   return services;
 }
+
+std::vector<std::string_view> GameServices::EmptyParts() const {
+  static constexpr std::string_view kSteps[kStartupStepCount] = {
+      "Startup(DevelopMgr)",     "Startup(EventAnalyticsMgr)", "Startup(QuenorSDKUtilsMgr)", "Startup(CloudSaveMgr)",
+      "Startup(TrustedClock)",   "Startup(AssetMgr)",          "Startup(PoolMgr)",           "Startup(PlayerDataMgr)",
+      "Startup(GlobalFunction)", "Startup(ThirdPartySdkMgr)",  "Startup(LanguageMgr)",       "Startup(MusicMgr)",
+      "Startup(UIMgrLoader)",    "Startup(SceneLoadingMgr)"};
+  std::vector<std::string_view> empty;
+  auto note = [&](const auto& part, std::string_view name) {
+    if (!part) empty.push_back(name);
+  };
+  for (size_t i = 0; i < startup.size(); ++i) note(startup[i], kSteps[i]);
+  note(PlayGameTime, "PlayGameTime");
+  note(ReviewRecord, "ReviewRecord");
+  note(CurChapter, "CurChapter");
+  note(HasChapter, "HasChapter");
+  note(AddChapter, "AddChapter");
+  note(SaveData, "SaveData");
+  note(SaveBackUpData, "SaveBackUpData");
+  note(EvaluationRowCount, "EvaluationRowCount");
+  note(MaxHangUpTime, "MaxHangUpTime");
+  note(ChapterNameRef, "ChapterNameRef");
+  note(GetTranstion, "GetTranstion");
+  note(ShowHangUpPanel, "ShowHangUpPanel");
+  note(ShowInAppReview, "ShowInAppReview");
+  note(HomePagePanel, "HomePagePanel");
+  note(StartGoogleAds, "StartGoogleAds");
+  note(SendEvent, "SendEvent");
+  note(InAppReview, "InAppReview");
+  note(StartDevelopPanel, "StartDevelopPanel");
+  note(CheckGold, "CheckGold");
+  note(CheckJewel, "CheckJewel");
+  note(GetGameSetting, "GetGameSetting");
+  note(playerGameLanguageID, "playerGameLanguageID");
+  note(GetLanguageConfig, "GetLanguageConfig");
+  note(GetPhoneLanguage, "GetPhoneLanguage");
+  return empty;
+}
+
+namespace {
+
+const bool kRegistered = [] {
+  UpwardParts::Register("GameServices", [] { return GameServices::Get().EmptyParts(); });
+  return true;
+}();
+
+}  // namespace
 
 }  // namespace Tovik

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/BigInteger.hpp"
@@ -130,6 +131,9 @@ struct GameServices {
   // The one table of the run. Main thread; layers install at library load,
   // before any engine runs. Tests copy it, change parts and put it back.
   static GameServices& Get();
+  // The names of the parts nobody installed, in declaration order (a start-up
+  // step as "Startup(PlayerDataMgr)").
+  std::vector<std::string_view> EmptyParts() const;
 
   std::function<void()>& Startup(StartupStep step) { return startup[static_cast<size_t>(step) - 1]; }
 };

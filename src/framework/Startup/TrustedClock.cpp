@@ -36,8 +36,6 @@ void TrustedClock::Init() {
   engine::KeepAlive(object());
   if (!source_) source_ = std::make_shared<TrustedClockSource>();
   TimeHelp::SetClock(source_);
-  const GameConfig* config = GameConfig::GameSetting();
-  TimeHelp::SetDebugModel(!config || config->gameModel == GameModel::Debug);
 }
 
 void TrustedClock::NotEarlierThan(engine::DateTime stamp) {

@@ -63,37 +63,61 @@ void ThreadHelp::Awake() {
   engine::World& world = engine::World::Require();
   d.current.Store(world, this);
   d.initializedWorld = world.serial();
+  // What an earlier engine left queued is not this world's work.
+  DropAllBut(world.serial());
+  liveWorld_ = world.serial();
 }
 
 void ThreadHelp::OnDisable() {
   Dispatcher& d = TheDispatcher();
-  if (d.current.Resolve(engine::World::Require()) == this) d.current = {};
+  if (d.current.Resolve(engine::World::Require()) != this) return;
+  d.current = {};
+  liveWorld_ = 0;
+  DropAllBut(0);
 }
 
-void ThreadHelp::QueueOnMainThread(std::function<void(std::any)> taction, std::any tparam) {
-  QueueOnMainThread(std::move(taction), std::move(tparam), 0.0f);
+void ThreadHelp::DropAllBut(uint64_t world) {
+  {
+    std::lock_guard guard(actionsLock_);
+    std::erase_if(_actions, [world](const NoDelayedQueueItem& item) { return item.world != world || world == 0; });
+  }
+  std::lock_guard guard(delayedLock_);
+  std::erase_if(_delayed, [world](const DelayedQueueItem& item) { return item.world != world || world == 0; });
 }
 
-void ThreadHelp::QueueOnMainThread(std::function<void(std::any)> taction, std::any tparam, float time) {
-  if (engine::MainThread::IsCurrent()) Initialize();
+bool ThreadHelp::QueueOnMainThread(std::function<void(std::any)> taction, std::any tparam) {
+  return QueueOnMainThread(std::move(taction), std::move(tparam), 0.0f);
+}
+
+bool ThreadHelp::QueueOnMainThread(std::function<void(std::any)> taction, std::any tparam, float time) {
+  const bool main = engine::MainThread::IsCurrent();
+  // On the main thread the dispatcher is made when missing; a worker takes
+  // the world of the one that lives.
+  const uint64_t world = main ? (Instance() ? engine::World::Require().serial() : 0) : liveWorld_.load();
+  if (world == 0) {
+    engine::Log::Warning("ThreadHelp: no dispatcher runs; a queued action is dropped");
+    return false;
+  }
   if (time != 0.0f) {
-    const double now = engine::MainThread::IsCurrent() ? engine::Time::timeAsDouble() : engine::Time::PublishedTime();
+    const double now = main ? engine::Time::timeAsDouble() : engine::Time::PublishedTime();
     std::lock_guard guard(delayedLock_);
-    _delayed.push_back({now + time, std::move(taction), std::move(tparam)});
+    _delayed.push_back({now + time, std::move(taction), std::move(tparam), world});
   } else {
     std::lock_guard guard(actionsLock_);
-    _actions.push_back({std::move(taction), std::move(tparam)});
+    _actions.push_back({std::move(taction), std::move(tparam), world});
   }
+  return true;
 }
 
 void ThreadHelp::Update() {
+  const uint64_t world = engine::World::Require().serial();
   _currentActions.clear();
   {
     std::lock_guard guard(actionsLock_);
     _currentActions.swap(_actions);
   }
   for (NoDelayedQueueItem& item : _currentActions)
-    if (item.action) item.action(item.param);
+    if (item.action && item.world == world) item.action(item.param);
 
   _currentDelayed.clear();
   {
@@ -101,6 +125,7 @@ void ThreadHelp::Update() {
     std::lock_guard guard(delayedLock_);
     std::vector<DelayedQueueItem> waiting;
     for (DelayedQueueItem& item : _delayed) {
+      if (item.world != world) continue;  // another world's: dropped
       if (item.time <= now + engine::Time::kTolerance)
         _currentDelayed.push_back(std::move(item));
       else

@@ -16,17 +16,23 @@ namespace Tovik {
 // starter of worker tasks that never runs more than maxThreads at once.
 // Any thread may queue; the queued actions run on the main thread in the
 // dispatcher's Update. The queues belong to the class, not to the dispatcher
-// object, so a worker never has to reach an engine object to queue.
+// object, so a worker never has to reach an engine object to queue; each
+// action belongs to the world of the dispatcher it was queued for. With no
+// live dispatcher an action is refused (logged); one left over from an
+// earlier engine, or queued while its dispatcher went away, is dropped,
+// never run in a later engine.
 class ThreadHelp : public engine::Component {
  public:
   struct NoDelayedQueueItem {
     std::function<void(std::any)> action;
     std::any param;
+    uint64_t world = 0;  // the serial of the world whose dispatcher runs it
   };
   struct DelayedQueueItem {
     double time = 0.0;  // game time at which it is due
     std::function<void(std::any)> action;
     std::any param;
+    uint64_t world = 0;
   };
 
   static constexpr int maxThreads = 8;
@@ -39,11 +45,12 @@ class ThreadHelp : public engine::Component {
   // per engine. Does nothing without a running engine.
   static void Initialize();
 
-  static void QueueOnMainThread(std::function<void(std::any)> taction, std::any tparam);
+  // False when no dispatcher lives to run it (the action is dropped).
+  static bool QueueOnMainThread(std::function<void(std::any)> taction, std::any tparam);
   // After time seconds of game time when time is not 0. The due time is read
   // at queuing: on the main thread from the frame clock, elsewhere from the
   // copy the frame publishes.
-  static void QueueOnMainThread(std::function<void(std::any)> taction, std::any tparam, float time);
+  static bool QueueOnMainThread(std::function<void(std::any)> taction, std::any tparam, float time);
   // Runs a on a worker of the engine's pool; blocks the caller while
   // maxThreads tasks run. An exception escaping a task is logged at error
   // level and the slot is released all the same.
@@ -60,6 +67,10 @@ class ThreadHelp : public engine::Component {
   static inline std::vector<NoDelayedQueueItem> _actions;
   static inline std::mutex delayedLock_;
   static inline std::vector<DelayedQueueItem> _delayed;
+  // The world of the live dispatcher, for workers; 0 while none lives.
+  static inline std::atomic<uint64_t> liveWorld_{0};
+  // Drops every queued action not of that world (0: all).
+  static void DropAllBut(uint64_t world);
   std::vector<NoDelayedQueueItem> _currentActions;
   std::vector<DelayedQueueItem> _currentDelayed;
 };

@@ -72,7 +72,10 @@ SaveArray<bool> GiftFlags(size_t slot) {
   return store->gift;
 }
 
-bool GameBegun() { return ChapterSceneColl::Ins()->GameBegin; }
+bool GameBegun() {
+  const ChapterSceneColl* scene = ChapterSceneColl::Ins();
+  return scene && scene->GameBegin;
+}
 
 void ShowTip(int row) {
   if (GameBegun()) TipsMgr::Ins()->OpenTips(TipsType::CommonTips, LanguageMgr::GetTranstion(kTipsTable, row));

@@ -1,9 +1,13 @@
 #include "ui/hud/HangUpPanel.hpp"
 
+#include <utility>
+
 #include "engine/core/Time.hpp"
+#include "engine/scene/Find.hpp"
 #include "engine/scene/Template.hpp"
 #include "engine/scene/Transform.hpp"
 #include "framework/GlobalFunction/GlobalFunction.hpp"
+#include "framework/Language/FixedTexts.hpp"
 #include "framework/Language/LanguageMgr.hpp"
 #include "framework/UI/UIMgr.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
@@ -15,9 +19,22 @@ namespace {
 
 // The idle screen's texts: table 41, rows 1 and 2.
 constexpr int32_t kTextTable = 41;
+const bool kTextsDeclared = FixedTexts::Declare("HangUpPanel", {{kTextTable, 1}, {kTextTable, 2}});
 
 const bool kNeedsDeclared = [] {
   engine::DeclareTemplateNeeds(engine::TypeOf<HangUpPanel>(), {{"Desc1_Text", "Click_Text", "CloseBtn_Btn"}, {}});
+  return true;
+}();
+
+// The focus handler does not stamp the time away while the idle screen shows:
+// it stamped it when it opened.
+const bool kInstalled = [] {
+  SaveMgrScreens screens = SaveMgr::Screens();
+  screens.IsHangUpShowing = [] {
+    UIMgr* ui = engine::FindFirst<UIMgr>();
+    return ui && ui->CheckUIIsShow<HangUpPanel>();
+  };
+  SaveMgr::SetScreens(std::move(screens));
   return true;
 }();
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/scene/Template.hpp"
+#include "framework/Language/FixedTexts.hpp"
 #include "framework/Language/LanguageMgr.hpp"
 #include "framework/Startup/GameServices.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
@@ -13,6 +14,7 @@ namespace {
 
 // The prompt's texts: table 69, rows 1 to 3.
 constexpr int32_t kTextTable = 69;
+const bool kTextsDeclared = FixedTexts::Declare("InAppReview", {{kTextTable, 1}, {kTextTable, 2}, {kTextTable, 3}});
 
 const bool kNeedsDeclared = [] {
   engine::DeclareTemplateNeeds(engine::TypeOf<InAppReview>(), {{"Confirm_Btn", "Cancle_Btn"}, {}});

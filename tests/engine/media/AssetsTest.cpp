@@ -98,11 +98,27 @@ TEST_F(Assets, LengthsAndSizesNeverGoNegative) {
 TEST_F(Assets, ShaderFindKnowsTheEngineShadersAndRegisteredOnes) {
   EXPECT_NE(Shader::Find("UI/Default"), nullptr);
   EXPECT_NE(Shader::Find("Sprites/Default"), nullptr);
-  EXPECT_EQ(Shader::Find("UI/ImageGreyShader"), nullptr);
-  Shader* grey = Shader::Create("UI/ImageGreyShader", {ShaderProperty::Int("_IsGray", 0)});
-  EXPECT_EQ(Shader::Find("UI/ImageGreyShader"), grey);
-  UnloadAsset(grey);
-  EXPECT_EQ(Shader::Find("UI/ImageGreyShader"), nullptr);
+  // The game's UI shaders ship with the engine, with the properties the game sets.
+  const Shader* grey = Shader::Find("UI/ImageGreyShader");
+  ASSERT_NE(grey, nullptr);
+  ASSERT_NE(grey->FindProperty("_IsGray"), nullptr);
+  EXPECT_EQ(grey->FindProperty("_IsGray")->kind, ShaderPropertyKind::Int);
+  const Shader* sequence = Shader::Find("UI/SequenceFrameAnimation");
+  ASSERT_NE(sequence, nullptr);
+  for (const char* p : {"_RowCount", "_Speed"})
+    EXPECT_EQ(sequence->FindProperty(p) ? sequence->FindProperty(p)->kind : ShaderPropertyKind::Vector,
+              ShaderPropertyKind::Float)
+        << p;
+  for (const char* p : {"_Pause", "_Stop"})
+    EXPECT_EQ(sequence->FindProperty(p) ? sequence->FindProperty(p)->kind : ShaderPropertyKind::Vector,
+              ShaderPropertyKind::Int)
+        << p;
+
+  EXPECT_EQ(Shader::Find("Custom/Outline"), nullptr);
+  Shader* outline = Shader::Create("Custom/Outline", {ShaderProperty::Int("_Width", 0)});
+  EXPECT_EQ(Shader::Find("Custom/Outline"), outline);
+  UnloadAsset(outline);
+  EXPECT_EQ(Shader::Find("Custom/Outline"), nullptr);
 }
 
 TEST_F(Assets, MaterialStartsFromShaderDefaultsAndKeepsPropertiesByName) {

@@ -23,7 +23,7 @@ class MonoInterop : public ::testing::Test {
     mono_ = FindProgram("mono");
     if (mcs_.empty() || mono_.empty())
       GTEST_SKIP() << "Mono (mcs and mono) is not installed; scripts/setup installs it";
-    fs::path source = fs::path(PLAZA_TESTS_SOURCE_DIR) / "engine/nrbf" / "interop" / "NrbfInterop.cs";
+    fs::path source = fs::path(PLAZA_TESTS_DIR) / "engine/nrbf" / "interop" / "NrbfInterop.cs";
     exe_ = (dir_.path() / "PlazaKeeper.exe").string();
     std::string out;
     ASSERT_EQ(RunCommand({mcs_, "-nologo", "-r:System.Numerics.dll", "-out:" + exe_, source.string()}, out), 0) << out;

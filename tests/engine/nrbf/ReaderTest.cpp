@@ -27,6 +27,17 @@ StreamBuilder WorkerStream(int32_t id, int32_t lv) {
   return s;
 }
 
+// A room whose gold is a big integer from the given library.
+void BigIntegerIn(StreamBuilder& s, std::string_view library) {
+  s.Header().GameLibrary().Library(3, library);
+  s.Class(1, "Tovik.Room", {{"gold", BT::Class, PT::None, "System.Numerics.BigInteger", 3}}, 2);
+  s.Class(-4, "System.Numerics.BigInteger",
+          {{"_sign", BT::Primitive, PT::Int32}, {"_bits", BT::PrimitiveArray, PT::UInt32}}, 3)
+      .I32(1)
+      .Null()
+      .End();
+}
+
 template <class T>
 nrbf::ReadResult<T> Read(const StreamBuilder& s, const nrbf::Limits& limits = {}) {
   return nrbf::Deserialize<T>(s.bytes, limits);
@@ -146,45 +157,51 @@ TEST(NrbfGolden, ListsWithLongerBackingArraysAndReusedMetadata) {
   EXPECT_EQ(*r.value->numbers, (nrbf::List<int32_t>{1, 2, 3}));
 }
 
+// The game's classes bind by full type name whatever library the writer
+// named for them, at the top and inside generic arguments.
 TEST(NrbfGolden, DictionariesWithAndWithoutPairs) {
-  const std::string mood = "Mood" + kGame;
-  const std::string int32 = "System.Int32" + kCore;
-  const std::string moodDict = kDict + "[[" + mood + "],[" + int32 + "]]";
-  const std::string boolDict = kDict + "[[" + int32 + "],[System.Boolean" + kCore + "]]";
-  const std::string pair = kPair + "[[" + mood + "],[" + int32 + "]]";
-  StreamBuilder s;
-  s.Header().GameLibrary();
-  s.Class(1, "Tovik.Root",
-          {{"moodCounts", BT::SystemClass, PT::None, moodDict}, {"done", BT::SystemClass, PT::None, boolDict}}, 2);
-  s.Ref(3).Ref(4);
-  s.SystemClass(3, moodDict,
-                {{"Version", BT::Primitive, PT::Int32},
-                 {"Comparer", BT::Object},
-                 {"HashSize", BT::Primitive, PT::Int32},
-                 {"KeyValuePairs", BT::SystemClass, PT::None, pair + "[]"}})
-      .I32(2)
-      .Ref(5)
-      .I32(3)
-      .Ref(6);
-  // An empty dictionary has no KeyValuePairs at all.
-  s.SystemClass(
-       4, boolDict,
-       {{"Version", BT::Primitive, PT::Int32}, {"Comparer", BT::Object}, {"HashSize", BT::Primitive, PT::Int32}})
-      .I32(0)
-      .Null()
-      .I32(0);
-  s.SystemClass(5, "System.Collections.Generic.ObjectEqualityComparer`1[[" + mood + "]]", {});
-  s.SystemClassArray(6, 2, pair);
-  s.SystemClass(-7, pair, {{"key", BT::Class, PT::None, "Mood", 2}, {"value", BT::Primitive, PT::Int32}});
-  s.Class(-8, "Mood", {{"value__", BT::Primitive, PT::Int32}}, 2).I32(1).I32(5);
-  s.ClassWithId(-9, -7).ClassWithId(-10, -8).I32(2).I32(6).End();
-  auto r = Read<sample::Root>(s);
-  ASSERT_TRUE(r) << r.error;
-  std::vector<std::pair<sample::Mood, int32_t>> entries(r.value->moodCounts->begin(), r.value->moodCounts->end());
-  EXPECT_EQ(entries,
-            (std::vector<std::pair<sample::Mood, int32_t>>{{sample::Mood::Happy, 5}, {sample::Mood::Angry, 6}}));
-  ASSERT_TRUE(r.value->done);
-  EXPECT_TRUE(r.value->done->empty());
+  for (const std::string library :
+       {kGame, std::string(", OtherGame, Version=2.0.0.0, Culture=neutral, PublicKeyToken=null")}) {
+    SCOPED_TRACE(library);
+    const std::string mood = "Mood" + library;
+    const std::string int32 = "System.Int32" + kCore;
+    const std::string moodDict = kDict + "[[" + mood + "],[" + int32 + "]]";
+    const std::string boolDict = kDict + "[[" + int32 + "],[System.Boolean" + kCore + "]]";
+    const std::string pair = kPair + "[[" + mood + "],[" + int32 + "]]";
+    StreamBuilder s;
+    s.Header().Library(2, library.substr(2));
+    s.Class(1, "Tovik.Root",
+            {{"moodCounts", BT::SystemClass, PT::None, moodDict}, {"done", BT::SystemClass, PT::None, boolDict}}, 2);
+    s.Ref(3).Ref(4);
+    s.SystemClass(3, moodDict,
+                  {{"Version", BT::Primitive, PT::Int32},
+                   {"Comparer", BT::Object},
+                   {"HashSize", BT::Primitive, PT::Int32},
+                   {"KeyValuePairs", BT::SystemClass, PT::None, pair + "[]"}})
+        .I32(2)
+        .Ref(5)
+        .I32(3)
+        .Ref(6);
+    // An empty dictionary has no KeyValuePairs at all.
+    s.SystemClass(
+         4, boolDict,
+         {{"Version", BT::Primitive, PT::Int32}, {"Comparer", BT::Object}, {"HashSize", BT::Primitive, PT::Int32}})
+        .I32(0)
+        .Null()
+        .I32(0);
+    s.SystemClass(5, "System.Collections.Generic.ObjectEqualityComparer`1[[" + mood + "]]", {});
+    s.SystemClassArray(6, 2, pair);
+    s.SystemClass(-7, pair, {{"key", BT::Class, PT::None, "Mood", 2}, {"value", BT::Primitive, PT::Int32}});
+    s.Class(-8, "Mood", {{"value__", BT::Primitive, PT::Int32}}, 2).I32(1).I32(5);
+    s.ClassWithId(-9, -7).ClassWithId(-10, -8).I32(2).I32(6).End();
+    auto r = Read<sample::Root>(s);
+    ASSERT_TRUE(r) << r.error;
+    std::vector<std::pair<sample::Mood, int32_t>> entries(r.value->moodCounts->begin(), r.value->moodCounts->end());
+    EXPECT_EQ(entries,
+              (std::vector<std::pair<sample::Mood, int32_t>>{{sample::Mood::Happy, 5}, {sample::Mood::Angry, 6}}));
+    ASSERT_TRUE(r.value->done);
+    EXPECT_TRUE(r.value->done->empty());
+  }
 }
 
 TEST(NrbfGolden, ReadingStopsAtTheEndRecord) {
@@ -232,15 +249,9 @@ TEST(NrbfGolden, FaultsAreRefusedWithAClearError) {
          s.Class(3, "Tovik.Stranger", {}, 2).End();
        },
        "unknown class 'Tovik.Stranger'"},
-      {"unknown library",
-       [](StreamBuilder& s) {
-         s.Header().Library(2, "Evil, Version=6.6.6.6").Class(1, "Tovik.Worker", kWorkerMembers, 2).I32(1).I32(2).End();
-       },
+      {"platform type from an unknown library", [](StreamBuilder& s) { BigIntegerIn(s, "Evil, Version=6.6.6.6"); },
        "unknown library 'Evil, Version=6.6.6.6'"},
-      {"class in the wrong library",
-       [](StreamBuilder& s) {
-         s.Header().Library(2, nrbf::kNumericsLibrary).Class(1, "Tovik.Worker", kWorkerMembers, 2).I32(1).I32(2).End();
-       },
+      {"platform type in the wrong library", [](StreamBuilder& s) { BigIntegerIn(s, nrbf::kGameLibrary); },
        "comes from library"},
       {"undefined library id",
        [](StreamBuilder& s) { s.Header().Class(1, "Tovik.Worker", kWorkerMembers, 9).I32(1).I32(2).End(); },

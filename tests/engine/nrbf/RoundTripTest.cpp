@@ -117,10 +117,22 @@ TEST(NrbfRoundTrip, DateTimesAreStampedLocalExceptZero) {
   }
 }
 
-TEST(NrbfRoundTrip, StringsThatAreNotUtf8AreNeverWritten) {
-  sample::Root in;
+// A string that is not UTF-8 never reaches the stream as it is, and never
+// stops the rest of the graph: it is written with U+FFFD for each bad byte
+// and logged with its record and member.
+TEST(NrbfRoundTrip, StringsThatAreNotUtf8AreWrittenCleanedAndLogged) {
+  engine::LogCapture log;
+  sample::Root in = sample::FullGraph();
   in.name = "bad \xff byte";
-  EXPECT_THROW(nrbf::Serialize(in), nrbf::FormatError);
+  in.texts->push_back(std::string("\xc3"));
+  const sample::Root out = ReadBack(nrbf::Serialize(in));
+  EXPECT_EQ(out.name, "bad \xEF\xBF\xBD byte");
+  EXPECT_EQ(*out.texts->back(), "\xEF\xBF\xBD");
+  EXPECT_EQ(out.i, in.i);
+  EXPECT_EQ((*out.rooms)[0]->id, (*in.rooms)[0]->id) << "the rest of the graph is saved";
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogType::Error, "Tovik.Root.name is not valid UTF-8")) << log.Describe();
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogType::Error, "an element of a collection")) << log.Describe();
+  EXPECT_EQ(log.Count(engine::LogType::Error), 2u);
 }
 
 namespace cyclic {

@@ -250,15 +250,10 @@ class ShaderSheet : public testsupport::EngineFixture {};
 TEST_F(ShaderSheet, OperationsSetTheShaderValuesAndReplaceOtherMaterials) {
   Object* obj = Object::Create("Fire");
   auto* renderer = obj->AddComponent<engine::SpriteRenderer>();
-  {
-    LogCapture log;
-    Tovik::SequenceFrameAnimation::PlayUISecqueAnimation(renderer, 4, 2);
-    EXPECT_TRUE(log.Contains(LogType::Error, "找不到UI动画材质"));
-    EXPECT_NE(renderer->sharedMaterial()->shaderName(), Tovik::SequenceFrameAnimation::kShaderName);
-  }
-  engine::Shader::Create(Tovik::SequenceFrameAnimation::kShaderName);
   using S = Tovik::SequenceFrameAnimation;
-  S::PlayUISecqueAnimation(renderer, 4, 2);
+  LogCapture log;
+  S::PlayUISecqueAnimation(renderer, 4, 2);  // the engine ships the shader
+  EXPECT_TRUE(log.ExpectNoErrors()) << log.Describe();
   engine::Material* m = renderer->sharedMaterial();
   EXPECT_EQ(m->shaderName(), S::kShaderName);
   EXPECT_EQ(m->GetFloat("_RowCount"), 4.0f);
@@ -281,7 +276,7 @@ TEST_F(ShaderSheet, OperationsSetTheShaderValuesAndReplaceOtherMaterials) {
   S::PlayUISecqueAnimation(image, 8, 1);
   ASSERT_NE(image->material().Resolve(), nullptr);
   EXPECT_EQ(image->material().Resolve()->GetFloat("_RowCount"), 8.0f);
-  LogCapture log;
+  log.Clear();
   S::PlayUISecqueAnimation(static_cast<engine::Image*>(nullptr), 1, 1);  // nothing to change
   EXPECT_TRUE(log.ExpectNoErrors()) << log.Describe();
 }

@@ -32,9 +32,42 @@ class Settings : public ::testing::Test {
   testsupport::TempDir dir;
 };
 
-TEST_F(Settings, WithoutTheAssetThereIsNoSettingAndTheModelCountsAsDebug) {
-  EXPECT_EQ(GameConfig::GameSetting(), nullptr);
-  EXPECT_TRUE(GameConfig().IsDebugModel());
+// Without a usable asset the model is this build's own: a release-model build
+// never turns into the development model with its movable device clock.
+TEST_F(Settings, WithoutAUsableAssetTheModelIsTheBuildsOwn) {
+  const GameModel own = PLAZA_DEVELOPMENT_MODEL ? GameModel::Debug : GameModel::Release;
+  EXPECT_EQ(GameConfig::BuildDefaultModel(), own);
+  {
+    engine::LogCapture log;
+    EXPECT_EQ(GameConfig::GameSetting(), nullptr);
+    EXPECT_EQ(GameConfig::GameSetting(), nullptr);
+    const std::vector<std::string> lines = log.Messages(engine::LogType::Warning);
+    ASSERT_EQ(lines.size(), 1u) << "one line, once: " << log.Describe();
+    EXPECT_NE(lines[0].find("\"ModulesAssets/GameSetting\" is missing"), std::string::npos) << lines[0];
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
+  }
+  EXPECT_EQ(GameConfig::Model(), own);
+  EXPECT_EQ(GameConfig().IsDebugModel(), own == GameModel::Debug);
+  EXPECT_EQ(GameConfig().gameModel, own) << "a field the asset leaves out";
+  for (const char* broken : {R"({"gameModel": "Beta"})", R"({"gameModel": )"}) {
+    Put(broken);
+    engine::LogCapture log;
+    EXPECT_EQ(GameConfig::Model(), own) << broken;
+  }
+}
+
+// A key that is no field is skipped with a warning, as the table rules skip an
+// unknown column; the rest of the asset (the model above all) still holds.
+TEST_F(Settings, AnUnknownKeyIsSkippedWithAWarning) {
+  Put(R"({"gameModle": "Debug", "gameModel": "Release", "APK_Name": "pk"})");
+  engine::LogCapture log;
+  GameConfig* config = GameConfig::GameSetting();
+  ASSERT_NE(config, nullptr);
+  EXPECT_EQ(config->gameModel, GameModel::Release);
+  EXPECT_EQ(GameConfig::Model(), GameModel::Release);
+  EXPECT_EQ(config->APK_Name, "pk");
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogType::Warning, "no field \"gameModle\"; skipped")) << log.Describe();
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
 }
 
 TEST_F(Settings, StoredValuesReplaceTheDefaultsAndTheAssetIsCachedForTheRun) {
@@ -66,7 +99,6 @@ TEST_F(Settings, AnUnreadableAssetIsRefusedWithTheReason) {
       {R"({"gameModel": "Beta"})", "\"Beta\" is not a value of GameModel"},
       {R"({"gameLanguageID": "16"})", "field \"gameLanguageID\": expected a 32-bit integer"},
       {R"({"excleLoadMode": 2})", "2 is not a value of ExcleLoadMode"},
-      {R"({"gameModle": 0})", "unknown field \"gameModle\""},
       {R"([1, 2])", "not an object"},
       {R"({"gameModel": )", "not valid JSON"},
   };

@@ -156,14 +156,9 @@ TEST_F(SceneExtensions, RectSizeAndAnchorSettersKeepTheOtherAxis) {
 
 TEST_F(SceneExtensions, GreyingMakesAGreyMaterialOnceAndAgainAfterARestore) {
   auto* image = Object::Create("Icon")->AddComponent<engine::Image>();
-  {
-    LogCapture log;
-    ImageExtension::SetSpriteGray(image);
-    EXPECT_TRUE(log.Contains(LogType::Error, "找不到置灰材质"));
-    EXPECT_TRUE(image->material().IsNull());
-  }
-  engine::Shader::Create(ImageExtension::kGrayShaderName, {engine::ShaderProperty::Int("_IsGray", 1)});
-  EXPECT_EQ(ImageExtension::SetSpriteGray(image), image);
+  LogCapture log;
+  EXPECT_EQ(ImageExtension::SetSpriteGray(image), image);  // the engine ships the shader
+  EXPECT_TRUE(log.ExpectNoErrors()) << log.Describe();
   engine::Material* grey = image->material().Resolve();
   ASSERT_NE(grey, nullptr);
   EXPECT_EQ(grey->shaderName(), ImageExtension::kGrayShaderName);
@@ -175,7 +170,7 @@ TEST_F(SceneExtensions, GreyingMakesAGreyMaterialOnceAndAgainAfterARestore) {
   ImageExtension::SetSpriteGray(image);
   EXPECT_NE(image->material().Resolve(), grey);  // a restore drops the material; greying makes a new one
 
-  LogCapture log;
+  log.Clear();
   ImageExtension::SetSpriteGray(nullptr);
   ImageExtension::SetSpriteNormal(nullptr);
   EXPECT_EQ(log.Messages(LogType::Error), std::vector<std::string>(2, "图片丢失！"));

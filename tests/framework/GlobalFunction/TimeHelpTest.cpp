@@ -5,6 +5,7 @@
 
 #include "engine/base/Clock.hpp"
 #include "engine/base/DateTime.hpp"
+#include "framework/Config/GameConfig.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 
 using engine::DateTime;
@@ -22,7 +23,12 @@ class TimeHelpClock : public ::testing::Test {
   }
   void TearDown() override {
     TimeHelp::SetClock(nullptr);
-    TimeHelp::SetDebugModel(true);
+    Tovik::GameConfig::SetGameSetting(nullptr);
+  }
+  static void UseModel(Tovik::GameModel model) {
+    auto config = std::make_unique<Tovik::GameConfig>();
+    config->gameModel = model;
+    Tovik::GameConfig::SetGameSetting(std::move(config));
   }
   std::shared_ptr<engine::SimClock> clock_;
 };
@@ -34,9 +40,9 @@ TEST_F(TimeHelpClock, DevelopmentModelFollowsTheDeviceClockReleaseDoesNot) {
   EXPECT_EQ(start, DateTime::FromCalendar(2026, 3, 1, 9, 0, 0));  // local time
   clock_->SetDeviceOffset(7200.0);
 
-  TimeHelp::SetDebugModel(true);
+  UseModel(Tovik::GameModel::Debug);
   EXPECT_EQ(TimeHelp::TimeDuration(TimeHelp::Now(), start, std::numeric_limits<int>::max()), 7200);
-  TimeHelp::SetDebugModel(false);
+  UseModel(Tovik::GameModel::Release);
   EXPECT_EQ(TimeHelp::Now(), start);
 
   clock_->Jump(30.0);  // both sources move with real time

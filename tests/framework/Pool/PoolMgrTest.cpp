@@ -204,3 +204,18 @@ TEST_F(Pools, AnEarlyReturnAndRespawnIsNotCutShortByTheFirstTimer) {
 }
 
 }  // namespace
+
+// The spawn counts forget objects that are gone: a long run spawning objects
+// that are destroyed keeps the table near the live ones.
+TEST_F(Pools, SpawnCountsForgetObjectsThatAreGone) {
+  engine::Object* holder = engine::Object::Create("Holder");
+  engine::Ref<Transform> kept(pools->Spawn("Car_1"));
+  for (int i = 0; i < 1000; ++i) {
+    Transform* t = pools->Spawn("Bubble", holder->transform());
+    ASSERT_NE(t, nullptr);
+    engine::Destroy(t->object());
+    engine.Step();
+  }
+  EXPECT_LT(pools->CountedObjects(), 200u);
+  EXPECT_EQ(pools->SpawnCount(kept.Resolve()), 1u) << "a live object keeps its count";
+}

@@ -107,10 +107,14 @@ TEST(BinarySerializ, BytesForTheCloudSave) {
   ASSERT_TRUE(ok);
   EXPECT_EQ(back->name, graph.name);
 
+  // A string that is not UTF-8 is saved cleaned, with the rest of the graph.
   engine::LogCapture log;
   graph.name = "\xff";
-  EXPECT_TRUE(BinarySerializ::ObjDeserializeToBytes(graph).empty());
-  EXPECT_TRUE(log.ContainsSubstring(engine::LogType::Error, "序列化Tovik.Root失败:")) << log.Describe();
+  bytes = BinarySerializ::ObjDeserializeToBytes(graph);
+  back = BinarySerializ::BytesDeserializeToObj<sample::Root>(bytes, ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(back->name, "\xEF\xBF\xBD");
+  EXPECT_EQ(log.Count(engine::LogType::Error), 1u) << log.Describe();
 }
 
 TEST(BinarySerializ, FailuresAreLoggedAndLeaveTheOldFile) {
@@ -120,18 +124,15 @@ TEST(BinarySerializ, FailuresAreLoggedAndLeaveTheOldFile) {
   const std::vector<uint8_t> before = FileBytes(path);
 
   engine::LogCapture log;
-  sample::Root bad;
-  bad.name = "\xc3";
-  BinarySerializ::SerializeObjUseThread(path, bad);  // cannot be serialised: dropped
   const std::string unwritable = (dir.path() / "no-such-folder" / "x.data").string();
   BinarySerializ::SerializeObjUseThread(unwritable, Numbered(2));
   BinarySerializ::Flush();
   EXPECT_EQ(FileBytes(path), before);
-  EXPECT_EQ(log.Count(engine::LogType::Error), 2u) << log.Describe();
+  EXPECT_EQ(log.Count(engine::LogType::Error), 1u) << log.Describe();
   EXPECT_TRUE(log.ContainsSubstring(engine::LogType::Error, "写入存档文件失败:")) << log.Describe();
 
   // The end of a run asks how the last write of its file went.
-  EXPECT_EQ(BinarySerializ::LastWriteError(path), std::nullopt) << "a refused graph is no write";
+  EXPECT_EQ(BinarySerializ::LastWriteError(path), std::nullopt) << "its own last write went well";
   const std::optional<std::string> why = BinarySerializ::LastWriteError(unwritable);
   ASSERT_TRUE(why.has_value());
   EXPECT_NE(why->find("cannot create a temporary file"), std::string::npos) << *why;

@@ -10,10 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/scene/Scene.hpp"
 #include "framework/FrameworkFixture.hpp"
 #include "framework/Thread/ThreadHelp.hpp"
+#include "support/TempDir.hpp"
 
 namespace {
 
@@ -86,6 +88,46 @@ TEST_F(MainThreadQueue, OnceTheDispatcherIsDisabledThereIsNoneAndNoSecondIsMade)
   first->SetEnabled(false);
   EXPECT_EQ(ThreadHelp::Instance(), nullptr);
   EXPECT_EQ(ThreadHelp::Instance(), nullptr);
+}
+
+// Work queued after its dispatcher is gone is refused, from the main thread
+// and from a worker, and what was queued before it went never runs.
+TEST_F(MainThreadQueue, WithoutALiveDispatcherWorkIsRefusedAndQueuedWorkDropped) {
+  ThreadHelp* dispatcher = ThreadHelp::Instance();
+  ASSERT_NE(dispatcher, nullptr);
+  EXPECT_TRUE(ThreadHelp::QueueOnMainThread(Record(), std::string("before")));
+  EXPECT_TRUE(ThreadHelp::QueueOnMainThread(Record(), std::string("before, delayed"), 0.5f));
+  dispatcher->SetEnabled(false);
+  engine::LogCapture log;
+  EXPECT_FALSE(ThreadHelp::QueueOnMainThread(Record(), std::string("main")));
+  bool fromWorker = true;
+  std::thread worker([&] { fromWorker = ThreadHelp::QueueOnMainThread(Record(), std::string("worker"), 0.1f); });
+  worker.join();
+  EXPECT_FALSE(fromWorker);
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogType::Warning, "no dispatcher runs")) << log.Describe();
+  dispatcher->SetEnabled(true);  // the same object again: nothing refused or dropped comes back
+  engine.RunFor(1.0);
+  EXPECT_TRUE(ran.empty());
+}
+
+// The queues outlive an engine; its leftover work never runs in the next one.
+TEST(MainThreadQueueWorlds, WorkLeftByAnEarlierEngineNeverRunsInALaterOne) {
+  testsupport::TempDir dir;
+  engine::EngineConfig config;
+  config.persistentFolder = dir.path() / "persistent";
+  config.contentRoot = dir.path() / "content";
+  config.workerCount = 1;
+  std::vector<std::string> ran;
+  const auto record = [&ran](std::any p) { ran.push_back(std::any_cast<std::string>(p)); };
+  {
+    engine::Engine first(config);
+    ASSERT_TRUE(ThreadHelp::QueueOnMainThread(record, std::string("first")));
+    ASSERT_TRUE(ThreadHelp::QueueOnMainThread(record, std::string("first, delayed"), 0.5f));
+  }
+  engine::Engine second(config);
+  ASSERT_TRUE(ThreadHelp::QueueOnMainThread(record, std::string("second")));
+  second.RunFor(1.0);
+  EXPECT_THAT(ran, ElementsAre("second"));
 }
 
 TEST_F(MainThreadQueue, ANinthTaskWaitsForASlotAndAThrowingTaskStillReleasesItsSlot) {

@@ -20,7 +20,6 @@ using Tovik::ImgState;
 class ComButtonTest : public testsupport::UiHarnessTest {
  protected:
   ComButtonTest() {
-    engine::Shader::Create("UI/ImageGreyShader", {engine::ShaderProperty::Int("_IsGray", 0)});
     normal = engine::Sprite::Create("green", 200, 80);
     grey = engine::Sprite::Create("grey", 200, 80);
     orange = engine::Sprite::Create("orange", 200, 80);

@@ -1,7 +1,8 @@
 // The game's save classes on the platform's own object-graph serializer.
 //   PlazaKeeper.exe write FILE   writes a game in progress
 //   PlazaKeeper.exe check FILE   reads FILE and prints what it holds, one fact a line
-// The assembly must be named PlazaKeeper: it is the library name of the game's classes.
+// Built as PlazaKeeper.exe its classes carry the game's own library name; built into
+// another assembly they show that any library name for them reads.
 using System;
 using System.Collections.Generic;
 using System.IO;
@@ -10,8 +11,8 @@ using System.Runtime.Serialization.Formatters.Binary;
 
 public enum EventState { ES_Start = 0, ES_SettlementIng = 1, ES_SettlementOver = 2, ES_Over = 3 }
 public enum SpecialEventType { ST_Start = 0, ST_Event2 = 1, ST_Event1 = 2, ST_Down = 3 }
-public enum TouchAdType { T_Reward = 0, T_AddCustomer = 1, T_Celebration = 2 }
-public enum TouchAdState { Start = 0, inProgress = 1, Over = 2 }
+public enum TouchAdType { T_Reward = 0, T_AddCustomer = 1, T_Celebration = 2, T_Down = 3 }
+public enum TouchAdState { Start = 0, inProgress = 1, Over = 2, down = 3 }
 public enum RoomState { _open = 0, _waitUnlock = 1, _lock = 2 }
 
 [Serializable] public class ModuleRequest {
@@ -166,7 +167,8 @@ public static class Interop {
     c2.OfflineSave = new Tovik.OfflineRevenueSave { LastOfflineTime = when };
     c2.touchAdSave = new Dictionary<TouchAdType, Tovik.TouchAdSave> {
       { TouchAdType.T_Celebration, new Tovik.TouchAdSave { touchAdType = TouchAdType.T_Celebration,
-                                                           touchAdState = TouchAdState.inProgress, RevenuePer = -1 } } };
+                                                           touchAdState = TouchAdState.inProgress, RevenuePer = -1 } },
+      { TouchAdType.T_Down, new Tovik.TouchAdSave { touchAdType = TouchAdType.T_Down, touchAdState = TouchAdState.down } } };
     c2.monsterEventList = new List<Tovik.SceneMonsterEvent> {
       new Tovik.SceneMonsterEvent { eventState = EventState.ES_SettlementOver, monsterID = 4, Reward_new = -1, posIndex = -1 } };
     c2.CashCheckSaveList = new Dictionary<int, Tovik.CashCheckSave> { { 0, new Tovik.CashCheckSave { id = 1, lv = 7 } } };
@@ -197,6 +199,7 @@ public static class Interop {
                       + " fountain=" + d.fountainSave.roomState + " bots=" + d.fakeAobotList.Length
                       + " guideRate=" + (d.gameGuideRate == null ? "null" : "set")
                       + " music=" + d.gameSettingSave.isMusicOn + " review=" + (d.playerInappReviewData != null));
+    Console.WriteLine("arena=" + (d.arenaTowerSave == null ? "(none)" : d.arenaTowerSave.arenaName));
   }
 
   public static int Main(string[] args) {

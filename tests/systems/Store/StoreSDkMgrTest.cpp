@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/BigInteger.hpp"
+#include "engine/scene/Object.hpp"
 #include "framework/GlobalFunction/GlobalFunction.hpp"
 #include "mall/ChapterSceneColl.hpp"
 #include "mall/MallServices.hpp"
@@ -38,6 +39,8 @@ class Store : public fronttest::FrontFixture {
                                {"Id": 3, "Jewel": 30, "GiveJewel": 3}, {"Id": 4, "Jewel": 40, "GiveJewel": 4},
                                {"Id": 5, "Jewel": 50, "GiveJewel": 5}])");
     PutTable("StoreGold", R"([{"Id": 1, "fruit": 5}, {"Id": 2, "fruit": 7}, {"Id": 3, "fruit": 9}])");
+    // The chapter scene's controller says whether its start-up has finished.
+    engine::Object::Create("ChapterSceneColl")->AddComponent<Tovik::ChapterSceneColl>();
     Mgr().data = NewGame();
     log.Clear();
   }

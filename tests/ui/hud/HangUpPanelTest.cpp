@@ -23,7 +23,7 @@ using Tovik::HangUpPanel;
 class IdleScreen : public hudtest::HudGame {
  protected:
   IdleScreen() {
-    Tovik::SaveMgrScreens screens;
+    Tovik::SaveMgrScreens screens = Tovik::SaveMgr::Screens();
     screens.ShowCovering = [this] { ++coverings; };
     screens.ShowOfflinePanel = [this] { ++offlinePanels; };
     Tovik::SaveMgr::SetScreens(screens);

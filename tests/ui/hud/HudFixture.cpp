@@ -17,7 +17,7 @@
 
 namespace hudtest {
 
-HudGame::HudGame() : saved_(Tovik::GameServices::Get()) {
+HudGame::HudGame() : saved_(Tovik::GameServices::Get()), savedScreens_(Tovik::SaveMgr::Screens()) {
   const std::filesystem::path data = PLAZA_DATA_DIR;
   std::filesystem::create_directories(dir.path() / "persistent");
   engine::Paths::Configure({dir.path() / "persistent", data / "streaming", dir.path() / "cache", data / "resources"});
@@ -41,12 +41,11 @@ HudGame::HudGame() : saved_(Tovik::GameServices::Get()) {
 HudGame::~HudGame() {
   Tovik::BinarySerializ::Flush();
   Tovik::GameServices::Get() = saved_;
-  Tovik::SaveMgr::SetScreens({});
+  Tovik::SaveMgr::SetScreens(savedScreens_);
   Tovik::HangUpPanel::WishHouseTimeCompute = nullptr;
   Tovik::GlobalFunction::isOpenHangPanel = false;
   Tovik::GameConfig::SetGameSetting(nullptr);
   Tovik::TimeHelp::SetClock(nullptr);
-  Tovik::TimeHelp::SetDebugModel(true);
   engine::Paths::Configure({});
 }
 

@@ -8,6 +8,7 @@
 #include "framework/Startup/GameServices.hpp"
 #include "framework/UI/UIMgr.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
+#include "playerdata/SaveMgr.hpp"
 #include "support/TempDir.hpp"
 #include "support/ui/UiHarness.hpp"
 
@@ -35,6 +36,7 @@ class HudGame : public ::testing::Test {
 
  private:
   Tovik::GameServices saved_;
+  Tovik::SaveMgrScreens savedScreens_;
 };
 
 }  // namespace hudtest
