@@ -117,6 +117,11 @@ class World {
   static void ReportException(const Component& c, const char* callback, std::exception_ptr error);
   static std::string Describe(const Component& c, const char* callback);
 
+  // Moves whenever the set of objects active in hierarchy, their order, their
+  // components or their enabled flags may have changed: a cache of a find over
+  // the world is good while it stays the same.
+  uint64_t structureVersion() const { return structureVersion_; }
+
   size_t liveObjectCount() const { return liveObjects_; }
   size_t liveComponentCount() const { return liveComponents_; }
   detail::SlotTable& slots() { return slots_; }
@@ -146,6 +151,7 @@ class World {
   void UnlinkFromParent(Object& obj);
   void LinkUnder(Object& obj, Object* parent, Scene* scene);
   void SetSceneRecursive(Object& obj, Scene* scene);
+  void StructureChanged();
   void RecomputeActive(Object& obj, bool parentActive);
   void CompactLists();
   void SwitchTo(const std::string& name);
@@ -164,6 +170,7 @@ class World {
   detail::SlotTable slots_;
   uint64_t serial_ = 0;
   uint64_t frame_ = 0;
+  uint64_t structureVersion_ = 1;
   uint64_t nextSeq_ = 1;
   int suspended_ = 0;
   int depth_ = 0;  // passes and callbacks on the stack that may hold raw pointers

@@ -134,12 +134,20 @@ Text::Inputs Text::CurrentInputs() const {
   return in;
 }
 
-bool Text::IsMeshDirty() const { return dirty_ || !(CurrentInputs() == built_); }
+bool Text::InputsUnchanged() const {
+  const RectTransform* rt = rectTransform();
+  return text == built_.text && font.handle() == built_.font && fontSize == built_.fontSize &&
+         alignment == built_.alignment && richText == built_.richText && Color32(color) == built_.color &&
+         (rt ? rt->rect() : Rect{}) == built_.rect;
+}
+
+void Text::MarkTreeForRebuild() const { object()->transform()->MarkUiDirty(); }
+
+bool Text::IsMeshDirty() const { return dirty_ || !InputsUnchanged(); }
 
 void Text::RebuildIfDirty() {
-  Inputs in = CurrentInputs();
-  if (!dirty_ && in == built_) return;
-  Build(in);
+  if (!dirty_ && InputsUnchanged()) return;
+  Build(CurrentInputs());
 }
 
 void Text::ForceMeshUpdate() { Build(CurrentInputs()); }

@@ -68,6 +68,8 @@ class Text : public Graphic {
   bool IsMeshDirty() const;
   // Called by the UI rebuild.
   void RebuildIfDirty();
+  // Asks the next UI rebuild to lay out the tree this text is in (its preferred size may have changed).
+  void MarkTreeForRebuild() const;
 
   // The room the text takes with this metric: the widest line, and lines x fontSize.
   float preferredWidth() const;
@@ -88,6 +90,8 @@ class Text : public Graphic {
     bool operator==(const Inputs&) const = default;
   };
   Inputs CurrentInputs() const;
+  // CurrentInputs() == built_, without copying the string.
+  bool InputsUnchanged() const;
   void Build(const Inputs& in);
 
   std::vector<UIVertex> vertices_;
