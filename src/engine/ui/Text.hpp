@@ -89,13 +89,15 @@ class Text : public Graphic {
     Rect rect;
     bool operator==(const Inputs&) const = default;
   };
-  Inputs CurrentInputs() const;
-  // CurrentInputs() == built_, without copying the string.
+  // Records what the mesh is built from in built_ (the string's buffer reused).
+  void CaptureInputs();
+  // What CaptureInputs would record equals built_, compared without copying the string.
   bool InputsUnchanged() const;
-  void Build(const Inputs& in);
+  void Build();
 
   std::vector<UIVertex> vertices_;
   Inputs built_;
+  Color builtColor_{-1.0f, -1.0f, -1.0f, -1.0f};  // the float colour built_ was made from
   bool dirty_ = true;
 };
 ENGINE_COMPONENT(Text, Graphic, "engine")
@@ -108,6 +110,8 @@ struct Glyph {
   bool markup;
 };
 std::vector<Glyph> Split(const std::string& s, bool richText);
+// The same into reused buffers (starts: each glyph's byte offset).
+void Split(const std::string& s, bool richText, std::vector<Glyph>& out, std::vector<size_t>& starts);
 }  // namespace textlayout
 
 }  // namespace engine

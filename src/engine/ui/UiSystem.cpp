@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "engine/base/Log.hpp"
@@ -243,6 +244,8 @@ struct RebuildLists {
   std::vector<Ref<RectTransform>> roots;
   std::vector<Ref<ScrollRect>> scrolls;
   std::vector<Ref<Text>> texts;
+  // Layout settings are plain fields: each pass compares what they were.
+  std::vector<std::pair<Ref<Component>, uint64_t>> layouts;
   std::vector<const Transform*> tops;  // scratch: hierarchy roots to rebuild
   std::vector<Ref<Text>> changed;      // scratch: texts whose mesh is due
 };
@@ -259,6 +262,30 @@ bool FitterAbove(const Object& o) {
   return false;
 }
 
+// The settings a layout component lays out by, folded into one number.
+uint64_t Fingerprint(Component& c) {
+  uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](const auto& v) {
+    unsigned char bytes[sizeof v];
+    std::memcpy(bytes, &v, sizeof v);
+    for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+  };
+  if (const auto* g = detail::As<LayoutGroup>(&c)) {
+    mix(g->padding.left), mix(g->padding.right), mix(g->padding.top), mix(g->padding.bottom);
+    mix(g->childAlignment);
+  }
+  if (const auto* g = detail::As<HorizontalOrVerticalLayoutGroup>(&c)) mix(g->spacing);
+  if (const auto* g = detail::As<GridLayoutGroup>(&c)) {
+    mix(g->cellSize.x), mix(g->cellSize.y), mix(g->spacing.x), mix(g->spacing.y);
+    mix(g->constraint), mix(g->constraintCount);
+  }
+  if (const auto* f = detail::As<ContentSizeFitter>(&c)) mix(f->horizontalFit), mix(f->verticalFit);
+  if (const auto* e = detail::As<LayoutElement>(&c)) {
+    mix(e->ignoreLayout), mix(e->preferredWidth), mix(e->preferredHeight);
+  }
+  return h;
+}
+
 void Refill(World& world, RebuildLists& l) {
   l.serial = world.serial();
   l.version = world.structureVersion();
@@ -266,12 +293,15 @@ void Refill(World& world, RebuildLists& l) {
   l.roots.clear();
   l.scrolls.clear();
   l.texts.clear();
+  l.layouts.clear();
   world.FirstObject([&](Object* o) {
     if (!o->activeInHierarchy()) return false;
     for (Component* c : o->components()) {
       if (auto* canvas = detail::As<Canvas>(c)) l.canvases.emplace_back(canvas);
       if (auto* scroll = detail::As<ScrollRect>(c)) l.scrolls.emplace_back(scroll);
       if (auto* text = detail::As<Text>(c)) l.texts.emplace_back(text);
+      if (detail::As<LayoutGroup>(c) || detail::As<ContentSizeFitter>(c) || detail::As<LayoutElement>(c))
+        l.layouts.emplace_back(Ref<Component>(c), Fingerprint(*c));
     }
     return false;
   });
@@ -294,6 +324,12 @@ void RebuildUi() {
       if (c->NoticeModeChange()) detail::UiEverythingChanged();
       if (c->isScreenSpace()) c->scaleFactor();
     }
+  for (auto& [ref, seen] : l.layouts)
+    if (Component* c = ref.Resolve())
+      if (const uint64_t now = Fingerprint(*c); now != seen) {
+        seen = now;
+        c->object()->transform()->MarkUiDirty();
+      }
   // A text feeds the layout through fitters: a changed one under a fitter asks for its tree.
   l.changed.clear();
   for (const auto& ref : l.texts)
