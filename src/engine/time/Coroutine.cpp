@@ -20,10 +20,6 @@ RoutineScheduler::~RoutineScheduler() {
   for (Routine::FrameHandle f : frames) f.destroy();
 }
 
-namespace {
-uint64_t OwnerKey(Handle h) { return static_cast<uint64_t>(h.index) << 32 | h.generation; }
-}  // namespace
-
 bool RoutineScheduler::IsCurrent(Handle h) const {
   return h.index < slots_.size() && slots_[h.index].live && slots_[h.index].generation == h.generation;
 }
@@ -53,7 +49,7 @@ RoutineId RoutineScheduler::Start(Handle owner, Routine routine, double now, int
   s.running = false;
   s.stopRequested = false;
   ++live_;
-  LinkOwner(index);
+  owners_.Link(slots_, index);
   const Handle h{index, s.generation};
   Step(index, now, frame);
   if (!IsCurrent(h)) return RoutineId{h};
@@ -81,31 +77,6 @@ void RoutineScheduler::Queue(Handle h) {
   std::push_heap(sleepers_.begin(), sleepers_.end(), LaterWake{});
 }
 
-void RoutineScheduler::LinkOwner(uint32_t index) {
-  Slot& s = slots_[index];
-  s.ownerPrev = s.ownerNext = kNone;
-  if (s.owner.IsNull()) return;
-  auto [it, fresh] = ownerHead_.try_emplace(OwnerKey(s.owner), index);
-  if (fresh) return;
-  s.ownerNext = it->second;
-  slots_[it->second].ownerPrev = index;
-  it->second = index;
-}
-
-void RoutineScheduler::UnlinkOwner(uint32_t index) {
-  Slot& s = slots_[index];
-  if (s.owner.IsNull()) return;
-  if (s.ownerPrev != kNone) {
-    slots_[s.ownerPrev].ownerNext = s.ownerNext;
-  } else if (s.ownerNext != kNone) {
-    ownerHead_[OwnerKey(s.owner)] = s.ownerNext;
-  } else {
-    ownerHead_.erase(OwnerKey(s.owner));
-  }
-  if (s.ownerNext != kNone) slots_[s.ownerNext].ownerPrev = s.ownerPrev;
-  s.ownerPrev = s.ownerNext = kNone;
-}
-
 void RoutineScheduler::Step(uint32_t index, double now, int64_t frame) {
   const Routine::FrameHandle h = slots_[index].frame;
   Routine::promise_type& p = h.promise();
@@ -129,7 +100,7 @@ void RoutineScheduler::Step(uint32_t index, double now, int64_t frame) {
 void RoutineScheduler::Finish(uint32_t index) {
   Slot& s = slots_[index];
   const Routine::FrameHandle h = std::exchange(s.frame, {});
-  UnlinkOwner(index);
+  owners_.Unlink(slots_, index);
   s.owner = {};
   s.live = false;
   s.running = false;
@@ -156,12 +127,10 @@ void RoutineScheduler::Stop(RoutineId id) {
 void RoutineScheduler::StopOwner(Handle owner) {
   ENGINE_ASSERT_MAIN();
   if (owner.IsNull() || live_ == 0) return;
-  const auto it = ownerHead_.find(OwnerKey(owner));
-  if (it == ownerHead_.end()) return;
+  if (!owners_.Has(owner)) return;
   // Collected first: stopping frees frames, whose locals may start or stop routines.
   std::vector<Handle> mine;
-  for (uint32_t i = it->second; i != kNone; i = slots_[i].ownerNext) mine.push_back({i, slots_[i].generation});
-  std::sort(mine.begin(), mine.end(), [](Handle a, Handle b) { return a.index < b.index; });
+  for (uint32_t i : owners_.Collect(slots_, owner)) mine.push_back({i, slots_[i].generation});
   for (Handle h : mine)
     if (IsCurrent(h) && slots_[h.index].owner == owner) Stop(RoutineId{h});
 }

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/base/Handle.hpp"
 #include "engine/time/AsyncOperation.hpp"
 #include "engine/time/ExceptionText.hpp"
+#include "engine/time/OwnerLists.hpp"
 
 namespace engine {
 
@@ -161,7 +161,7 @@ class RoutineScheduler {
   DescribeOwnerFn describeOwner;
 
  private:
-  static constexpr uint32_t kNone = UINT32_MAX;
+  static constexpr uint32_t kNone = OwnerLists::kNone;
   struct Slot {
     Routine::FrameHandle frame;
     Handle owner;
@@ -192,8 +192,6 @@ class RoutineScheduler {
   void Finish(uint32_t index);
   // Files a suspended routine by its wait: the heap, or the list checked every frame.
   void Queue(Handle h);
-  void LinkOwner(uint32_t index);
-  void UnlinkOwner(uint32_t index);
 
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
@@ -209,7 +207,7 @@ class RoutineScheduler {
   std::vector<Entry> started_;     // started during a tick, after every other in start order
   std::vector<Entry> run_;         // scratch of a tick: who may resume, in start order
   std::vector<Sleeper> sleepers_;  // a heap (LaterWake); stopped entries are skipped
-  std::unordered_map<uint64_t, uint32_t> ownerHead_;
+  OwnerLists owners_;
   uint64_t nextSeq_ = 1;
   size_t live_ = 0;
   bool ticking_ = false;

@@ -778,7 +778,8 @@ int Tweens::KillTweensOf(const Object* obj) {
   if (!obj || !list) return 0;
   const Ref<Object> ref(obj);
   int killed = 0;
-  for (const Tween& t : std::vector<Tween>(list->order())) {
+  // Killing runs no callback and leaves the list as it is until the next update.
+  for (const Tween& t : list->order()) {
     TweenData* d = list->Get(t);
     if (!d) continue;
     const bool linked = d->hasLink && d->link == ref;

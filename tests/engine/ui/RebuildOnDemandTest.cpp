@@ -60,8 +60,14 @@ TEST_F(RebuildOnDemand, IdleFramesLayOutNothingAndAChangeIsLaidOutInTheNextFrame
     std::function<void()> change;
   };
   const Case cases[] = {
-      {"a child's size", [&] { a->SetSizeDelta({50, 30}); }},
-      {"a child moved by its transform", [&] { a->SetLocalPosition({1, 2, 0}); }},
+      {"a child's size",
+       [&] {
+         a->SetSizeDelta({50, 30});
+       }},
+      {"a child moved by its transform",
+       [&] {
+         a->SetLocalPosition({1, 2, 0});
+       }},
       {"a child switched off", [&] { a->object()->SetActive(false); }},
       {"a child switched back on", [&] { a->object()->SetActive(true); }},
       {"the group's spacing", [&] { column->spacing = 7.0f; }},
