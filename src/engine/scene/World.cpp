@@ -611,12 +611,30 @@ Object* World::FirstObject(const std::function<bool(Object*)>& fn) const {
   return nullptr;
 }
 
+const std::vector<Object*>& World::ActiveObjects() const {
+  if (activeVersion_ != structureVersion_) {
+    active_.clear();
+    FirstObject([this](Object* o) {
+      if (o->activeInHierarchy_) active_.push_back(o);
+      return false;
+    });
+    activeVersion_ = structureVersion_;
+  }
+  return active_;
+}
+
+// Names and tags are plain fields, so they are compared at each call; the
+// walk itself is the kept list of active objects.
 Object* World::Find(std::string_view name) const {
-  return FirstObject([&](Object* o) { return o->activeInHierarchy_ && o->name == name; });
+  for (Object* o : ActiveObjects())
+    if (o->name == name) return o;
+  return nullptr;
 }
 
 Object* World::FindWithTag(std::string_view tag) const {
-  return FirstObject([&](Object* o) { return o->activeInHierarchy_ && o->tag == tag; });
+  for (Object* o : ActiveObjects())
+    if (o->tag == tag) return o;
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- scenes

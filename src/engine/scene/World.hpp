@@ -110,6 +110,8 @@ class World {
   // Pre-order over every loaded scene in find order, active or not, until fn returns true.
   Object* FirstObject(const std::function<bool(Object*)>& fn) const;
   Object* Find(std::string_view name) const;
+  // Every object active in hierarchy, in find order; found again only after a structure change.
+  const std::vector<Object*>& ActiveObjects() const;
   Object* FindWithTag(std::string_view tag) const;
 
   // --- errors
@@ -202,6 +204,8 @@ class World {
   std::string pendingScene_;
   bool hasPendingScene_ = false;
   std::shared_ptr<AsyncOperation> pendingOp_;
+  mutable std::vector<Object*> active_;
+  mutable uint64_t activeVersion_ = 0;
 };
 
 // Holds off freeing of destroyed objects while raw pointers may be on the stack.
