@@ -166,7 +166,8 @@ void RoutineScheduler::Tick(double now, int64_t frame) {
     --due;
   }
   // The popped entries sit at the back of the vector; they go in start order.
-  std::sort(due, sleepers_.end(), [](const Sleeper& a, const Sleeper& b) { return a.seq < b.seq; });
+  const auto bySeq = [](const Sleeper& a, const Sleeper& b) { return a.seq < b.seq; };
+  if (!std::is_sorted(due, sleepers_.end(), bySeq)) std::sort(due, sleepers_.end(), bySeq);
   auto a = awake_.begin();
   for (auto d = due; d != sleepers_.end(); ++d) {
     const Entry due{d->h, d->seq};
