@@ -316,7 +316,15 @@ void RebuildUi() {
   World* world = World::Current();
   if (!world) return;
   CallbackDepth depth(*world);
-  RebuildLists& l = Lists();
+  // A listener or hook may force a rebuild from inside this one: that one
+  // walks lists of its own, leaving the outer pass's lists as they are.
+  static int nesting = 0;
+  struct Nest {
+    Nest() { ++nesting; }
+    ~Nest() { --nesting; }
+  } nest;
+  RebuildLists inner;
+  RebuildLists& l = nesting > 1 ? inner : Lists();
   if (l.serial != world->serial() || l.version != world->structureVersion()) Refill(*world, l);
   // Plain fields a canvas's placement reads: a change counts as a change of everything.
   for (const auto& ref : l.canvases)

@@ -101,19 +101,24 @@ TEST_F(CachedLookups, EqualTheWalkingAnswersThroughEveryChange) {
       {"second camera sent first", [&] { cam2->transform()->SetAsFirstSibling(); }},
       {"front collider disabled", [&] { frontBox->SetEnabled(false); }},
       {"front collider enabled", [&] { frontBox->SetEnabled(true); }},
-      {"front moved behind", [&] { front->transform()->SetPosition({0, 0, 9}); }},
+      {"front moved behind",
+       [&] {
+         front->transform()->SetPosition({0, 0, 9});
+       }},
       {"back put on another layer", [&] { back->SetLayer(2); }},
       {"back's parent off", [&] { back->SetActive(false); }},
       {"back's parent on", [&] { back->SetActive(true); }},
       {"renamed", [&] { hidden->name = "Renamed"; }},
       {"re-parented", [&] { hidden->transform()->SetParent(cam2->transform()); }},
       {"new object", [&] { Node("Hidden", nullptr, false)->tag = "Player"; }},
-      {"second camera destroyed", [&] {
+      {"second camera destroyed",
+       [&] {
          engine::Destroy(cam2);
          engine::Engine::Require().Step();
        }},
       {"front destroyed at once", [&] { engine::DestroyImmediate(front); }},
-      {"scene loaded", [&] {
+      {"scene loaded",
+       [&] {
          engine::SceneManager::LoadScene("Shop");
          engine::Engine::Require().Step();
        }},

@@ -34,6 +34,18 @@ class CountingHook : public Component, public IMeshModifier {
 };
 ENGINE_COMPONENT(CountingHook, Component, "Tests")
 
+// A hook that forces a whole rebuild from inside the rebuild, once per build.
+class ForcingHook : public Component, public IMeshModifier {
+ public:
+  void ModifyMesh(std::vector<UIVertex>&) override {
+    ++builds;
+    Object::Create<RectTransform>("Made", transform());  // the world changes under the outer pass
+    Canvas::ForceUpdateCanvases();
+  }
+  int builds = 0;
+};
+ENGINE_COMPONENT(ForcingHook, Component, "Tests")
+
 RectTransform* Child(Transform* parent, const char* name, Vec2 size) {
   RectTransform* rt = RectOf(Object::Create<RectTransform>(name, parent));
   rt->SetSizeDelta(size);
@@ -144,6 +156,18 @@ TEST_F(RebuildOnDemand, CachedSizesFollowTheirInputsOnRead) {
   EXPECT_FLOAT_EQ(ui.canvas()->size().x, 360.0f);
   inner->SetParent(ui.Layer("View"), false);
   EXPECT_FLOAT_EQ(leaf->size().x, ui.Layer("View")->size().x - 20.0f);
+}
+
+TEST_F(RebuildOnDemand, ARebuildForcedFromInsideOneFinishesBoth) {
+  Text* first = Object::Create<RectTransform>("First", ui.Layer("View"))->AddComponent<Text>();
+  auto* hook = first->object()->AddComponent<ForcingHook>();
+  Text* second = Object::Create<RectTransform>("Second", ui.Layer("View"))->AddComponent<Text>();
+  first->text = "one";
+  second->text = "two";
+  ui.Tick();
+  EXPECT_EQ(hook->builds, 1);
+  EXPECT_EQ(second->Vertices().size(), 18u);
+  EXPECT_FALSE(second->IsMeshDirty());
 }
 
 }  // namespace
