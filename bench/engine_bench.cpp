@@ -1,14 +1,26 @@
 // Engine core costs: the per-component frame overhead, handle resolution,
-// cloning a subtree, and coroutine waits.
+// cloning a subtree, coroutine waits, and a frame shaped like the mall's.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "AllocationCounter.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/core/Calls.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/scene/Instantiate.hpp"
 #include "engine/scene/Transform.hpp"
+#include "engine/tween/Tween.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiSystem.hpp"
 
 namespace bench {
 
@@ -103,20 +115,120 @@ void BM_InstantiateAndDestroy20(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateAndDestroy20);
 
-engine::Routine WaitLoop() {
-  for (;;) co_await engine::WaitSeconds(0.05f);
+engine::Routine WaitLoop(float seconds) {
+  for (;;) co_await engine::WaitSeconds(seconds);
 }
 
-// A frame with n coroutines each waiting 0.05 s in a loop (a third resume in any frame).
+// A frame with n coroutines each waiting a number of milliseconds in a loop
+// (at 50 ms a third resume in any frame; at 4 s one in 240).
 void BM_FrameWithCoroutineWaits(benchmark::State& state) {
   engine::Engine e(Config());
   const auto n = static_cast<int>(state.range(0));
-  for (int i = 0; i < n; ++i) engine::Object::Create("O")->AddComponent<EmptyUpdate>()->StartCoroutine(WaitLoop());
+  const float wait = static_cast<float>(state.range(1)) / 1000.0f;
+  for (int i = 0; i < n; ++i) {
+    engine::Object::Create("O")->AddComponent<EmptyUpdate>()->StartCoroutine(WaitLoop(wait));
+    if (i % 4 == 3) e.Step();  // spread the wake times
+  }
   for (auto _ : state) e.Step();
   state.counters["s_per_routine"] = benchmark::Counter(
       static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FrameWithCoroutineWaits)->Arg(1000);
+BENCHMARK(BM_FrameWithCoroutineWaits)->Args({1000, 50})->Args({1000, 4000});
+
+// --- the mall-shaped frame
+
+// Walks its customer through world positions every frame.
+class Walker : public engine::Component {
+ public:
+  engine::Vec3 velocity{0.01f, 0.0f, 0.005f};
+
+ protected:
+  void Update() override {
+    engine::Transform* t = transform();
+    t->SetPosition(t->position() + velocity * engine::Time::deltaTime());
+  }
+};
+ENGINE_COMPONENT(Walker, engine::Component, "Bench")
+
+// Reads where a deep part of the customer is (a head above a queue).
+class Looker : public engine::Component {
+ public:
+  float seen = 0.0f;
+
+ protected:
+  void Update() override { seen += transform()->position().y; }
+};
+ENGINE_COMPONENT(Looker, engine::Component, "Bench")
+
+engine::Routine Browse() {
+  for (;;) co_await engine::WaitSeconds(4.0f);
+}
+
+// n customers (a root, a body with a head, and a shadow: three levels, two
+// updating components, one sleeping routine and one looping tween each),
+// under a 60-label HUD and 300 world-space bubbles of which 20 change their
+// text every frame. Reports the frame time and allocations per frame.
+void BM_MallFrame(benchmark::State& state) {
+  engine::Log::SetEnabled(false);
+  engine::Engine e(Config());
+  engine::Input input;
+  engine::UiSystem ui(e, input);
+  e.Boot();
+  const auto n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) {
+    engine::Object* root = engine::Object::Create("Customer");
+    root->transform()->SetPosition({static_cast<float>(i % 40), 0.0f, static_cast<float>(i / 40)});
+    auto* walker = root->AddComponent<Walker>();
+    engine::Object* body = engine::Object::Create("Body", root->transform());
+    body->transform()->SetLocalPosition({0.0f, 0.5f, 0.0f});
+    engine::Object* head = engine::Object::Create("Head", body->transform());
+    head->transform()->SetLocalPosition({0.0f, 0.8f, 0.0f});
+    head->AddComponent<Looker>();
+    engine::Object::Create("Shadow", root->transform());
+    walker->StartCoroutine(Browse());
+    engine::Tweens::LocalMoveY(body->transform(), 0.6f, 0.5f).SetLoops(-1);
+  }
+  // The HUD: one scaled overlay canvas with 60 labels.
+  engine::Object* hud = engine::Object::Create<engine::RectTransform>("HUD");
+  hud->AddComponent<engine::Canvas>();
+  hud->AddComponent<engine::CanvasScaler>();
+  for (int i = 0; i < 60; ++i) {
+    engine::Object* label = engine::Object::Create<engine::RectTransform>("Label", hud->transform());
+    auto* rt = static_cast<engine::RectTransform*>(label->transform());
+    rt->SetAnchoredPosition({static_cast<float>(i % 6) * 110.0f - 300.0f, static_cast<float>(i / 6) * 40.0f});
+    rt->SetSizeDelta({100.0f, 30.0f});
+    label->AddComponent<engine::Text>()->text = "Label " + std::to_string(i);
+  }
+  // The bubbles: a world-space canvas each, with an icon and a text.
+  std::vector<engine::Text*> bubbles;
+  for (int i = 0; i < 300; ++i) {
+    engine::Object* bubble = engine::Object::Create<engine::RectTransform>("Bubble");
+    bubble->AddComponent<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
+    bubble->transform()->SetPosition({static_cast<float>(i), 2.0f, 0.0f});
+    engine::Object* icon = engine::Object::Create<engine::RectTransform>("Icon", bubble->transform());
+    icon->AddComponent<engine::Image>();
+    engine::Object* text = engine::Object::Create<engine::RectTransform>("Text", bubble->transform());
+    auto* t = text->AddComponent<engine::Text>();
+    t->text = "+0";
+    bubbles.push_back(t);
+  }
+  const std::array<std::string, 4> gains{"+12", "+150", "+7", "+1.2K"};
+  size_t turn = 0;
+  auto frame = [&] {
+    for (int k = 0; k < 20; ++k) {
+      bubbles[turn % bubbles.size()]->text = gains[turn % gains.size()];
+      ++turn;
+    }
+    e.Step();
+  };
+  for (int i = 0; i < 600; ++i) frame();  // past every first Start, capture and cache fill
+  const size_t before = bench::Allocations();
+  for (auto _ : state) frame();
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
+  engine::Log::SetEnabled(true);
+}
+BENCHMARK(BM_MallFrame)->Arg(0)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace bench
 

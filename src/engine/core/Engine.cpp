@@ -256,7 +256,7 @@ bool PostToMain(std::function<void()> action) {
 int Engine::AddFrameHook(FrameHook where, std::function<void()> fn) {
   ENGINE_ASSERT_MAIN();
   const int id = nextHookId_++;
-  hooks_.push_back(Hook{id, where, std::move(fn)});
+  hooks_.push_back(Hook{id, where, std::make_shared<std::function<void()>>(std::move(fn))});
   return id;
 }
 
@@ -266,18 +266,27 @@ void Engine::RemoveFrameHook(int id) {
 
 void Engine::RunHooks(FrameHook where) {
   if (hooks_.empty()) return;
-  // Copied first: a hook may add or remove hooks.
-  std::vector<std::function<void()>> run;
+  // A snapshot first: a hook may add or remove hooks. The buffer is reused
+  // (a nested pass takes its own), so a frame allocates nothing here.
+  std::vector<std::shared_ptr<std::function<void()>>> nested;
+  const bool outer = !runningHooks_;
+  auto& run = outer ? hookRun_ : nested;
+  run.clear();
   for (const Hook& h : hooks_)
     if (h.where == where) run.push_back(h.fn);
-  for (auto& fn : run) {
+  runningHooks_ = true;
+  for (size_t i = 0; i < run.size(); ++i) {
     try {
-      fn();
+      (*run[i])();
     } catch (const std::exception& e) {
       Log::Error(std::string("Exception in ") + HookName(where) + " frame hook: " + e.what());
     } catch (...) {
       Log::Error(std::string("Exception in ") + HookName(where) + " frame hook: unknown exception");
     }
+  }
+  if (outer) {
+    runningHooks_ = false;
+    run.clear();  // a removed hook's function dies here, not inside its own call
   }
 }
 

@@ -116,9 +116,12 @@ class Engine {
   struct Hook {
     int id;
     FrameHook where;
-    std::function<void()> fn;
+    // Shared, so a pass can hold its snapshot in a reused buffer without copying functions.
+    std::shared_ptr<std::function<void()>> fn;
   };
   std::vector<Hook> hooks_;
+  std::vector<std::shared_ptr<std::function<void()>>> hookRun_;  // the pass's snapshot, kept between frames
+  bool runningHooks_ = false;
   int nextHookId_ = 1;
   bool booted_ = false;
   bool stepping_ = false;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Log.hpp"
+#include "engine/scene/Transform.hpp"
 
 namespace engine {
 
@@ -11,6 +12,7 @@ bool Screen::SetSize(int width, int height) {
     Log::Error("Screen: size " + std::to_string(width) + " x " + std::to_string(height) + " refused");
     return false;
   }
+  if (width_ != width || height_ != height) detail::UiEverythingChanged();
   width_ = width;
   height_ = height;
   return true;

@@ -6,6 +6,21 @@
 namespace engine {
 
 Mat4 Mat4::TRS(const Vec3& position, const Quat& rotation, const Vec3& scale) {
+  // Unrotated nodes (most of a UI, many parts of a scene) skip the rotations:
+  // rotating by identity gives these same bits for finite, non-zero scales.
+  const auto plain = [](float v) { return v != 0.0f && std::isfinite(v); };
+  if (rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f && rotation.w == 1.0f && plain(scale.x) &&
+      plain(scale.y) && plain(scale.z)) {
+    Mat4 r;
+    r.m[0] = scale.x;
+    r.m[5] = scale.y;
+    r.m[10] = scale.z;
+    r.m[12] = position.x;
+    r.m[13] = position.y;
+    r.m[14] = position.z;
+    r.m[15] = 1.0f;
+    return r;
+  }
   Quat q = rotation;
   Vec3 cx = q * Vec3(scale.x, 0.0f, 0.0f);
   Vec3 cy = q * Vec3(0.0f, scale.y, 0.0f);

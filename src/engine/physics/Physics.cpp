@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/MainThread.hpp"
-#include "engine/scene/World.hpp"
+#include "engine/scene/Find.hpp"
 
 namespace engine {
 namespace {
@@ -14,19 +14,14 @@ struct Query {
   int32_t layerMask;
 };
 
-// Calls onHit for every candidate's hit, in find order. The walk's callback
-// captures two references only, so it needs no heap block.
+// Calls onHit for every candidate's hit, in find order, from the collider
+// registry (every collider on an active object) instead of a walk of the world.
 template <class OnHit>
 void ForEachHit(const Query& query, OnHit& onHit) {
-  World::Require().FirstObject([&query, &onHit](Object* o) {
-    if (!o->activeInHierarchy() || !LayerMask::Contains(query.layerMask, o->layer())) return false;
-    for (Component* c : o->components()) {
-      BoxCollider* box = detail::As<BoxCollider>(c);
-      if (!box || !box->enabled()) continue;
-      if (std::optional<RaycastHit> hit = box->Raycast(query.ray, query.maxDistance)) onHit(*hit);
-    }
-    return false;
-  });
+  for (BoxCollider* box : FindAllCached<BoxCollider>()) {
+    if (!box->enabled() || !LayerMask::Contains(query.layerMask, box->object()->layer())) continue;
+    if (std::optional<RaycastHit> hit = box->Raycast(query.ray, query.maxDistance)) onHit(*hit);
+  }
 }
 
 }  // namespace

@@ -14,19 +14,10 @@ Vec2 ScreenSize() { return {static_cast<float>(Screen::width()), static_cast<flo
 template <class Keep>
 Camera* FirstCamera(const Keep& keep) {
   ENGINE_ASSERT_MAIN();
-  Camera* found = nullptr;
-  World::Require().FirstObject([&found, &keep](Object* o) {
-    if (!o->activeInHierarchy()) return false;
-    for (Component* c : o->components()) {
-      Camera* cam = detail::As<Camera>(c);
-      if (cam && keep(*o, *cam)) {
-        found = cam;
-        return true;
-      }
-    }
-    return false;
-  });
-  return found;
+  // The camera registry: every camera on an active object, in find order.
+  for (Camera* cam : FindAllCached<Camera>())
+    if (keep(*cam->object(), *cam)) return cam;
+  return nullptr;
 }
 
 }  // namespace

@@ -22,6 +22,27 @@ std::vector<T*> FindAll() {
   return out;
 }
 
+// FindAll<T>() kept between calls and found again only after the world's
+// structure changed (World::structureVersion). The pointers are good until the
+// next change; read anything that can change without one (enabled flags,
+// tags, names, layers) at each use.
+template <class T>
+const std::vector<T*>& FindAllCached() {
+  struct Cache {
+    uint64_t serial = 0;
+    uint64_t version = 0;
+    std::vector<T*> found;
+  };
+  static Cache cache;
+  const World& world = World::Require();
+  if (cache.serial != world.serial() || cache.version != world.structureVersion()) {
+    cache.found = FindAll<T>();
+    cache.serial = world.serial();
+    cache.version = world.structureVersion();
+  }
+  return cache.found;
+}
+
 // The first of FindAll<T>(), or null.
 template <class T>
 T* FindFirst() {

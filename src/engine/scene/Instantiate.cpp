@@ -68,6 +68,7 @@ Object* World::Instantiate(const Object& source, Object* parent, const std::func
   RecomputeActive(*root, parent ? parent->activeInHierarchy_ : true);
   if (place) place(*root);
   ResumeActivation();
+  StructureChanged();  // the registered fields were copied in after the objects were made
   if (counterpart) *counterpart = remap(*counterpart);
   if (IsLiveActive(*root)) ActivateTrees({root});
   WakeHeldComponents();

@@ -68,11 +68,27 @@ void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<size_t>(-1)); }
 
 namespace engine {
 
-Mat4 Transform::localToWorldMatrix() const {
-  Mat4 m = Mat4::TRS(localPosition_, localRotation_, localScale_);
-  for (const Transform* p = parent_; p; p = p->parent_)
-    m = Mat4::TRS(p->localPosition_, p->localRotation_, p->localScale_) * m;
-  return m;
+void Transform::MarkUiDirty() const {
+  detail::uiChanged = true;
+  root()->uiDirty_ = true;
+}
+
+void Transform::InvalidateWorld() const {
+  worldValid_ = false;
+  for (const Transform* c : children_)
+    if (c->worldValid_) c->InvalidateWorld();
+}
+
+const Mat4& Transform::ComputeWorld() const {
+  const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+  world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  worldValid_ = true;
+  return world_;
+}
+
+Mat4 Transform::ComputeWorldUncached() const {
+  const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+  return parent_ ? parent_->ComputeWorldUncached() * local : local;
 }
 
 Vec3 Transform::position() const {
@@ -80,7 +96,7 @@ Vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vec3& world) {
-  localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(world) : world;
+  SetLocalPosition(parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(world) : world);
 }
 
 Quat Transform::rotation() const {
@@ -90,7 +106,7 @@ Quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quat& world) {
-  localRotation_ = parent_ ? Quat::Normalize(Quat::Inverse(parent_->rotation()) * world) : world;
+  SetLocalRotation(parent_ ? Quat::Normalize(Quat::Inverse(parent_->rotation()) * world) : world);
 }
 
 Vec3 Transform::lossyScale() const { return localToWorldMatrix().LossyScale(rotation()); }
@@ -102,7 +118,7 @@ void Transform::Translate(const Vec3& delta, Space relativeTo) {
 void Transform::Rotate(const Vec3& eulerDegrees, Space relativeTo) {
   const Quat q = Quat::Euler(eulerDegrees);
   if (relativeTo == Space::Self)
-    localRotation_ = Quat::Normalize(localRotation_ * q);
+    SetLocalRotation(Quat::Normalize(localRotation_ * q));
   else
     SetRotation(Quat::Normalize(q * rotation()));
 }
@@ -110,7 +126,7 @@ void Transform::Rotate(const Vec3& eulerDegrees, Space relativeTo) {
 void Transform::Rotate(const Vec3& axis, float degrees, Space relativeTo) {
   const Quat q = Quat::AngleAxis(degrees, axis);
   if (relativeTo == Space::Self)
-    localRotation_ = Quat::Normalize(localRotation_ * q);
+    SetLocalRotation(Quat::Normalize(localRotation_ * q));
   else
     SetRotation(Quat::Normalize(q * rotation()));
 }
@@ -139,9 +155,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_ != parent) return;  // refused
   // The local matrix that keeps the world one, read back as position, rotation and scale.
   const Mat4 local = parent_ ? parent_->worldToLocalMatrix() * world : world;
-  localPosition_ = local.GetPosition();
-  localRotation_ = parent_ ? Quat::Normalize(Quat::Inverse(parent_->rotation()) * worldRotation) : worldRotation;
-  localScale_ = local.LossyScale(localRotation_);
+  const Quat localRot = parent_ ? Quat::Normalize(Quat::Inverse(parent_->rotation()) * worldRotation) : worldRotation;
+  SetLocalPosition(local.GetPosition());
+  SetLocalRotation(localRot);
+  SetLocalScale(local.LossyScale(localRot));
 }
 
 }  // namespace engine

@@ -14,9 +14,32 @@ namespace engine {
 
 enum class Space { World, Self };
 
+namespace detail {
+// The UI rebuild's change tracking, shared by the scene and the UI modules.
+// The epoch moves on anything that can change a UI rect's size (sizes,
+// anchors, the hierarchy, the screen, a canvas's scale); cached rects compare
+// against it. uiChanged says that something the rebuild reads may have moved
+// since it last ran; a frame that finds it clear costs the rebuild nothing more.
+// uiAllChanged (the hierarchy, the screen, a canvas's scale) asks for every
+// canvas to be rebuilt; other changes mark only their own hierarchy root.
+inline uint64_t uiGeometryEpoch = 1;
+inline bool uiChanged = true;
+inline bool uiAllChanged = true;
+inline void UiGeometryChanged() {
+  ++uiGeometryEpoch;
+  uiChanged = true;
+}
+inline void UiEverythingChanged() {
+  UiGeometryChanged();
+  uiAllChanged = true;
+}
+inline bool SameBits(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+}  // namespace detail
+
 // Component 0 of every object: its place in the hierarchy and in space. Child
-// order is data (sibling index). World values are computed through the parent
-// chain on every read, so they are never stale.
+// order is data (sibling index). The local-to-world matrix is cached and
+// recomputed after a local change of this transform or an ancestor (parent's
+// world matrix times the local one), so world reads after no change are loads.
 class Transform : public Component {
  public:
   // --- hierarchy
@@ -41,14 +64,27 @@ class Transform : public Component {
 
   // --- local values
   const Vec3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) {
+    if (detail::SameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    LocalChanged();
+  }
   const Quat& localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+  void SetLocalRotation(const Quat& q) {
+    if (q.x == localRotation_.x && q.y == localRotation_.y && q.z == localRotation_.z && q.w == localRotation_.w)
+      return;
+    localRotation_ = q;
+    LocalChanged();
+  }
   const Vec3& localScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s) {
+    if (detail::SameBits(s, localScale_)) return;
+    localScale_ = s;
+    LocalChanged();
+  }
   // Degrees, each in [0, 360).
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = Quat::Euler(degrees); }
+  void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
   // --- world values
   Vec3 position() const;
@@ -59,8 +95,10 @@ class Transform : public Component {
   void SetEulerAngles(const Vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
   // World scale seen along this transform's own axes (exact without skew).
   Vec3 lossyScale() const;
-  Mat4 localToWorldMatrix() const;
+  const Mat4& localToWorldMatrix() const { return worldValid_ ? world_ : ComputeWorld(); }
   Mat4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+  // The same matrix recomputed through the parent chain, ignoring every cache (tests compare the two).
+  Mat4 ComputeWorldUncached() const;
   Vec3 forward() const { return rotation() * Vec3::forward; }
   Vec3 up() const { return rotation() * Vec3::up; }
   Vec3 right() const { return rotation() * Vec3::right; }
@@ -87,13 +125,39 @@ class Transform : public Component {
   FIELDS(Transform, field("localPosition", &Transform::localPosition_),
          field("localRotation", &Transform::localRotation_), field("localScale", &Transform::localScale_))
 
+ protected:
+  // A RectTransform says so, so its moves reach the UI rebuild.
+  void MarkAsRect() { isRect_ = true; }
+  // Set on the hierarchy root of a changed UI node; the rebuild clears it.
+  mutable bool uiDirty_ = true;
+
+ public:
+  bool isRect() const { return isRect_; }
+  // Tells the UI rebuild that this node's tree needs it (the hierarchy root keeps the mark).
+  void MarkUiDirty() const;
+  // The UI rebuild reads and clears the mark of a hierarchy root.
+  bool uiDirty() const { return uiDirty_; }
+  void ClearUiDirty() const { uiDirty_ = false; }
+
  private:
   friend class World;
+  void LocalChanged() {
+    if (worldValid_) InvalidateWorld();
+    if (isRect_) MarkUiDirty();
+  }
+  // This transform and every descendant recompute their world matrix at the next read.
+  void InvalidateWorld() const;
+  const Mat4& ComputeWorld() const;
+
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one;
+  // Valid only while every ancestor's is: invalidating stops at an invalid node.
+  mutable Mat4 world_;
+  mutable bool worldValid_ = false;
+  bool isRect_ = false;
 };
 
 ENGINE_COMPONENT(Transform, Component, "engine")

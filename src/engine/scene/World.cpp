@@ -81,6 +81,11 @@ void World::Invoke(Component* c, const char* name, Fn&& fn) {
 
 // ---------------------------------------------------------------- creation
 
+void World::StructureChanged() {
+  ++structureVersion_;
+  detail::UiEverythingChanged();
+}
+
 Object* World::NewObject(std::string name, const TypeInfo& transformType, Transform* parent, bool detached) {
   ENGINE_ASSERT_MAIN();
   const TypeInfo* ttype = &transformType;
@@ -125,6 +130,7 @@ void World::Attach(Object& obj, Component* c, const TypeInfo& type) {
   c->handle_ = slots_.Allocate(c);
   c->seq_ = nextSeq_++;
   obj.components_.push_back(c);
+  StructureChanged();
   ++liveComponents_;
   if (suspended_ && IsLiveActive(obj)) heldComponents_.push_back(c->handle_);
   // Creation order is append order, so each list stays sorted by sequence.
@@ -250,6 +256,7 @@ void World::RunDeactivation(const std::vector<Object*>& objects) {
 }
 
 void World::RecomputeActive(Object& obj, bool parentActive) {
+  if (obj.activeInHierarchy_ != (parentActive && obj.activeSelf_)) StructureChanged();
   obj.activeInHierarchy_ = parentActive && obj.activeSelf_;
   for (Transform* child : obj.transform_->children_) RecomputeActive(*child->object(), obj.activeInHierarchy_);
 }
@@ -280,6 +287,7 @@ void World::SetEnabled(Component& c, bool value) {
   ENGINE_ASSERT_MAIN();
   if (c.enabled() == value || c.Has(Component::kDetached)) return;
   CallbackDepth depth(*this);
+  StructureChanged();
   if (value) {
     c.flags_ |= Component::kEnabled;
     EnableIfEligible(&c);
@@ -408,6 +416,7 @@ void World::FinishObject(Object* obj) {
 }
 
 void World::FreeComponent(Component* c) {
+  StructureChanged();
   c->flags_ |= Component::kDetached;
   c->flags_ &= ~Component::kEligible;
   if (onOwnerDestroyed && c->Has(Component::kOwnsCalls | Component::kOwnsRoutines)) onOwnerDestroyed(c->handle_);
@@ -519,7 +528,9 @@ void World::BroadcastQuit() {
 // ---------------------------------------------------------------- hierarchy
 
 void World::UnlinkFromParent(Object& obj) {
+  StructureChanged();
   Transform* t = obj.transform_;
+  if (t->worldValid_) t->InvalidateWorld();
   if (t->parent_) {
     EraseOne(t->parent_->children_, t);
     t->parent_ = nullptr;
@@ -529,7 +540,9 @@ void World::UnlinkFromParent(Object& obj) {
 }
 
 void World::LinkUnder(Object& obj, Object* parent, Scene* scene) {
+  StructureChanged();
   Transform* t = obj.transform_;
+  if (t->worldValid_) t->InvalidateWorld();
   if (parent) {
     t->parent_ = parent->transform_;
     parent->transform_->children_.push_back(t);
@@ -577,6 +590,7 @@ void World::SetSiblingIndex(Object& obj, size_t index) {
   list->erase(it);
   index = std::min(index, list->size());
   list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), t);
+  StructureChanged();
 }
 
 // ---------------------------------------------------------------- finds
@@ -597,12 +611,30 @@ Object* World::FirstObject(const std::function<bool(Object*)>& fn) const {
   return nullptr;
 }
 
+const std::vector<Object*>& World::ActiveObjects() const {
+  if (activeVersion_ != structureVersion_) {
+    active_.clear();
+    FirstObject([this](Object* o) {
+      if (o->activeInHierarchy_) active_.push_back(o);
+      return false;
+    });
+    activeVersion_ = structureVersion_;
+  }
+  return active_;
+}
+
+// Names and tags are plain fields, so they are compared at each call; the
+// walk itself is the kept list of active objects.
 Object* World::Find(std::string_view name) const {
-  return FirstObject([&](Object* o) { return o->activeInHierarchy_ && o->name == name; });
+  for (Object* o : ActiveObjects())
+    if (o->name == name) return o;
+  return nullptr;
 }
 
 Object* World::FindWithTag(std::string_view tag) const {
-  return FirstObject([&](Object* o) { return o->activeInHierarchy_ && o->tag == tag; });
+  for (Object* o : ActiveObjects())
+    if (o->tag == tag) return o;
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- scenes
@@ -614,6 +646,7 @@ Scene* World::NewScene(std::string name) {
   Scene* raw = scene.get();
   sceneStore_.push_back(std::move(scene));
   sceneOrder_.push_back(raw);
+  StructureChanged();
   return raw;
 }
 
@@ -704,6 +737,7 @@ void World::SwitchTo(const std::string& name) {
     FlushDestroyed();
   }
   EraseOne(sceneOrder_, outgoing);
+  StructureChanged();
   for (auto& s : sceneStore_)
     if (s.get() == outgoing) {
       deadScenes_.push_back(std::move(s));
@@ -723,6 +757,7 @@ void World::BuildAndActivate(Scene& scene, const SceneSource& source) {
     Log::Error("Exception in scene source '" + scene.name_ + "': " + WhatOf(std::current_exception()));
   }
   ResumeActivation();
+  StructureChanged();  // fields were set from data after the objects were made
   std::vector<Object*> roots;
   for (Transform* t : scene.roots_) roots.push_back(t->object());
   ActivateTrees(roots);

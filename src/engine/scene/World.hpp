@@ -110,12 +110,19 @@ class World {
   // Pre-order over every loaded scene in find order, active or not, until fn returns true.
   Object* FirstObject(const std::function<bool(Object*)>& fn) const;
   Object* Find(std::string_view name) const;
+  // Every object active in hierarchy, in find order; found again only after a structure change.
+  const std::vector<Object*>& ActiveObjects() const;
   Object* FindWithTag(std::string_view tag) const;
 
   // --- errors
   // "Exception in <Type>.<callback> on '<path>': <what>"
   static void ReportException(const Component& c, const char* callback, std::exception_ptr error);
   static std::string Describe(const Component& c, const char* callback);
+
+  // Moves whenever the set of objects active in hierarchy, their order, their
+  // components or their enabled flags may have changed: a cache of a find over
+  // the world is good while it stays the same.
+  uint64_t structureVersion() const { return structureVersion_; }
 
   size_t liveObjectCount() const { return liveObjects_; }
   size_t liveComponentCount() const { return liveComponents_; }
@@ -146,6 +153,7 @@ class World {
   void UnlinkFromParent(Object& obj);
   void LinkUnder(Object& obj, Object* parent, Scene* scene);
   void SetSceneRecursive(Object& obj, Scene* scene);
+  void StructureChanged();
   void RecomputeActive(Object& obj, bool parentActive);
   void CompactLists();
   void SwitchTo(const std::string& name);
@@ -164,6 +172,7 @@ class World {
   detail::SlotTable slots_;
   uint64_t serial_ = 0;
   uint64_t frame_ = 0;
+  uint64_t structureVersion_ = 1;
   uint64_t nextSeq_ = 1;
   int suspended_ = 0;
   int depth_ = 0;  // passes and callbacks on the stack that may hold raw pointers
@@ -195,6 +204,8 @@ class World {
   std::string pendingScene_;
   bool hasPendingScene_ = false;
   std::shared_ptr<AsyncOperation> pendingOp_;
+  mutable std::vector<Object*> active_;
+  mutable uint64_t activeVersion_ = 0;
 };
 
 // Holds off freeing of destroyed objects while raw pointers may be on the stack.

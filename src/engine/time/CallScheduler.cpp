@@ -52,6 +52,7 @@ CallId CallScheduler::Schedule(Handle owner, double due, double period, std::fun
   s.period = period;
   s.seq = nextSeq_++;
   s.live = true;
+  owners_.Link(slots_, index);
   ++live_;
   const Entry e{due, s.seq, index, s.generation};
   if (ticking_) {
@@ -67,6 +68,7 @@ void CallScheduler::Free(uint32_t index) {
   // The callable dies last: destroying its captures may call back into us.
   std::function<void()> dead = std::move(s.fn);
   s.fn = nullptr;
+  owners_.Unlink(slots_, index);
   s.owner = {};
   s.live = false;
   if (++s.generation == 0) s.generation = 1;  // generation 0 is the null handle
@@ -99,11 +101,10 @@ void CallScheduler::Cancel(CallId id) {
 
 void CallScheduler::CancelOwner(Handle owner) {
   ENGINE_ASSERT_MAIN();
-  // A linear scan: the scene calls this for every destroyed component, and most have no calls.
-  if (owner.IsNull() || live_ == 0) return;
-  for (uint32_t i = 0; i < slots_.size(); ++i) {
+  // Through the owner's own list: the scene calls this for every destroyed component.
+  if (owner.IsNull() || live_ == 0 || !owners_.Has(owner)) return;
+  for (uint32_t i : owners_.Collect(slots_, owner))
     if (slots_[i].live && slots_[i].owner == owner) Free(i);
-  }
   CompactIfStale();
 }
 
@@ -111,7 +112,7 @@ bool CallScheduler::IsCalling(CallId id) const { return IsCurrent(Entry{0.0, 0, 
 
 bool CallScheduler::IsCallingOwner(Handle owner) const {
   if (owner.IsNull()) return false;
-  return std::any_of(slots_.begin(), slots_.end(), [owner](const Slot& s) { return s.live && s.owner == owner; });
+  return owners_.Has(owner);
 }
 
 void CallScheduler::Run(std::function<void()>& fn, Handle owner) {

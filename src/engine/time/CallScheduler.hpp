@@ -6,6 +6,7 @@
 
 #include "engine/base/Handle.hpp"
 #include "engine/time/ExceptionText.hpp"
+#include "engine/time/OwnerLists.hpp"
 
 namespace engine {
 
@@ -57,6 +58,8 @@ class CallScheduler {
     double period = 0.0;  // > 0 for a repeating call
     uint64_t seq = 0;     // scheduling order, the tie-break
     uint32_t generation = 1;
+    uint32_t ownerPrev = OwnerLists::kNone;  // the owner's calls, a list through the slots
+    uint32_t ownerNext = OwnerLists::kNone;
     bool live = false;
   };
   struct Entry {
@@ -79,6 +82,7 @@ class CallScheduler {
   std::vector<uint32_t> free_;
   std::vector<Entry> heap_;
   std::vector<Entry> deferred_;  // scheduled during Tick, queued after it
+  OwnerLists owners_;
   uint64_t nextSeq_ = 0;
   size_t live_ = 0;
   bool ticking_ = false;

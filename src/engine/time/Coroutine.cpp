@@ -43,16 +43,38 @@ RoutineId RoutineScheduler::Start(Handle owner, Routine routine, double now, int
   Slot& s = slots_[index];
   s.frame = routine.Release();
   s.owner = owner;
+  s.seq = nextSeq_++;
   s.lastFrame = frame;
   s.live = true;
   s.running = false;
   s.stopRequested = false;
   ++live_;
+  owners_.Link(slots_, index);
   const Handle h{index, s.generation};
-  if (!ticking_ && order_.size() > 2 * live_ + 32) CompactOrder();
-  order_.push_back(h);
   Step(index, now, frame);
+  if (!IsCurrent(h)) return RoutineId{h};
+  if (slots_[index].frame.promise().wait == Routine::promise_type::Wait::Seconds)
+    Queue(h);
+  else  // during a tick: after every routine the tick is filing, as its start order says
+    InsertInOrder(ticking_ ? started_ : awake_, Entry{h, slots_[index].seq});
   return RoutineId{h};
+}
+
+void RoutineScheduler::InsertInOrder(std::vector<Entry>& list, Entry e) {
+  auto at = list.end();
+  while (at != list.begin() && (at - 1)->seq > e.seq) --at;
+  list.insert(at, e);
+}
+
+void RoutineScheduler::Queue(Handle h) {
+  const Slot& s = slots_[h.index];
+  const Routine::promise_type& p = s.frame.promise();
+  if (p.wait != Routine::promise_type::Wait::Seconds) {
+    nextAwake_.push_back(Entry{h, s.seq});  // filed in run order, which is start order
+    return;
+  }
+  sleepers_.push_back({p.wakeAt, s.seq, h});
+  std::push_heap(sleepers_.begin(), sleepers_.end(), LaterWake{});
 }
 
 void RoutineScheduler::Step(uint32_t index, double now, int64_t frame) {
@@ -78,6 +100,7 @@ void RoutineScheduler::Step(uint32_t index, double now, int64_t frame) {
 void RoutineScheduler::Finish(uint32_t index) {
   Slot& s = slots_[index];
   const Routine::FrameHandle h = std::exchange(s.frame, {});
+  owners_.Unlink(slots_, index);
   s.owner = {};
   s.live = false;
   s.running = false;
@@ -104,9 +127,12 @@ void RoutineScheduler::Stop(RoutineId id) {
 void RoutineScheduler::StopOwner(Handle owner) {
   ENGINE_ASSERT_MAIN();
   if (owner.IsNull() || live_ == 0) return;
-  for (uint32_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i].live && slots_[i].owner == owner) Stop(RoutineId{Handle{i, slots_[i].generation}});
-  }
+  if (!owners_.Has(owner)) return;
+  // Collected first: stopping frees frames, whose locals may start or stop routines.
+  std::vector<Handle> mine;
+  for (uint32_t i : owners_.Collect(slots_, owner)) mine.push_back({i, slots_[i].generation});
+  for (Handle h : mine)
+    if (IsCurrent(h) && slots_[h.index].owner == owner) Stop(RoutineId{h});
 }
 
 bool RoutineScheduler::Ready(const Slot& slot, double now) const {
@@ -131,21 +157,52 @@ void RoutineScheduler::Tick(double now, int64_t frame) {
     return;
   }
   ticking_ = true;
-  // Routines started during this pass are appended past `count` and wait for the next frame.
-  const size_t count = order_.size();
-  for (size_t i = 0; i < count; ++i) {
-    const Handle h = order_[i];
-    if (!IsCurrent(h)) continue;
+  // Who may resume: every awake routine, and the sleepers now due, merged in start order.
+  run_.clear();
+  const auto live = [this](const Entry& e) { return IsCurrent(e.h) && slots_[e.h.index].seq == e.seq; };
+  auto due = sleepers_.end();
+  while (due != sleepers_.begin() && sleepers_.front().wakeAt <= now + kTolerance) {
+    std::pop_heap(sleepers_.begin(), due, LaterWake{});
+    --due;
+  }
+  // The popped entries sit at the back of the vector; they go in start order.
+  const auto bySeq = [](const Sleeper& a, const Sleeper& b) { return a.seq < b.seq; };
+  if (!std::is_sorted(due, sleepers_.end(), bySeq)) std::sort(due, sleepers_.end(), bySeq);
+  auto a = awake_.begin();
+  for (auto d = due; d != sleepers_.end(); ++d) {
+    const Entry due{d->h, d->seq};
+    if (!live(due)) continue;  // stopped meanwhile
+    for (; a != awake_.end() && a->seq < due.seq; ++a)
+      if (live(*a)) run_.push_back(*a);
+    run_.push_back(due);
+  }
+  for (; a != awake_.end(); ++a)
+    if (live(*a)) run_.push_back(*a);
+  sleepers_.erase(due, sleepers_.end());
+  awake_.clear();
+  nextAwake_.clear();
+  started_.clear();
+  for (const Entry& e : run_) {
+    const Handle h = e.h;
+    if (!live(e)) continue;
     const Slot& s = slots_[h.index];
-    if (s.running || s.stopRequested || s.lastFrame >= frame || !Ready(s, now)) continue;
+    if (s.running || s.stopRequested || s.lastFrame >= frame || !Ready(s, now)) {
+      if (!s.running && !s.stopRequested) Queue(h);
+      continue;
+    }
     Step(h.index, now, frame);
+    if (IsCurrent(h)) Queue(h);
+  }
+  // Routines started in this pass come after every older one.
+  awake_.swap(nextAwake_);
+  awake_.insert(awake_.end(), started_.begin(), started_.end());
+  started_.clear();
+  // Entries of stopped sleepers are dropped once they outnumber the living.
+  if (sleepers_.size() > 2 * live_ + 64) {
+    std::erase_if(sleepers_, [this](const Sleeper& e) { return !IsCurrent(e.h) || slots_[e.h.index].seq != e.seq; });
+    std::make_heap(sleepers_.begin(), sleepers_.end(), LaterWake{});
   }
   ticking_ = false;
-  CompactOrder();
-}
-
-void RoutineScheduler::CompactOrder() {
-  std::erase_if(order_, [this](Handle h) { return !IsCurrent(h); });
 }
 
 }  // namespace engine

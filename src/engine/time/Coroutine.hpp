@@ -10,6 +10,7 @@
 #include "engine/base/Handle.hpp"
 #include "engine/time/AsyncOperation.hpp"
 #include "engine/time/ExceptionText.hpp"
+#include "engine/time/OwnerLists.hpp"
 
 namespace engine {
 
@@ -160,25 +161,54 @@ class RoutineScheduler {
   DescribeOwnerFn describeOwner;
 
  private:
+  static constexpr uint32_t kNone = OwnerLists::kNone;
   struct Slot {
     Routine::FrameHandle frame;
     Handle owner;
+    uint64_t seq = 0;       // start order
     int64_t lastFrame = 0;  // the frame of the last step
     uint32_t generation = 1;
+    uint32_t ownerPrev = kNone;  // the owner's routines, a list through the slots
+    uint32_t ownerNext = kNone;
     bool live = false;
     bool running = false;        // its body is on the stack
     bool stopRequested = false;  // stopped while running: freed when it suspends
+  };
+  // A routine waiting seconds sleeps in a heap by wake time and costs nothing until due.
+  struct Sleeper {
+    double wakeAt;
+    uint64_t seq;
+    Handle h;
+  };
+  struct LaterWake {
+    bool operator()(const Sleeper& a, const Sleeper& b) const {
+      return a.wakeAt > b.wakeAt || (a.wakeAt == b.wakeAt && a.seq > b.seq);
+    }
   };
 
   bool IsCurrent(Handle h) const;
   bool Ready(const Slot& slot, double now) const;
   void Step(uint32_t index, double now, int64_t frame);
   void Finish(uint32_t index);
-  void CompactOrder();
+  // Files a suspended routine by its wait: the heap, or the list checked every frame.
+  void Queue(Handle h);
 
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
-  std::vector<Handle> order_;  // start order; finished entries are skipped, then compacted
+  struct Entry {
+    Handle h;
+    uint64_t seq;
+  };
+  // Keeps list in start order (a routine started inside another's first step is filed first).
+  static void InsertInOrder(std::vector<Entry>& list, Entry e);
+
+  std::vector<Entry> awake_;       // waiting a frame, an operation or a routine; start order
+  std::vector<Entry> nextAwake_;   // scratch of a tick: awake_ for the next frame
+  std::vector<Entry> started_;     // started during a tick, after every other in start order
+  std::vector<Entry> run_;         // scratch of a tick: who may resume, in start order
+  std::vector<Sleeper> sleepers_;  // a heap (LaterWake); stopped entries are skipped
+  OwnerLists owners_;
+  uint64_t nextSeq_ = 1;
   size_t live_ = 0;
   bool ticking_ = false;
 };

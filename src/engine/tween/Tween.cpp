@@ -366,10 +366,12 @@ void TweenManager::Update() {
   frame_ = engine.clocks().frameCount;
   const double scaled = static_cast<double>(engine.clocks().deltaTime);
   const double unscaled = static_cast<double>(Time::kUnscaledDelta);
-  // A snapshot: tweens made by callbacks in this pass start next frame.
-  const std::vector<Tween> snapshot = order_;
+  // Tweens made by callbacks in this pass are appended past `count` and start
+  // next frame; nothing leaves the list before FreeDead, so indexes hold.
+  const size_t count = order_.size();
   inUpdate_ = true;
-  for (const Tween& t : snapshot) {
+  for (size_t i = 0; i < count; ++i) {
+    const Tween t = order_[i];
     TweenData* d = Get(t);
     if (!d || d->parent.generation() != 0) continue;  // driven by its sequence
     if (!TargetsAlive(*d)) {
@@ -776,7 +778,8 @@ int Tweens::KillTweensOf(const Object* obj) {
   if (!obj || !list) return 0;
   const Ref<Object> ref(obj);
   int killed = 0;
-  for (const Tween& t : std::vector<Tween>(list->order())) {
+  // Killing runs no callback and leaves the list as it is until the next update.
+  for (const Tween& t : list->order()) {
     TweenData* d = list->Get(t);
     if (!d) continue;
     const bool linked = d->hasLink && d->link == ref;

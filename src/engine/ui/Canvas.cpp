@@ -12,8 +12,31 @@ namespace engine {
 
 float Canvas::scaleFactor() const {
   const CanvasScaler* scaler = GetComponent<CanvasScaler>();
-  if (scaler && scaler->enabled()) return scaler->ComputeScaleFactor(Screen::width(), Screen::height());
-  return scaleFactor_;
+  if (scaler && !scaler->enabled()) scaler = nullptr;
+  ScaleKey key;
+  key.scaler = scaler;
+  key.own = scaleFactor_;
+  if (scaler) {
+    key.width = Screen::width();
+    key.height = Screen::height();
+    key.mode = static_cast<int>(scaler->uiScaleMode);
+    key.reference = scaler->referenceResolution;
+    key.match = scaler->matchWidthOrHeight;
+    key.constant = scaler->scaleFactor;
+  }
+  // Vec2's == is approximate: compare the bits of every member.
+  const auto same = [](const ScaleKey& a, const ScaleKey& b) {
+    return a.scaler == b.scaler && a.width == b.width && a.height == b.height && a.mode == b.mode &&
+           a.reference.x == b.reference.x && a.reference.y == b.reference.y && a.match == b.match &&
+           a.constant == b.constant && a.own == b.own;
+  };
+  if (scaleValue_ > 0.0f && same(key, scaleKey_)) return scaleValue_;
+  const float value = scaler ? scaler->ComputeScaleFactor(key.width, key.height) : scaleFactor_;
+  // Rects below this canvas were sized with the old factor.
+  if (scaleValue_ > 0.0f && value != scaleValue_) detail::UiEverythingChanged();
+  scaleKey_ = key;
+  scaleValue_ = value;
+  return value;
 }
 
 void Canvas::SetScaleFactor(float value) {
@@ -21,6 +44,7 @@ void Canvas::SetScaleFactor(float value) {
     Log::Error("Canvas.scaleFactor: " + std::to_string(value) + " is not a positive number; kept");
     return;
   }
+  if (scaleFactor_ != value) detail::UiEverythingChanged();
   scaleFactor_ = value;
 }
 

@@ -24,7 +24,14 @@ class Canvas : public Component {
   int sortingOrder = 0;
 
   // From an enabled CanvasScaler on the same object, else the stored factor.
+  // Computed again only when the screen or the scaler's settings change.
   float scaleFactor() const;
+  // Tells the UI whether the render mode changed since it last looked (a plain field).
+  bool NoticeModeChange() const {
+    if (seenMode_ == renderMode) return false;
+    seenMode_ = renderMode;
+    return true;
+  }
   void SetScaleFactor(float value);
   // Has no enabled canvas above it.
   bool isRootCanvas() const;
@@ -37,7 +44,20 @@ class Canvas : public Component {
          field("scaleFactor", &Canvas::scaleFactor_))
 
  private:
+  struct ScaleKey {
+    const void* scaler = nullptr;
+    int width = 0;
+    int height = 0;
+    int mode = -1;
+    Vec2 reference;
+    float match = 0.0f;
+    float constant = 0.0f;
+    float own = 0.0f;
+  };
   float scaleFactor_ = 1.0f;
+  mutable ScaleKey scaleKey_;
+  mutable float scaleValue_ = 0.0f;
+  mutable RenderMode seenMode_ = RenderMode::ScreenSpaceOverlay;
 };
 ENGINE_COMPONENT(Canvas, Component, "engine")
 

@@ -9,7 +9,9 @@ namespace engine {
 
 namespace {
 
-bool SameBits(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+using detail::SameBits;
+
+bool SameBits2(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
 
 // The canvas that places this node itself, when it is a screen-space root.
 const Canvas* ScreenRootCanvas(const RectTransform& rt) {
@@ -19,14 +21,25 @@ const Canvas* ScreenRootCanvas(const RectTransform& rt) {
 
 }  // namespace
 
-RectTransform* RectOf(const Object* object) { return object ? object->GetComponent<RectTransform>() : nullptr; }
-
 // ---------------------------------------------------------------- geometry
 
 Rect RectTransform::parentRect() const {
   const Transform* p = parent();
-  const RectTransform* prt = p ? RectOf(p->object()) : nullptr;
+  const RectTransform* prt = p && p->isRect() ? static_cast<const RectTransform*>(p) : nullptr;
   return prt ? prt->rect() : Rect{};
+}
+
+void RectTransform::Refresh() const {
+  // The epoch is read first: computing may itself move it (a canvas noticing a new scale).
+  const uint64_t epoch = detail::uiGeometryEpoch;
+  placing_ = ScreenRootCanvas(*this);
+  if (!placing_) size_ = SizeIn(parentRect());
+  sizeEpoch_ = epoch;
+}
+
+const Canvas* RectTransform::PlacingCanvas() const {
+  if (sizeEpoch_ != detail::uiGeometryEpoch) Refresh();
+  return placing_;
 }
 
 Vec2 RectTransform::SizeIn(const Rect& parent) const {
@@ -35,11 +48,13 @@ Vec2 RectTransform::SizeIn(const Rect& parent) const {
 }
 
 Vec2 RectTransform::size() const {
-  if (const Canvas* c = ScreenRootCanvas(*this)) {
+  if (sizeEpoch_ != detail::uiGeometryEpoch) Refresh();
+  if (const Canvas* c = placing_) {
+    // Not cached: the scale factor notices a changed scaler on its own.
     const float s = c->scaleFactor();
     return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
   }
-  return SizeIn(parentRect());
+  return size_;
 }
 
 Rect RectTransform::rect() const {
@@ -59,7 +74,7 @@ Vec3 RectTransform::AnchorPivotPoint(const Rect& p) const {
 
 void RectTransform::Sync() const {
   auto* self = const_cast<RectTransform*>(this);
-  if (const Canvas* c = ScreenRootCanvas(*this)) {
+  if (const Canvas* c = PlacingCanvas()) {
     // UI world coordinates are screen pixels: the canvas centre sits at the
     // screen centre and one canvas unit is scaleFactor pixels.
     const float s = c->scaleFactor();
@@ -93,25 +108,35 @@ void RectTransform::Sync() const {
 }
 
 void RectTransform::SyncChain() const {
-  std::vector<const RectTransform*> chain;
-  for (const Transform* t = this; t; t = t->parent())
-    if (const RectTransform* rt = RectOf(t->object())) chain.push_back(rt);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Sync();
+  for (const Transform* t = parent(); t; t = t->parent())
+    if (t->isRect()) {
+      static_cast<const RectTransform*>(t)->SyncChain();
+      break;
+    }
+  Sync();
 }
+
+namespace {
+// Pre-order, as the rebuild has always synced a tree.
+void SyncBelow(const Transform& t) {
+  for (size_t i = 0; i < t.childCount(); ++i) {
+    const Transform* c = t.GetChild(i);
+    if (c->isRect())
+      static_cast<const RectTransform*>(c)->SyncTree();
+    else
+      SyncBelow(*c);
+  }
+}
+}  // namespace
 
 void RectTransform::SyncTree() const {
   Sync();
-  std::vector<const Transform*> stack;
-  for (size_t i = childCount(); i-- > 0;) stack.push_back(GetChild(i));
-  while (!stack.empty()) {
-    const Transform* t = stack.back();
-    stack.pop_back();
-    if (const RectTransform* rt = RectOf(t->object())) rt->Sync();
-    for (size_t i = t->childCount(); i-- > 0;) stack.push_back(t->GetChild(i));
-  }
+  SyncBelow(*this);
 }
 
 void RectTransform::Changed(bool sizeChanged) {
+  if (sizeChanged) detail::UiGeometryChanged();
+  MarkUiDirty();
   synced_ = false;  // the stored values are the truth now
   if (sizeChanged)
     SyncTree();
@@ -133,6 +158,7 @@ Vec3 RectTransform::anchoredPosition3D() const {
 
 void RectTransform::SetAnchoredPosition(Vec2 v) {
   Sync();
+  if (anchoredPosition_.x == v.x && anchoredPosition_.y == v.y) return;
   anchoredPosition_.x = v.x;
   anchoredPosition_.y = v.y;
   Changed(false);
@@ -140,30 +166,35 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
 
 void RectTransform::SetAnchoredPosition3D(const Vec3& v) {
   Sync();
+  if (SameBits(anchoredPosition_, v)) return;
   anchoredPosition_ = v;
   Changed(false);
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
   Sync();
+  if (SameBits2(anchorMin_, v)) return;
   anchorMin_ = v;
   Changed(true);
 }
 
 void RectTransform::SetAnchorMax(Vec2 v) {
   Sync();
+  if (SameBits2(anchorMax_, v)) return;
   anchorMax_ = v;
   Changed(true);
 }
 
 void RectTransform::SetPivot(Vec2 v) {
   Sync();
+  if (SameBits2(pivot_, v)) return;
   pivot_ = v;
   Changed(true);
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
   Sync();
+  if (SameBits2(sizeDelta_, v)) return;
   sizeDelta_ = v;
   Changed(true);
 }

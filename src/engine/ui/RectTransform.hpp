@@ -18,12 +18,15 @@ enum class RectAxis { Horizontal, Vertical };
 // anchoredPosition, in the parent's local space. A root canvas instead takes
 // the screen size divided by its scale factor (Canvas).
 //
-// Everything is computed on read. The local position the Transform keeps is
-// derived from the values above; a write to it through the Transform (a tween
-// moving the local y, SetPosition) is taken back into anchoredPosition at the
-// next read.
+// The size is cached until something that can change a rect does (a size,
+// anchor or pivot, the hierarchy, the screen, a canvas's scale). The local
+// position the Transform keeps is derived from the values above; a write to it
+// through the Transform (a tween moving the local y, SetPosition) is taken
+// back into anchoredPosition at the next read.
 class RectTransform : public Transform {
  public:
+  RectTransform() { MarkAsRect(); }
+
   Vec2 anchorMin() const { return anchorMin_; }
   void SetAnchorMin(Vec2 v);
   Vec2 anchorMax() const { return anchorMax_; }
@@ -67,6 +70,9 @@ class RectTransform : public Transform {
  private:
   void Sync() const;
   void Changed(bool sizeChanged);
+  // The enabled screen-space root canvas on this node, if any (cached with the size).
+  const Canvas* PlacingCanvas() const;
+  void Refresh() const;
   Vec3 AnchorPivotPoint(const Rect& parent) const;
   Vec2 SizeIn(const Rect& parent) const;
 
@@ -79,10 +85,16 @@ class RectTransform : public Transform {
   // The local position this node last wrote; anything else there came from outside.
   mutable Vec3 written_;
   mutable bool synced_ = false;  // not a field: a clone derives its own
+  mutable uint64_t sizeEpoch_ = 0;
+  mutable Vec2 size_;
+  mutable const Canvas* placing_ = nullptr;
 };
 ENGINE_COMPONENT(RectTransform, Transform, "engine")
 
 // The RectTransform of an object, or null for a plain Transform.
-RectTransform* RectOf(const Object* object);
+inline RectTransform* RectOf(const Object* object) {
+  Transform* t = object ? object->transform() : nullptr;
+  return t && t->isRect() ? static_cast<RectTransform*>(t) : nullptr;
+}
 
 }  // namespace engine

@@ -117,7 +117,10 @@ void ScrollRect::OnDrag(PointerEventData& e) {
   Notify();
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+  dragging_ = false;
+  detail::uiChanged = true;  // the next rebuild clamps the content back
+}
 
 void ScrollRect::Notify() { onValueChanged.Invoke(World::Describe(*this, "onValueChanged"), normalizedPosition()); }
 

@@ -70,7 +70,14 @@ bool IsTag(std::string_view body) {
 
 std::vector<Glyph> Split(const std::string& s, bool richText) {
   std::vector<Glyph> out;
-  std::vector<size_t> starts;  // byte offset of each glyph
+  std::vector<size_t> starts;
+  Split(s, richText, out, starts);
+  return out;
+}
+
+void Split(const std::string& s, bool richText, std::vector<Glyph>& out, std::vector<size_t>& starts) {
+  out.clear();
+  starts.clear();  // byte offset of each glyph
   for (size_t i = 0; i < s.size();) {
     uint32_t cp = 0;
     const size_t n = Decode(s, i, cp);
@@ -78,7 +85,7 @@ std::vector<Glyph> Split(const std::string& s, bool richText) {
     out.push_back({cp, false});
     i += n;
   }
-  if (!richText) return out;
+  if (!richText) return;
   for (size_t g = 0; g < out.size(); ++g) {
     if (out[g].codePoint != '<') continue;
     size_t close = g + 1;
@@ -90,7 +97,6 @@ std::vector<Glyph> Split(const std::string& s, bool richText) {
       g = close;
     }
   }
-  return out;
 }
 
 }  // namespace textlayout
@@ -105,8 +111,8 @@ struct Line {
   float width = 0.0f;
 };
 
-std::vector<Line> Lines(const std::vector<textlayout::Glyph>& glyphs, float advance) {
-  std::vector<Line> lines(1);
+void Lines(const std::vector<textlayout::Glyph>& glyphs, float advance, std::vector<Line>& lines) {
+  lines.assign(1, Line{});
   for (size_t i = 0; i < glyphs.size(); ++i) {
     Line& line = lines.back();
     ++line.count;
@@ -117,41 +123,79 @@ std::vector<Line> Lines(const std::vector<textlayout::Glyph>& glyphs, float adva
     }
     if (!g.markup) line.width += advance;
   }
+}
+
+std::vector<Line> Lines(const std::vector<textlayout::Glyph>& glyphs, float advance) {
+  std::vector<Line> lines;
+  Lines(glyphs, advance, lines);
   return lines;
+}
+
+// Kept between builds, so a rebuild allocates nothing once they have grown.
+// Only the geometry uses them, before any hook runs (a hook may build another text).
+struct Scratch {
+  std::vector<textlayout::Glyph> glyphs;
+  std::vector<size_t> starts;
+  std::vector<Line> lines;
+};
+Scratch& TheScratch() {
+  static Scratch scratch;
+  return scratch;
 }
 
 }  // namespace
 
-Text::Inputs Text::CurrentInputs() const {
-  Inputs in;
-  in.text = text;
-  in.font = font.handle();
-  in.fontSize = fontSize;
-  in.alignment = alignment;
-  in.richText = richText;
-  in.color = Color32(color);
-  if (const RectTransform* rt = rectTransform()) in.rect = rt->rect();
-  return in;
+void Text::CaptureInputs() {
+  built_.text = text;  // reuses the buffer it has
+  built_.font = font.handle();
+  built_.fontSize = fontSize;
+  built_.alignment = alignment;
+  built_.richText = richText;
+  built_.color = Color32(color);
+  builtColor_ = color;
+  const RectTransform* rt = rectTransform();
+  built_.rect = rt ? rt->rect() : Rect{};
 }
 
-bool Text::IsMeshDirty() const { return dirty_ || !(CurrentInputs() == built_); }
+bool Text::InputsUnchanged() const {
+  // Cheapest first; the colour's float bits as built stand in for its bytes when they match.
+  if (fontSize != built_.fontSize || alignment != built_.alignment || richText != built_.richText ||
+      !(font.handle() == built_.font))
+    return false;
+  if (!(color.r == builtColor_.r && color.g == builtColor_.g && color.b == builtColor_.b && color.a == builtColor_.a) &&
+      !(Color32(color) == built_.color))
+    return false;
+  if (text != built_.text) return false;
+  const RectTransform* rt = rectTransform();
+  return (rt ? rt->rect() : Rect{}) == built_.rect;
+}
+
+void Text::MarkTreeForRebuild() const { object()->transform()->MarkUiDirty(); }
+
+bool Text::IsMeshDirty() const { return dirty_ || !InputsUnchanged(); }
 
 void Text::RebuildIfDirty() {
-  Inputs in = CurrentInputs();
-  if (!dirty_ && in == built_) return;
-  Build(in);
+  if (!dirty_ && InputsUnchanged()) return;
+  CaptureInputs();
+  Build();
 }
 
-void Text::ForceMeshUpdate() { Build(CurrentInputs()); }
+void Text::ForceMeshUpdate() {
+  CaptureInputs();
+  Build();
+}
 
-void Text::Build(const Inputs& in) {
-  built_ = in;
+void Text::Build() {
+  const Inputs& in = built_;
   dirty_ = false;
   vertices_.clear();
-  const auto glyphs = textlayout::Split(in.text, in.richText);
+  Scratch& scratch = TheScratch();
+  textlayout::Split(in.text, in.richText, scratch.glyphs, scratch.starts);
+  const auto& glyphs = scratch.glyphs;
   const float size = static_cast<float>(in.fontSize);
   const float advance = size * 0.5f;
-  const auto lines = Lines(glyphs, advance);
+  Lines(glyphs, advance, scratch.lines);
+  const auto& lines = scratch.lines;
   const float blockHeight = size * static_cast<float>(lines.size());
   const Rect& r = in.rect;
   const float top = r.yMax() - (r.height - blockHeight) * AnchorY(in.alignment);
@@ -175,6 +219,9 @@ void Text::Build(const Inputs& in) {
     }
   }
   // Hooks may rewrite the list; each sees what the previous one left.
+  bool anyHook = false;
+  for (Component* c : object()->components()) anyHook = anyHook || dynamic_cast<IMeshModifier*>(c) != nullptr;
+  if (!anyHook) return;
   std::vector<Ref<Component>> hooks;
   for (Component* c : object()->components())
     if (dynamic_cast<IMeshModifier*>(c)) hooks.emplace_back(c);

@@ -68,6 +68,8 @@ class Text : public Graphic {
   bool IsMeshDirty() const;
   // Called by the UI rebuild.
   void RebuildIfDirty();
+  // Asks the next UI rebuild to lay out the tree this text is in (its preferred size may have changed).
+  void MarkTreeForRebuild() const;
 
   // The room the text takes with this metric: the widest line, and lines x fontSize.
   float preferredWidth() const;
@@ -87,11 +89,15 @@ class Text : public Graphic {
     Rect rect;
     bool operator==(const Inputs&) const = default;
   };
-  Inputs CurrentInputs() const;
-  void Build(const Inputs& in);
+  // Records what the mesh is built from in built_ (the string's buffer reused).
+  void CaptureInputs();
+  // What CaptureInputs would record equals built_, compared without copying the string.
+  bool InputsUnchanged() const;
+  void Build();
 
   std::vector<UIVertex> vertices_;
   Inputs built_;
+  Color builtColor_{-1.0f, -1.0f, -1.0f, -1.0f};  // the float colour built_ was made from
   bool dirty_ = true;
 };
 ENGINE_COMPONENT(Text, Graphic, "engine")
@@ -104,6 +110,8 @@ struct Glyph {
   bool markup;
 };
 std::vector<Glyph> Split(const std::string& s, bool richText);
+// The same into reused buffers (starts: each glyph's byte offset).
+void Split(const std::string& s, bool richText, std::vector<Glyph>& out, std::vector<size_t>& starts);
 }  // namespace textlayout
 
 }  // namespace engine

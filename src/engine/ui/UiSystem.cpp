@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "engine/base/Log.hpp"
@@ -232,26 +233,145 @@ void UiSystem::Up(const PointerEvent& e, bool cancelled) {
 
 // ---------------------------------------------------------------- rebuild
 
+namespace {
+
+// What the rebuild walks, found once per change of the world's structure (the
+// same finds as FindAll, in find order) instead of every frame.
+struct RebuildLists {
+  uint64_t serial = 0;
+  uint64_t version = 0;
+  std::vector<Ref<Canvas>> canvases;  // every canvas on an active object
+  std::vector<Ref<RectTransform>> roots;
+  std::vector<Ref<ScrollRect>> scrolls;
+  std::vector<Ref<Text>> texts;
+  // Layout settings are plain fields: each pass compares what they were.
+  std::vector<std::pair<Ref<Component>, uint64_t>> layouts;
+  std::vector<const Transform*> tops;  // scratch: hierarchy roots to rebuild
+  std::vector<Ref<Text>> changed;      // scratch: texts whose mesh is due
+};
+
+RebuildLists& Lists() {
+  static RebuildLists lists;
+  return lists;
+}
+
+// Fitters read texts' preferred sizes, on their own node or through the groups below them.
+bool FitterAbove(const Object& o) {
+  for (const Object* p = &o; p; p = p->ParentObject())
+    if (p->GetComponent<ContentSizeFitter>()) return true;
+  return false;
+}
+
+// The settings a layout component lays out by, folded into one number.
+uint64_t Fingerprint(Component& c) {
+  uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](const auto& v) {
+    unsigned char bytes[sizeof v];
+    std::memcpy(bytes, &v, sizeof v);
+    for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+  };
+  if (const auto* g = detail::As<LayoutGroup>(&c)) {
+    mix(g->padding.left), mix(g->padding.right), mix(g->padding.top), mix(g->padding.bottom);
+    mix(g->childAlignment);
+  }
+  if (const auto* g = detail::As<HorizontalOrVerticalLayoutGroup>(&c)) mix(g->spacing);
+  if (const auto* g = detail::As<GridLayoutGroup>(&c)) {
+    mix(g->cellSize.x), mix(g->cellSize.y), mix(g->spacing.x), mix(g->spacing.y);
+    mix(g->constraint), mix(g->constraintCount);
+  }
+  if (const auto* f = detail::As<ContentSizeFitter>(&c)) mix(f->horizontalFit), mix(f->verticalFit);
+  if (const auto* e = detail::As<LayoutElement>(&c)) {
+    mix(e->ignoreLayout), mix(e->preferredWidth), mix(e->preferredHeight);
+  }
+  return h;
+}
+
+void Refill(World& world, RebuildLists& l) {
+  l.serial = world.serial();
+  l.version = world.structureVersion();
+  l.canvases.clear();
+  l.roots.clear();
+  l.scrolls.clear();
+  l.texts.clear();
+  l.layouts.clear();
+  world.FirstObject([&](Object* o) {
+    if (!o->activeInHierarchy()) return false;
+    for (Component* c : o->components()) {
+      if (auto* canvas = detail::As<Canvas>(c)) l.canvases.emplace_back(canvas);
+      if (auto* scroll = detail::As<ScrollRect>(c)) l.scrolls.emplace_back(scroll);
+      if (auto* text = detail::As<Text>(c)) l.texts.emplace_back(text);
+      if (detail::As<LayoutGroup>(c) || detail::As<ContentSizeFitter>(c) || detail::As<LayoutElement>(c))
+        l.layouts.emplace_back(Ref<Component>(c), Fingerprint(*c));
+    }
+    return false;
+  });
+  for (const auto& ref : l.canvases)
+    if (Canvas* c = ref.Resolve(); c->enabled() && c->isRootCanvas())
+      if (RectTransform* rt = RectOf(c->object())) l.roots.emplace_back(rt);
+}
+
+}  // namespace
+
 void RebuildUi() {
   World* world = World::Current();
   if (!world) return;
   CallbackDepth depth(*world);
-  std::vector<Ref<RectTransform>> roots;
-  for (Canvas* c : FindAll<Canvas>())
-    if (c->enabled() && c->isRootCanvas())
-      if (RectTransform* rt = RectOf(c->object())) roots.emplace_back(rt);
-  for (const auto& ref : roots)
-    if (RectTransform* rt = ref.Resolve()) {
-      rt->SyncTree();
-      ForceRebuildLayout(*rt);
+  // A listener or hook may force a rebuild from inside this one: that one
+  // walks lists of its own, leaving the outer pass's lists as they are.
+  static int nesting = 0;
+  struct Nest {
+    Nest() { ++nesting; }
+    ~Nest() { --nesting; }
+  } nest;
+  RebuildLists inner;
+  RebuildLists& l = nesting > 1 ? inner : Lists();
+  if (l.serial != world->serial() || l.version != world->structureVersion()) Refill(*world, l);
+  // Plain fields a canvas's placement reads: a change counts as a change of everything.
+  for (const auto& ref : l.canvases)
+    if (Canvas* c = ref.Resolve()) {
+      if (c->NoticeModeChange()) detail::UiEverythingChanged();
+      if (c->isScreenSpace()) c->scaleFactor();
     }
-  std::vector<Ref<ScrollRect>> scrolls;
-  for (ScrollRect* s : FindAll<ScrollRect>()) scrolls.emplace_back(s);
-  for (const auto& ref : scrolls)
-    if (ScrollRect* s = ref.Resolve()) s->ClampContent();
-  std::vector<Ref<Text>> texts;
-  for (Text* t : FindAll<Text>()) texts.emplace_back(t);
-  for (const auto& ref : texts)
+  for (auto& [ref, seen] : l.layouts)
+    if (Component* c = ref.Resolve())
+      if (const uint64_t now = Fingerprint(*c); now != seen) {
+        seen = now;
+        c->object()->transform()->MarkUiDirty();
+      }
+  // A text feeds the layout through fitters: a changed one under a fitter asks for its tree.
+  l.changed.clear();
+  for (const auto& ref : l.texts)
+    if (Text* t = ref.Resolve(); t && t->IsMeshDirty()) {
+      if (FitterAbove(*t->object())) t->MarkTreeForRebuild();
+      l.changed.push_back(ref);
+    }
+  const bool laidOut = detail::uiChanged;
+  if (laidOut) {
+    const bool all = detail::uiAllChanged;
+    detail::uiChanged = false;
+    detail::uiAllChanged = false;
+    // Marks are cleared before the work, so whatever the layout moves asks for one more rebuild.
+    l.tops.clear();
+    for (const auto& ref : l.roots)
+      if (RectTransform* rt = ref.Resolve()) {
+        const Transform* top = rt->root();
+        l.tops.push_back(all || top->uiDirty() ? top : nullptr);
+      } else {
+        l.tops.push_back(nullptr);
+      }
+    for (const Transform* top : l.tops)
+      if (top) top->ClearUiDirty();
+    for (size_t i = 0; i < l.roots.size() && i < l.tops.size(); ++i)
+      if (l.tops[i])
+        if (RectTransform* rt = l.roots[i].Resolve()) {
+          rt->SyncTree();
+          ForceRebuildLayout(*rt);
+        }
+    for (const auto& ref : l.scrolls)
+      if (ScrollRect* s = ref.Resolve()) s->ClampContent();
+  }
+  // Without a layout pass no rect moved, so only the texts found changed are due.
+  for (const auto& ref : laidOut ? l.texts : l.changed)
     if (Text* t = ref.Resolve()) t->RebuildIfDirty();
 }
 

@@ -1,7 +1,11 @@
 // World placement through parent chains, reparenting and rotations.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "Recorder.hpp"
+#include "engine/base/Random.hpp"
 #include "engine/scene/Transform.hpp"
 
 using engine::Object;
@@ -105,6 +109,78 @@ TEST_F(Transforms, RotateAroundLookAtAndRotateSpaces) {
   // Self turns about its own x (world -z); World turns about world x.
   ExpectNear(self->up(), {1, 0, 0}, "self space");
   ExpectNear(world->up(), {0, 0, 1}, "world space");
+}
+
+}  // namespace
+
+namespace {
+
+bool SameBits(const engine::Mat4& a, const engine::Mat4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
+
+// Random trees moved, turned, scaled and re-parented in every way the API
+// allows: after each step every node's cached world matrix, position and
+// lossy scale carry exactly the bits of a walk through the parent chain.
+TEST_F(Transforms, CachedWorldValuesEqualTheRecomputedOnesBitForBit) {
+  engine::Pcg32 rng(20261226);
+  std::vector<Transform*> nodes;
+  for (int i = 0; i < 40; ++i) {
+    Transform* parent =
+        nodes.empty() || rng.Range(0, 5) == 0 ? nullptr : nodes[rng.Range(0, static_cast<int32_t>(nodes.size()))];
+    Transform* t = Object::Create("N", parent)->transform();
+    t->SetLocalPosition({rng.Range(-5.0f, 5.0f), rng.Range(-5.0f, 5.0f), rng.Range(-5.0f, 5.0f)});
+    if (rng.Range(0, 2) == 0) t->SetLocalEulerAngles({rng.Range(0.0f, 360.0f), rng.Range(0.0f, 360.0f), 0.0f});
+    if (rng.Range(0, 3) == 0) t->SetLocalScale({rng.Range(0.5f, 2.0f), rng.Range(0.5f, 2.0f), 1.0f});
+    nodes.push_back(t);
+  }
+  auto expectAll = [&](int step) {
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      const Transform* t = nodes[i];
+      const engine::Mat4 walked = t->ComputeWorldUncached();
+      ASSERT_TRUE(SameBits(t->localToWorldMatrix(), walked)) << "node " << i << " after step " << step;
+      const Vec3 p =
+          t->parent() ? t->parent()->ComputeWorldUncached().MultiplyPoint3x4(t->localPosition()) : t->localPosition();
+      ASSERT_TRUE(engine::detail::SameBits(t->position(), p)) << "node " << i << " after step " << step;
+      ASSERT_TRUE(engine::detail::SameBits(t->lossyScale(), walked.LossyScale(t->rotation())))
+          << "node " << i << " after step " << step;
+    }
+  };
+  for (int step = 0; step < 400; ++step) {
+    Transform* t = nodes[rng.Range(0, static_cast<int32_t>(nodes.size()))];
+    // Reads between the changes fill the caches, so stale entries would show.
+    if (rng.Range(0, 2) == 0) (void)nodes[rng.Range(0, static_cast<int32_t>(nodes.size()))]->position();
+    switch (rng.Range(0, 9)) {
+      case 0:
+        t->SetLocalPosition(t->localPosition() + Vec3{rng.Range(-1.0f, 1.0f), 0.5f, 0.25f});
+        break;
+      case 1:
+        t->SetPosition({rng.Range(-9.0f, 9.0f), rng.Range(-9.0f, 9.0f), 1.0f});
+        break;
+      case 2:
+        t->SetRotation(Quat::Euler(0.0f, rng.Range(0.0f, 360.0f), 10.0f));
+        break;
+      case 3:
+        t->SetLocalScale({rng.Range(0.5f, 2.0f), 1.0f, rng.Range(0.5f, 2.0f)});
+        break;
+      case 4:
+        t->Rotate({0.0f, rng.Range(-30.0f, 30.0f), 0.0f}, rng.Range(0, 2) ? Space::Self : Space::World);
+        break;
+      case 5:
+        t->Translate({0.1f, 0.0f, rng.Range(-1.0f, 1.0f)}, rng.Range(0, 2) ? Space::Self : Space::World);
+        break;
+      case 6: {
+        Transform* p = nodes[rng.Range(0, static_cast<int32_t>(nodes.size()))];
+        if (p != t && !p->IsChildOf(t)) t->SetParent(p, rng.Range(0, 2) == 0);
+        break;
+      }
+      case 7:
+        t->SetParent(nullptr);
+        break;
+      default:
+        t->LookAt({rng.Range(-9.0f, 9.0f), 0.0f, rng.Range(-9.0f, 9.0f)});
+        break;
+    }
+    expectAll(step);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,173 @@
+// The UI rebuild works only where something changed, and what it skips is
+// never stale: cached sizes follow every change at once, and a frame after a
+// change lays out exactly as a full rebuild would.
+#include <gtest/gtest.h>
+
+#include "engine/input/Screen.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Layout.hpp"
+#include "engine/ui/Text.hpp"
+#include "support/ui/UiHarness.hpp"
+
+namespace {
+
+using namespace engine;
+using RebuildOnDemand = testsupport::UiHarnessTest;
+
+// A vertical group that counts its layout passes.
+class CountingColumn : public VerticalLayoutGroup {
+ public:
+  void SetLayout() override {
+    ++passes;
+    VerticalLayoutGroup::SetLayout();
+  }
+  int passes = 0;
+};
+ENGINE_COMPONENT(CountingColumn, VerticalLayoutGroup, "Tests")
+
+// A mesh hook that counts the mesh builds of its text.
+class CountingHook : public Component, public IMeshModifier {
+ public:
+  void ModifyMesh(std::vector<UIVertex>&) override { ++builds; }
+  int builds = 0;
+};
+ENGINE_COMPONENT(CountingHook, Component, "Tests")
+
+// A hook that forces a whole rebuild from inside the rebuild, once per build.
+class ForcingHook : public Component, public IMeshModifier {
+ public:
+  void ModifyMesh(std::vector<UIVertex>&) override {
+    ++builds;
+    Object::Create<RectTransform>("Made", transform());  // the world changes under the outer pass
+    Canvas::ForceUpdateCanvases();
+  }
+  int builds = 0;
+};
+ENGINE_COMPONENT(ForcingHook, Component, "Tests")
+
+RectTransform* Child(Transform* parent, const char* name, Vec2 size) {
+  RectTransform* rt = RectOf(Object::Create<RectTransform>(name, parent));
+  rt->SetSizeDelta(size);
+  return rt;
+}
+
+TEST_F(RebuildOnDemand, IdleFramesLayOutNothingAndAChangeIsLaidOutInTheNextFrame) {
+  RectTransform* box = Child(ui.Layer("View"), "Box", {300, 400});
+  auto* column = box->object()->AddComponent<CountingColumn>();
+  RectTransform* a = Child(box, "A", {50, 20});
+  RectTransform* b = Child(box, "B", {70, 40});
+  Text* label = Object::Create<RectTransform>("Label", box)->AddComponent<Text>();
+  auto* hook = label->object()->AddComponent<CountingHook>();
+  ui.Tick(3);
+  const int passes = column->passes;
+  const int builds = hook->builds;
+  ASSERT_GT(passes, 0);
+  ui.Tick(10);
+  EXPECT_EQ(column->passes, passes) << "idle frames";
+  EXPECT_EQ(hook->builds, builds) << "idle frames";
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a child's size",
+       [&] {
+         a->SetSizeDelta({50, 30});
+       }},
+      {"a child moved by its transform",
+       [&] {
+         a->SetLocalPosition({1, 2, 0});
+       }},
+      {"a child switched off", [&] { a->object()->SetActive(false); }},
+      {"a child switched back on", [&] { a->object()->SetActive(true); }},
+      {"the group's spacing", [&] { column->spacing = 7.0f; }},
+      {"the siblings' order", [&] { b->SetAsFirstSibling(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = column->passes;
+    c.change();
+    ui.Tick();
+    EXPECT_GT(column->passes, before);
+    // Laid out as a full pass places them: B then A (or A then B) down the column, spacing included.
+    const RectTransform* first = b->GetSiblingIndex() == 0 ? b : a;
+    const RectTransform* second = first == a ? b : a;
+    if (a->object()->activeSelf()) {
+      const float firstBottom = first->localPosition().y + first->rect().yMin();
+      const float secondTop = second->localPosition().y + second->rect().yMax();
+      EXPECT_FLOAT_EQ(firstBottom - secondTop, column->spacing);
+    }
+    ui.Tick(3);
+    const int settled = column->passes;
+    ui.Tick(5);
+    EXPECT_EQ(column->passes, settled) << "idle again";
+  }
+}
+
+TEST_F(RebuildOnDemand, ATextUnderAFitterResizesItsNodeInTheFrameItChanges) {
+  RectTransform* node = Child(ui.Layer("View"), "Fitted", {10, 10});
+  auto* fitter = node->object()->AddComponent<ContentSizeFitter>();
+  fitter->horizontalFit = FitMode::PreferredSize;
+  fitter->verticalFit = FitMode::PreferredSize;
+  Text* text = node->object()->AddComponent<Text>();
+  text->fontSize = 20;
+  text->text = "abcd";
+  ui.Tick();
+  EXPECT_FLOAT_EQ(node->size().x, 40.0f);
+  ui.Tick(5);
+  text->text = "abcdefgh\nx";
+  ui.Tick();
+  EXPECT_FLOAT_EQ(node->size().x, 80.0f);
+  EXPECT_FLOAT_EQ(node->size().y, 40.0f);
+  // The mesh was built for the new rect in the same frame.
+  ASSERT_FALSE(text->Vertices().empty());
+  EXPECT_FLOAT_EQ(text->Vertices().front().position.x, node->rect().xMin());
+}
+
+TEST_F(RebuildOnDemand, CachedSizesFollowTheirInputsOnRead) {
+  RectTransform* outer = Child(ui.Layer("View"), "Outer", {200, 100});
+  RectTransform* inner = Child(outer, "Inner", {0, 0});
+  inner->SetAnchorMin({0, 0});
+  inner->SetAnchorMax({1, 1});
+  RectTransform* leaf = Child(inner, "Leaf", {-20, -20});
+  leaf->SetAnchorMin({0, 0});
+  leaf->SetAnchorMax({1, 1});
+  EXPECT_FLOAT_EQ(leaf->size().x, 180.0f);
+  outer->SetSizeDelta({300, 100});  // no frame in between: reads are never stale
+  EXPECT_FLOAT_EQ(leaf->size().x, 280.0f);
+  inner->SetParent(ui.Layer("View"), false);
+  EXPECT_FLOAT_EQ(leaf->size().x, ui.canvas()->size().x - 20.0f);
+  inner->SetParent(outer, false);
+  EXPECT_FLOAT_EQ(leaf->size().x, 280.0f);
+
+  // The screen and the scaler's plain fields: the canvas size follows, and so does the leaf.
+  ui.Tick();
+  const Vec2 canvas = ui.canvas()->size();
+  ui.SetScreenSize(1440, 2560);
+  ui.Tick();
+  EXPECT_FLOAT_EQ(ui.canvas()->size().x, canvas.x);  // scaled by 2, the same canvas units
+  auto* scaler = ui.canvas()->GetComponent<CanvasScaler>();
+  ASSERT_NE(scaler, nullptr);
+  scaler->uiScaleMode = ScaleMode::ConstantPixelSize;
+  scaler->scaleFactor = 4.0f;
+  ui.Tick();
+  EXPECT_FLOAT_EQ(ui.canvas()->size().x, 360.0f);
+  inner->SetParent(ui.Layer("View"), false);
+  EXPECT_FLOAT_EQ(leaf->size().x, ui.Layer("View")->size().x - 20.0f);
+}
+
+TEST_F(RebuildOnDemand, ARebuildForcedFromInsideOneFinishesBoth) {
+  Text* first = Object::Create<RectTransform>("First", ui.Layer("View"))->AddComponent<Text>();
+  auto* hook = first->object()->AddComponent<ForcingHook>();
+  Text* second = Object::Create<RectTransform>("Second", ui.Layer("View"))->AddComponent<Text>();
+  first->text = "one";
+  second->text = "two";
+  ui.Tick();
+  EXPECT_EQ(hook->builds, 1);
+  EXPECT_EQ(second->Vertices().size(), 18u);
+  EXPECT_FALSE(second->IsMeshDirty());
+}
+
+}  // namespace
