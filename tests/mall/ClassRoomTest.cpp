@@ -40,8 +40,12 @@ TEST(ShopRoomPay, ChainInItsOrder) {
        "21698",
        1},
       // 10^30 + 1, x 2, x 1.000
-      {"super tourist, no skill", "1000000000000000000000000000001", {.superTourist = true}, 1,
-       "2000000000000000000000000000002", 1},
+      {"super tourist, no skill",
+       "1000000000000000000000000000001",
+       {.superTourist = true},
+       1,
+       "2000000000000000000000000000002",
+       1},
       {"monster with addRevenue 0", "12345", {.isMonster = true}, 0, "12345", 1},
       {"monster with addRevenue -3", "12345", {.isMonster = true}, -3, "12345", 1},
       // 12345 x 1.500 = 18517.5
@@ -49,8 +53,11 @@ TEST(ShopRoomPay, ChainInItsOrder) {
       // addRevenue is no factor for a customer who is no monster
       {"not a monster", "12345", {}, 0, "12345", 0},
       // each cut on its own: 999 x 0.900 = 899; x 2 = 1798; x 1.100 = 1977; x 3.000 = 5931
-      {"all of them", "999",
-       {.celebrating = true, .celebrationCoe = 10, .superTourist = true, .skill4 = 10, .isMonster = true}, 3, "5931",
+      {"all of them",
+       "999",
+       {.celebrating = true, .celebrationCoe = 10, .superTourist = true, .skill4 = 10, .isMonster = true},
+       3,
+       "5931",
        3},
   };
   for (const PayCase& c : cases) {
@@ -66,9 +73,8 @@ TEST(ShopRoomRoll, SpeedUpWinsElseChanceAgainstR) {
     float prob;
     int r;
     bool wins;
-  } const cases[] = {{true, 0, 99, true},     {false, 0, 0, true},     {false, 0, 1, false},
-                     {false, 100, 99, true},  {false, 50, 50, true},   {false, 50, 51, false},
-                     {false, 49.5f, 50, false}};
+  } const cases[] = {{true, 0, 99, true},   {false, 0, 0, true},    {false, 0, 1, false},     {false, 100, 99, true},
+                     {false, 50, 50, true}, {false, 50, 51, false}, {false, 49.5f, 50, false}};
   for (const auto& c : cases)
     EXPECT_EQ(Tovik::ShopRoomRollWins(c.addSpeed, c.prob, c.r), c.wins) << c.prob << " vs " << c.r;
 }

@@ -41,20 +41,30 @@ void SetShown(const engine::Ref<engine::Transform>& t, bool on) {
 // (stop: leave the clip as it is).
 AiState ServeState(int chapter, int id, bool lieSeat) {
   if (chapter == 1) {
-    static constexpr AiState k[] = {AiState::coffee, AiState::clothing, AiState::Bag,     AiState::clothing,    AiState::shoe,
-                                    AiState::Bag,    AiState::makeup,   AiState::perfume, AiState::jewelrystore};
+    static constexpr AiState k[] = {AiState::coffee,   AiState::clothing, AiState::Bag,
+                                    AiState::clothing, AiState::shoe,     AiState::Bag,
+                                    AiState::makeup,   AiState::perfume,  AiState::jewelrystore};
     return id >= 1 && id <= 9 ? k[id - 1] : AiState::stop;
   }
   switch (id) {
-    case 1: return AiState::Jewelrystore2;
-    case 2: return AiState::makeup;
-    case 3: return AiState::hair;
-    case 4: return AiState::clothing2;
-    case 5: return AiState::shoe;
-    case 6: return AiState::Bag;
-    case 8: return AiState::Manicure;
-    case 9: return lieSeat ? AiState::Lie : AiState::sit;
-    default: return AiState::stop;
+    case 1:
+      return AiState::Jewelrystore2;
+    case 2:
+      return AiState::makeup;
+    case 3:
+      return AiState::hair;
+    case 4:
+      return AiState::clothing2;
+    case 5:
+      return AiState::shoe;
+    case 6:
+      return AiState::Bag;
+    case 8:
+      return AiState::Manicure;
+    case 9:
+      return lieSeat ? AiState::Lie : AiState::sit;
+    default:
+      return AiState::stop;
   }
 }
 
@@ -78,7 +88,8 @@ bool ShopRoomRollWins(bool addSpeed, float prob, int r) { return addSpeed || pro
 void ClassRoom::Init(RoomState state, int _index) {
   PlayerDataMgr* pd = PlayerDataMgr::Ins();
   const auto all = pd->GetAllClassRoomData(-1);
-  if (all && _index >= 0 && static_cast<size_t>(_index) < all->size()) shopRommSave = pd->GetClassRoomData_toIndex(_index, -1);
+  if (all && _index >= 0 && static_cast<size_t>(_index) < all->size())
+    shopRommSave = pd->GetClassRoomData_toIndex(_index, -1);
   roomType = RoomType::ShopRoom;
   RoomBase::Init(state, _index);
   id = _index + 1;
