@@ -45,6 +45,11 @@ struct MallServices {
   // the purchase service with the grant of purchases delivered outside a
   // purchase in progress, before it sets GameBegin.
   std::function<void()> StoreSDkMgr_SignSDK;
+  // ---- what building a shop room starts (game systems, the HUD): a trigger
+  // tutorial by its step, the monster scene events, the jewel-shop button.
+  std::function<void(int guideStep)> GuideMgr_CheckTriggerGuide;
+  std::function<void()> SceneEventMgr_OnStart;
+  std::function<void()> HomePagePanel_ShowJewelShopBtn;
 
   static MallServices& Get();
   // The names of the parts nobody installed, in declaration order.

@@ -95,6 +95,19 @@ void ClassRoom::Init(RoomState state, int _index) {
   id = _index + 1;
 }
 
+void ClassRoom::SetState(RoomState state) {
+  if (state == roomState) return;
+  roomState = state;
+}
+
+void ClassRoom::UnlockRoom() {
+  PlayerDataMgr* pd = PlayerDataMgr::Ins();
+  const auto all = pd->GetAllClassRoomData(-1);
+  if (all && index >= 0 && static_cast<size_t>(index) < all->size())
+    shopRommSave = pd->GetClassRoomData_toIndex(index, -1);
+  if (RoomPathBase* path = GetPath()) path->Init(index);
+}
+
 void ClassRoom::CheckQueueLine(AiBase_Move* ai) {
   if (QueueLineBase* line = GetQueueLine(0)) line->ToCheckPos(ai);
 }

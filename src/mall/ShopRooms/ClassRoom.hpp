@@ -32,6 +32,9 @@ class ClassRoom : public RoomBase {
   bool isSucc[10] = {};
 
   void Init(RoomState state, int index) override;
+  // The construction sign comes with the sign's own owner; the state is kept.
+  void SetState(RoomState state) override;
+  void UnlockRoom() override;
   void CheckQueueLine(AiBase_Move* ai) override;
 
   // A customer has just sat down on seat ai->queueIndex.
