@@ -25,11 +25,16 @@ constexpr RoomType kOthers[] = {RoomType::liveRoom, RoomType::PhotoStudio, RoomT
 
 const char* Name(RoomType type) {
   switch (type) {
-    case RoomType::liveRoom: return "liveRoom";
-    case RoomType::PhotoStudio: return "PhotoStudio";
-    case RoomType::Wc: return "Wc";
-    case RoomType::Promote: return "Promote";
-    default: return "vending";
+    case RoomType::liveRoom:
+      return "liveRoom";
+    case RoomType::PhotoStudio:
+      return "PhotoStudio";
+    case RoomType::Wc:
+      return "Wc";
+    case RoomType::Promote:
+      return "Promote";
+    default:
+      return "vending";
   }
 }
 
@@ -74,8 +79,7 @@ class ClassRoomMgrTest : public RoomsFixture {
   std::vector<std::string> Calls() {
     std::vector<std::string> out;
     for (RoomType type : kOthers)
-      for (const std::string& c : spies[type]->Take())
-        out.push_back(std::string(Name(type)) + "." + c);
+      for (const std::string& c : spies[type]->Take()) out.push_back(std::string(Name(type)) + "." + c);
     out.insert(out.end(), calls.begin(), calls.end());
     calls.clear();
     return out;
@@ -96,7 +100,8 @@ TEST_F(ClassRoomMgrTest, StartStatesFollowTheBuiltPrefix) {
   struct {
     int built;
     const char* states;
-  } const cases[] = {{0, "OLLLLLLLL"}, {1, "OWLLLLLLL"}, {4, "OOOOWLLLL"}, {9, "OOOOOOOOO"}};  // 0: room 0 opens unsaved
+  } const cases[] = {
+      {0, "OLLLLLLLL"}, {1, "OWLLLLLLL"}, {4, "OOOOWLLLL"}, {9, "OOOOOOOOO"}};  // 0: room 0 opens unsaved
   for (const auto& c : cases) {
     SetShopRooms(c.built);
     for (const auto& r : mgr->room) r.Resolve()->roomState = RoomState::_lock;

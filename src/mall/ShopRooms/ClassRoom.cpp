@@ -14,6 +14,7 @@
 #include "mall/MallServices.hpp"
 #include "mall/Rooms/QueueLineBase.hpp"
 #include "mall/Rooms/RoomPathBase.hpp"
+#include "mall/ShopRooms/ClassRoomPath.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "tables/gen/ClassRoomBasic.hpp"
 #include "tables/gen/TouchAd.hpp"
@@ -66,6 +67,14 @@ AiState ServeState(int chapter, int id, bool lieSeat) {
     default:
       return AiState::stop;
   }
+}
+
+// Out through the shop path (another kind of path: its own exit).
+void ExitVia(RoomPathBase* path, AiBase_Move* ai, bool succ) {
+  if (auto* shop = dynamic_cast<ClassRoomPath*>(path))
+    shop->ExitDoor(ai, succ);
+  else if (path)
+    path->ExitDoor(ai);
 }
 
 }  // namespace
@@ -198,12 +207,12 @@ void ClassRoom::EndofCD_shop(AiBase_Move* ai) {
       pd->AddPictorialBookCar_exp(ai->m_RoleID, 1);
     }
     if (col) col->ShowBubble(static_cast<BubbleType>(17 + 2 * index), id);
-    if (path) path->ExitDoor(ai);
+    ExitVia(path, ai, true);
     shopRommSave->succNum += 1;
   } else {
     if (col) col->ShowBubble(static_cast<BubbleType>(18 + 2 * index), id);
     ai->VisitedAllStoresFaill();
-    if (path) path->ExitDoor(ai);
+    ExitVia(path, ai, false);
   }
 }
 
