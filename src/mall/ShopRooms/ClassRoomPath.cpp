@@ -21,7 +21,9 @@ int CurChapter() {
   return data ? data->curChapter : 1;
 }
 
-bool In(int seat, std::initializer_list<int> seats) { return std::find(seats.begin(), seats.end(), seat) != seats.end(); }
+bool In(int seat, std::initializer_list<int> seats) {
+  return std::find(seats.begin(), seats.end(), seat) != seats.end();
+}
 
 int StandardBand(int seat) { return seat < 3 ? 0 : seat < 6 ? 1 : 2; }
 
@@ -30,29 +32,40 @@ bool DirectEntry(int chapter, int room, int seat) {
   if (chapter == 1) {
     switch (room) {
       case 0:
-      case 1: return In(seat, {2, 5});
+      case 1:
+        return In(seat, {2, 5});
       case 4:
-      case 8: return In(seat, {0, 2});
+      case 8:
+        return In(seat, {0, 2});
       case 2:
       case 3:
       case 5:
       case 6:
-      case 7: return In(seat, {1, 3});
-      default: return false;
+      case 7:
+        return In(seat, {1, 3});
+      default:
+        return false;
     }
   }
   if (chapter == 2) {
     switch (room) {
-      case 0: return In(seat, {0, 2, 4});
+      case 0:
+        return In(seat, {0, 2, 4});
       case 1:
       case 3:
       case 5:
-      case 7: return In(seat, {2, 5});
-      case 2: return In(seat, {1, 3});
-      case 4: return In(seat, {0, 1, 2, 3});
-      case 6: return In(seat, {0, 1, 3});
-      case 8: return In(seat, {0, 4});
-      default: return false;
+      case 7:
+        return In(seat, {2, 5});
+      case 2:
+        return In(seat, {1, 3});
+      case 4:
+        return In(seat, {0, 1, 2, 3});
+      case 6:
+        return In(seat, {0, 1, 3});
+      case 8:
+        return In(seat, {0, 4});
+      default:
+        return false;
     }
   }
   return false;
@@ -72,29 +85,44 @@ int ClassRoomPath::SpecialHandling_Exit(int chapter, int room, int seat) {
   if (chapter == 1) {
     switch (room) {
       case 0:
-      case 1: return seat == 2 ? kDoor : seat == 5 ? 0 : StandardBand(seat);
-      case 2: return seat == 1 ? kDoor : seat == 3 ? 0 : StandardBand(seat);
-      case 3: return In(seat, {1, 3}) ? kDoor : seat == 0 ? 0 : (seat == 2 || seat >= 4) ? 1 : StandardBand(seat);
-      case 4: return seat == 0 ? kDoor : In(seat, {1, 2}) ? 0 : 1;
-      case 5: return seat == 1 ? kDoor : In(seat, {0, 3}) ? 0 : 1;
-      case 6: return In(seat, {1, 3}) ? kDoor : StandardBand(seat);
-      case 7: return In(seat, {1, 3}) ? kDoor : In(seat, {0, 4}) ? 0 : 1;
-      case 8: return In(seat, {0, 2}) ? kDoor : seat == 1 ? 0 : 1;
-      default: return StandardBand(seat);
+      case 1:
+        return seat == 2 ? kDoor : seat == 5 ? 0 : StandardBand(seat);
+      case 2:
+        return seat == 1 ? kDoor : seat == 3 ? 0 : StandardBand(seat);
+      case 3:
+        return In(seat, {1, 3}) ? kDoor : seat == 0 ? 0 : (seat == 2 || seat >= 4) ? 1 : StandardBand(seat);
+      case 4:
+        return seat == 0 ? kDoor : In(seat, {1, 2}) ? 0 : 1;
+      case 5:
+        return seat == 1 ? kDoor : In(seat, {0, 3}) ? 0 : 1;
+      case 6:
+        return In(seat, {1, 3}) ? kDoor : StandardBand(seat);
+      case 7:
+        return In(seat, {1, 3}) ? kDoor : In(seat, {0, 4}) ? 0 : 1;
+      case 8:
+        return In(seat, {0, 2}) ? kDoor : seat == 1 ? 0 : 1;
+      default:
+        return StandardBand(seat);
     }
   }
   if (chapter == 2) {
     switch (room) {
-      case 0: return In(seat, {2, 4}) ? kDoor : In(seat, {0, 1}) ? 0 : 1;
+      case 0:
+        return In(seat, {2, 4}) ? kDoor : In(seat, {0, 1}) ? 0 : 1;
       case 1:
       case 3:
       case 5:
-      case 7: return In(seat, {2, 5}) ? kDoor : StandardBand(seat);
-      case 2: return In(seat, {1, 3}) ? kDoor : StandardBand(seat);
+      case 7:
+        return In(seat, {2, 5}) ? kDoor : StandardBand(seat);
+      case 2:
+        return In(seat, {1, 3}) ? kDoor : StandardBand(seat);
       case 4:
-      case 6: return seat <= 3 ? kDoor : 1;
-      case 8: return In(seat, {0, 4}) ? kDoor : In(seat, {1, 2, 3}) ? 0 : 1;
-      default: return StandardBand(seat);
+      case 6:
+        return seat <= 3 ? kDoor : 1;
+      case 8:
+        return In(seat, {0, 4}) ? kDoor : In(seat, {1, 2, 3}) ? 0 : 1;
+      default:
+        return StandardBand(seat);
     }
   }
   return StandardBand(seat);
@@ -184,9 +212,8 @@ void ClassRoomPath::ExitDoor(AiBase_Move* ai, bool shoppingSucc) {
   if (via >= 0 && !ExitSitPosArr.empty())
     walk->push_back(ExitSitPosArr[std::min(static_cast<size_t>(via), ExitSitPosArr.size() - 1)]);
   if (ExitDoorPosArr) walk->insert(walk->end(), ExitDoorPosArr->begin(), ExitDoorPosArr->end());
-  StartExitDoor(ai, walk, [shoppingSucc](AiBase_Move* a) {
-    RoomMgrController::Ins()->ExitDoorOverEvent(a, shoppingSucc);
-  });
+  StartExitDoor(ai, walk,
+                [shoppingSucc](AiBase_Move* a) { RoomMgrController::Ins()->ExitDoorOverEvent(a, shoppingSucc); });
 }
 
 }  // namespace Tovik
