@@ -19,7 +19,9 @@ using Tovik::RoomType;
 // shop room of the given index with a 3-place line.
 class ClassRoomQueueTest : public RoomsFixture {
  protected:
-  ClassRoomQueueTest() : mall(testmall::Layout{{{RoomType::ShopRoom, 1}}}) { mall.Kind(RoomType::ShopRoom).act = false; }
+  ClassRoomQueueTest() : mall(testmall::Layout{{{RoomType::ShopRoom, 1}}}) {
+    mall.Kind(RoomType::ShopRoom).act = false;
+  }
   Tovik::ClassRoomQueue* Make(int index) {
     SetShopRooms(index + 1);
     engine::Object* r = engine::Object::Create("ShopRoom");

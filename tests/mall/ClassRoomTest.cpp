@@ -79,6 +79,17 @@ TEST(ShopRoomRoll, SpeedUpWinsElseChanceAgainstR) {
     EXPECT_EQ(Tovik::ShopRoomRollWins(c.addSpeed, c.prob, c.r), c.wins) << c.prob << " vs " << c.r;
 }
 
+TEST(ShopRoomNewLook, ByChapterAndRoomId) {
+  using V = std::vector<int>;
+  EXPECT_EQ(Tovik::ShopRoomNewLook(1, 3), (V{0, 1}));
+  EXPECT_EQ(Tovik::ShopRoomNewLook(2, 4), (V{2}));
+  EXPECT_EQ(Tovik::ShopRoomNewLook(1, 5), (V{3}));
+  EXPECT_EQ(Tovik::ShopRoomNewLook(2, 6), (V{4}));
+  EXPECT_EQ(Tovik::ShopRoomNewLook(1, 9), (V{5}));
+  EXPECT_TRUE(Tovik::ShopRoomNewLook(2, 9).empty());
+  EXPECT_TRUE(Tovik::ShopRoomNewLook(1, 1).empty());
+}
+
 class ClassRoomServiceTest : public MallFixture {
  protected:
   ClassRoomServiceTest() {

@@ -92,6 +92,23 @@ engine::BigInteger ShopRoomPay(engine::BigInteger gold, const ShopPayFactors& f,
   return gold;
 }
 
+std::vector<int> ShopRoomNewLook(int chapter, int id) {
+  switch (id) {
+    case 3:
+      return {0, 1};
+    case 4:
+      return {2};
+    case 5:
+      return {3};
+    case 6:
+      return {4};
+    case 9:
+      return chapter == 1 ? std::vector<int>{5} : std::vector<int>{};
+    default:
+      return {};
+  }
+}
+
 bool ShopRoomRollWins(bool addSpeed, float prob, int r) { return addSpeed || prob >= static_cast<float>(r); }
 
 void ClassRoom::Init(RoomState state, int _index) {
@@ -209,6 +226,10 @@ void ClassRoom::EndofCD_shop(AiBase_Move* ai) {
     if (col) col->ShowBubble(static_cast<BubbleType>(17 + 2 * index), id);
     ExitVia(path, ai, true);
     shopRommSave->succNum += 1;
+    for (int part : ShopRoomNewLook(CurChapter(), shopRommSave->id)) {
+      ai->SetBody(part);
+      PoolMgr::Ins()->Spawn("roomupgrade_eff_N", nullptr, ai->transform()->position());
+    }
   } else {
     if (col) col->ShowBubble(static_cast<BubbleType>(18 + 2 * index), id);
     ai->VisitedAllStoresFaill();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/base/BigInteger.hpp"
 #include "mall/Rooms/RoomBase.hpp"
 #include "playerdata/SaveRecords.hpp"
@@ -23,6 +25,9 @@ engine::BigInteger ShopRoomPay(engine::BigInteger gold, const ShopPayFactors& f,
 // The sale roll: the celebration's speed-up wins, else the chance (percent)
 // against r in 0-99.
 bool ShopRoomRollWins(bool addSpeed, float prob, int r);
+
+// The body parts a purchase changes, in order, by chapter and the room's saved id.
+std::vector<int> ShopRoomNewLook(int chapter, int id);
 
 // A shop room: seats customers, serves them on the countdown, rolls the sale
 // 2 s before the end and pays at the end.
