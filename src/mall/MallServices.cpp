@@ -26,6 +26,10 @@ std::vector<std::string_view> MallServices::EmptyParts() const {
   note(SkillBonusMgr_GetVendingRevenue, "SkillBonusMgr_GetVendingRevenue");
   note(TipsMgr_ShowUnlockRoomTips, "TipsMgr_ShowUnlockRoomTips");
   note(StoreSDkMgr_SignSDK, "StoreSDkMgr_SignSDK");
+  // What building a shop room starts.
+  note(GuideMgr_CheckTriggerGuide, "GuideMgr_CheckTriggerGuide");
+  note(SceneEventMgr_OnStart, "SceneEventMgr_OnStart");
+  note(HomePagePanel_ShowJewelShopBtn, "HomePagePanel_ShowJewelShopBtn");
   return empty;
 }
 

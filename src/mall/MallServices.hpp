@@ -26,7 +26,8 @@ struct MallServices {
   // ---- the skill bonuses and the room-unlock tip (game systems)
   // What the rooms really pay and roll: every bonus of the current save,
   // the director coefficient included (but for vending). An empty part
-  // answers 0 gold or 0 %.
+  // answers 0 gold or 0 %; a shop room logs once and pays its saved
+  // earning and rolls its saved success rate instead.
   std::function<engine::BigInteger(int classRoomID)> SkillBonusMgr_GetShopRoomRevenue;
   std::function<float(int roomID)> SkillBonusMgr_GetShoppingProb;
   // index 0: promote lane 1, 1: lane 2.
@@ -44,6 +45,11 @@ struct MallServices {
   // the purchase service with the grant of purchases delivered outside a
   // purchase in progress, before it sets GameBegin.
   std::function<void()> StoreSDkMgr_SignSDK;
+  // ---- what building a shop room starts (game systems, the HUD): a trigger
+  // tutorial by its step, the monster scene events, the jewel-shop button.
+  std::function<void(int guideStep)> GuideMgr_CheckTriggerGuide;
+  std::function<void()> SceneEventMgr_OnStart;
+  std::function<void()> HomePagePanel_ShowJewelShopBtn;
 
   static MallServices& Get();
   // The names of the parts nobody installed, in declaration order.

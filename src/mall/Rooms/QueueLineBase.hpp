@@ -68,7 +68,8 @@ class QueueLineBase : public engine::Component {
   void SyncList();
   // Off the list (flag cleared) and sent on by the dispatcher's turn-away.
   void TurnAway(AiBase_Move* ai);
-  bool JoinAtCheckPoint(AiBase_Move* ai);
+  // His arrival at the check point; a kind may decide before he joins.
+  virtual bool JoinAtCheckPoint(AiBase_Move* ai);
 };
 ENGINE_COMPONENT(QueueLineBase, engine::Component, "Tovik")
 

@@ -106,6 +106,11 @@ std::vector<AiBase_Move*> RoomPathBase::GetAllCustomer() const {
 }
 
 void RoomPathBase::StartExitDoor(AiBase_Move* ai, std::function<void(AiBase_Move*)> onOut) {
+  StartExitDoor(ai, ExitDoorPosArr, std::move(onOut));
+}
+
+void RoomPathBase::StartExitDoor(AiBase_Move* ai, std::shared_ptr<const Points> walk,
+                                 std::function<void(AiBase_Move*)> onOut) {
   if (!ai) return;
   // Given back before the walk: an exit without points arrives at once, and
   // his next stop must see the place free.
@@ -116,7 +121,7 @@ void RoomPathBase::StartExitDoor(AiBase_Move* ai, std::function<void(AiBase_Move
     if (maxAiCount == CurAiCount + 1)
       if (RoomBase* room = roomBase.Resolve()) room->Prepare_OutRoom();
   }
-  WalkPoints(ai, ExitDoorPosArr, std::move(onOut));
+  WalkPoints(ai, walk, std::move(onOut));
 }
 
 void RoomPathBase::SendOn(AiBase_Move* ai) {

@@ -64,6 +64,8 @@ class RoomPathBase : public engine::Component {
   // place are given back at once; when exactly one place is free again the
   // room lets its queue head in.
   void StartExitDoor(AiBase_Move* ai, std::function<void(AiBase_Move*)> onOut);
+  // The same with the kind's own walk out (its seat points, then the exit points).
+  void StartExitDoor(AiBase_Move* ai, std::shared_ptr<const Points> walk, std::function<void(AiBase_Move*)> onOut);
   // A customer the room cannot seat: off the list and the count, and sent on.
   void SendOn(AiBase_Move* ai);
 };

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/BigInteger.hpp"
+#include "mall/Rooms/RoomBase.hpp"
+#include "playerdata/SaveRecords.hpp"
+
+namespace Tovik {
+
+// What a successful sale's gold goes through after the room's own earning.
+struct ShopPayFactors {
+  bool celebrating = false;
+  float celebrationCoe = 0;  // the offer's percent (TouchAd row 3, entry 1)
+  bool superTourist = false;
+  float skill4 = 0;  // percent
+  bool isMonster = false;
+};
+
+// The payment chain of a sale in its order: the celebration, a super tourist's
+// x 2 and his skill bonus, a monster's factor (a non-positive one is taken and
+// written back as 1). Every float factor goes through GlobalFunction::Multiplication.
+engine::BigInteger ShopRoomPay(engine::BigInteger gold, const ShopPayFactors& f, float& addRevenue);
+
+// The sale roll: the celebration's speed-up wins, else the chance (percent)
+// against r in 0-99.
+bool ShopRoomRollWins(bool addSpeed, float prob, int r);
+
+// The body parts a purchase changes, in order, by chapter and the room's saved id.
+std::vector<int> ShopRoomNewLook(int chapter, int id);
+
+// A shop room: seats customers, serves them on the countdown, rolls the sale
+// 2 s before the end and pays at the end.
+class ClassRoom : public RoomBase {
+ public:
+  SaveRef<ClassRoomSave> shopRommSave;
+  bool isSucc[10] = {};
+
+  void Init(RoomState state, int index) override;
+  // The construction sign comes with the sign's own owner; the state is kept.
+  void SetState(RoomState state) override;
+  void UnlockRoom() override;
+  void CheckQueueLine(AiBase_Move* ai) override;
+
+  // A customer has just sat down on seat ai->queueIndex.
+  void BeginCd(AiBase_Move* ai);
+  void EndofCD_shop(AiBase_Move* ai);
+  // Two seconds before the end of the seat's countdown.
+  void RollSuccess(AiBase_Move* ai);
+
+  // The room's earning and chance, through the skill bonuses (the saved
+  // values, logged once, while nobody answers).
+  engine::BigInteger Revenue() const;
+  float ShoppingProb() const;
+
+ private:
+  bool SeatOk(const AiBase_Move* ai) const;
+};
+ENGINE_COMPONENT(ClassRoom, RoomBase, "Tovik")
+
+}  // namespace Tovik
