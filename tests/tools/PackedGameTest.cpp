@@ -123,8 +123,10 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
       // The offline-revenue panel and the input blocker.
       {"SaveMgrScreens",
        {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},
-      // The monster events.
-      {"MallServices", {"SceneEventMgr_ComputeEventID"}},
+      // The monster events, the tutorial's triggers and the home page's jewel-shop button.
+      {"MallServices",
+       {"SceneEventMgr_ComputeEventID", "SceneEventMgr_OnStart", "GuideMgr_CheckTriggerGuide",
+        "HomePagePanel_ShowJewelShopBtn"}},
       // The tips overlay, the resource fly-ins and the store window.
       {"SystemsServices",
        {"TipsPanel_OpenTips", "TipsPanel_TaskFinish", "TipsPanel_ShowRoomUI", "TipsPanel_UnlockAvatar",
