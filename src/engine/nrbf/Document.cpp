@@ -548,7 +548,8 @@ std::string NormalizeTypeName(std::string_view name, GameTypeTest isGameType, co
         argStart.back() = out.size() + 1;
       }
     } else if (c == ']') {
-      --depth;
+      // A stray closing bracket is kept as text: it opens no argument.
+      if (depth > 0) --depth;
     } else if (c == ',' && depth > 0 && depth % 2 == 0) {
       // Keep the assembly's simple name, drop the rest up to this argument's ']'.
       size_t j = i + 1;

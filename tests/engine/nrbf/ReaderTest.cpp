@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "SampleGraph.hpp"
 #include "StreamBuilder.hpp"
+#include "engine/nrbf/Document.hpp"
 
 namespace nrbf = engine::nrbf;
 using testsupport::StreamBuilder;
@@ -375,6 +378,20 @@ TEST(NrbfGolden, FaultsAreRefusedWithAClearError) {
     EXPECT_FALSE(root || worker || asRoom) << c.name;
     EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
   }
+}
+
+// Type names come from the stream: unbalanced brackets are text, never an
+// argument, and keep the name as written.
+TEST(NrbfGolden, TypeNamesWithStrayBracketsAreKeptAsText) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"]", "]"},
+      {"][", "]["},
+      {"]]Tovik.Root", "]]Tovik.Root"},
+      {"]List`1[[A, Lib, Version=1.0.0.0]]", "]List`1[[A, Lib]]"},
+      {"List`1[[A, Lib, Version=1.0.0.0]]]]", "List`1[[A, Lib]]]]"},
+      {"List`1[[A, Lib, Version=1.0.0.0", "List`1[[A, Lib"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(engine::nrbf::NormalizeTypeName(in), out) << in;
 }
 
 TEST(NrbfGolden, DepthAndRecordLimits) {
