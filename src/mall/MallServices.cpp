@@ -30,6 +30,8 @@ std::vector<std::string_view> MallServices::EmptyParts() const {
   note(GuideMgr_CheckTriggerGuide, "GuideMgr_CheckTriggerGuide");
   note(SceneEventMgr_OnStart, "SceneEventMgr_OnStart");
   note(HomePagePanel_ShowJewelShopBtn, "HomePagePanel_ShowJewelShopBtn");
+  // The task chain.
+  note(TaskManager_OnInit, "TaskManager_OnInit");
   return empty;
 }
 

@@ -50,6 +50,8 @@ struct MallServices {
   std::function<void(int guideStep)> GuideMgr_CheckTriggerGuide;
   std::function<void()> SceneEventMgr_OnStart;
   std::function<void()> HomePagePanel_ShowJewelShopBtn;
+  // ---- the task chain (game systems): the chapter scene's start-up sets it up.
+  std::function<void()> TaskManager_OnInit;
 
   static MallServices& Get();
   // The names of the parts nobody installed, in declaration order.

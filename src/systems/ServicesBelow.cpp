@@ -6,6 +6,7 @@
 #include "systems/Arena/RobotMgr.hpp"
 #include "systems/Bonus/SkillBonusMgr.hpp"
 #include "systems/Store/StoreSDkMgr.hpp"
+#include "systems/Task/TaskManager.hpp"
 #include "systems/Tips/TipsMgr.hpp"
 
 namespace Tovik {
@@ -20,6 +21,10 @@ void InstallPlayerData() {
   };
   services.TipsMgr_UnlockAvatar = [](int avatarId) { TipsMgr::Ins()->UnlockAvatar(avatarId); };
   services.RobotMgr_OnInit = [] { RobotMgr::OnInit(); };
+  // Gold earned, cards gained and the VIP room's wins.
+  services.TaskManager_AddCompletionNum = [](TaskType type, const engine::BigInteger& value) {
+    if (TaskManager* tasks = TaskManager::Existing()) tasks->AddCompletionNum(type, value);
+  };
   PlayerDataMgr::SetServices(std::move(services));
   PlayerDataMgr::SetShopRoomRevenue([](int classRoomID) { return Bonus().GetShopRoomRevenue(classRoomID); });
 }
@@ -39,6 +44,7 @@ void InstallMall() {
     TipsMgr::Ins()->ShowUnlockRoomTips(roomType, iconName, roomName, tipsText);
   };
   mall.StoreSDkMgr_SignSDK = [] { StoreSDkMgr::SignSDK(); };
+  mall.TaskManager_OnInit = [] { TaskManager::Ins()->OnInit(); };
 }
 
 const bool kInstalled = [] {

@@ -34,6 +34,10 @@ std::vector<std::string_view> SystemsServices::EmptyParts() const {
   note(QuenorSDKUtilsMgr_EmailFeed, "QuenorSDKUtilsMgr_EmailFeed");
   // The store window.
   note(StorePanel_Show, "StorePanel_Show");
+  // The task chain's panels.
+  note(HomePagePanel_ShowTaskTips, "HomePagePanel_ShowTaskTips");
+  note(HomePagePanel_ShowFreeOfAdBtn, "HomePagePanel_ShowFreeOfAdBtn");
+  note(TaskPanel_InitBtn, "TaskPanel_InitBtn");
   return empty;
 }
 

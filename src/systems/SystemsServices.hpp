@@ -106,6 +106,12 @@ struct SystemsServices {
   std::function<void(const std::string& email)> QuenorSDKUtilsMgr_EmailFeed;
   // ---- the store window (StorePanel), opened on the page of that product.
   std::function<void(StoreType type)> StorePanel_Show;
+  // ---- the task chain's panels: the home page's task badge and its
+  // free-of-adverts button (HomePagePanel), the task panel's button and
+  // progress refresh (TaskPanel).
+  std::function<void(UIBase& panel)> HomePagePanel_ShowTaskTips;
+  std::function<void(UIBase& panel)> HomePagePanel_ShowFreeOfAdBtn;
+  std::function<void(UIBase& panel)> TaskPanel_InitBtn;
 
   static SystemsServices& Get();
   // The names of the slots nobody installed, in declaration order.

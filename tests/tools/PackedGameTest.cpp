@@ -113,13 +113,12 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
   const std::map<std::string, std::set<std::string>> notBuiltYet = {
       // The release model compiles no developer console.
       {"GameServices", PLAZA_DEVELOPMENT_MODEL ? std::set<std::string>{} : std::set<std::string>{"StartDevelopPanel"}},
-      // The task and monster-event managers, the header and the new-card
-      // window; the home page exists in its least form, without the
-      // special-event and arena buttons these parts reach.
+      // The monster-event manager, the header and the new-card window; the
+      // home page exists in its least form, without the special-event and
+      // arena buttons these parts reach.
       {"PlayerDataServices",
-       {"TaskManager_AddCompletionNum", "SceneEventMgr_CheckCombatPower", "HeadPanel_SetGold", "HeadPanel_SetStar",
-        "HeadPanel_SetJewel", "HomePagePanel_BeginSpecialEvent", "HomePagePanel_SetArenaAward_btn",
-        "UnlockNewCardPanel_Show"}},
+       {"SceneEventMgr_CheckCombatPower", "HeadPanel_SetGold", "HeadPanel_SetStar", "HeadPanel_SetJewel",
+        "HomePagePanel_BeginSpecialEvent", "HomePagePanel_SetArenaAward_btn", "UnlockNewCardPanel_Show"}},
       // The offline-revenue panel and the input blocker.
       {"SaveMgrScreens",
        {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},
@@ -127,10 +126,12 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
       {"MallServices",
        {"SceneEventMgr_ComputeEventID", "SceneEventMgr_OnStart", "GuideMgr_CheckTriggerGuide",
         "HomePagePanel_ShowJewelShopBtn"}},
-      // The tips overlay, the resource fly-ins and the store window.
+      // The tips overlay, the resource fly-ins, the store window, the home
+      // page's task badge and free-of-adverts button, and the task panel.
       {"SystemsServices",
        {"TipsPanel_OpenTips", "TipsPanel_TaskFinish", "TipsPanel_ShowRoomUI", "TipsPanel_UnlockAvatar",
-        "GoldEffPanel_SetEffShow", "StorePanel_Show"}},
+        "GoldEffPanel_SetEffShow", "StorePanel_Show", "HomePagePanel_ShowTaskTips", "HomePagePanel_ShowFreeOfAdBtn",
+        "TaskPanel_InitBtn"}},
   };
   Tovik::AssetMgr::RegisterSceneFiles();
   engine::SceneManager::LoadScene(Tovik::GameEntry::kLoadingScene);
