@@ -24,10 +24,10 @@ struct Condition {
 std::optional<Condition> Read(const TaskProper& proper, const char* check) {
   if (!proper.ConditionId.empty() && !proper.ConditionNum.empty() && proper.ConditionId[0] > 0)
     return Condition{proper.ConditionId[0], proper.ConditionNum[0]};
-  engine::Log::Error(std::string("任务条件错误:") + check +
-                     (proper.ConditionId.empty() ? " ConditionId 为空"
-                                                 : " id=" + std::to_string(proper.ConditionId[0])) +
-                     (proper.ConditionNum.empty() ? " ConditionNum 为空" : ""));
+  engine::Log::Error(
+      std::string("任务条件错误:") + check +
+      (proper.ConditionId.empty() ? " ConditionId 为空" : " id=" + std::to_string(proper.ConditionId[0])) +
+      (proper.ConditionNum.empty() ? " ConditionNum 为空" : ""));
   if (SaveRef<TaskDataSave> task = Data().GetTaskData(-1)) task->completionNum = engine::BigInteger(0);
   return std::nullopt;
 }

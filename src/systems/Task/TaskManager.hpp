@@ -108,7 +108,7 @@ class TaskManager : public Singleton<TaskManager>, public TaskTipsState {
   static inline std::function<engine::Transform*(GoAnchor anchor, int index)> EffectMgr_ModelEffPos;
   static inline std::function<void(GoCamera target, int index)> CameraExcursion_UpdateChangeCamPos;
 
- // The instance of the running scene, never made here (progress reported
+  // The instance of the running scene, never made here (progress reported
   // outside a chapter scene has no task to count for); null without one.
   static TaskManager* Existing() { return existing_.Resolve(); }
 
