@@ -124,7 +124,11 @@ TEST_F(TaskChecks, EachKindWritesItsProgressAndAnswersFromTheSave) {
       {"lane people: lane missing", TaskType::promote_lv3, 2, 0, [this] { AddLane(1, 5, 5, 5); }, 7, "0", false},
       {"lane time level", TaskType::promote_lv2, 1, 3, [this] { AddLane(1, 9, 1, 9); }, 7, "1", false},
       {"lane level", TaskType::promote_lv1, 1, 4, [this] { AddLane(1, 4, 1, 1); }, 7, "4", true},
-      {"live room 2 missing", TaskType::unlockLive, 2, 1, [this] { AddLiveRoom({1, 1}); }, 7, "0", false},
+      {"live room 2 missing", TaskType::unlockLive, 2, 1,
+       [this] {
+         AddLiveRoom({1, 1});
+       },
+       7, "0", false},
       {"live room 2 open", TaskType::unlockLive, 2, 1,
        [this] {
          AddLiveRoom({1, 1});
@@ -132,19 +136,48 @@ TEST_F(TaskChecks, EachKindWritesItsProgressAndAnswersFromTheSave) {
        },
        7, "1", true},
       {"live decorations up to the first gap", TaskType::unlockLive_prob, 1, 1,
-       [this] { AddLiveRoom({1, 1, 2, 0, 3}); }, 7, "1", true},
+       [this] {
+         AddLiveRoom({1, 1, 2, 0, 3});
+       },
+       7, "1", true},
       {"live decorations: later ones not counted", TaskType::unlockLive_prob, 1, 2,
-       [this] { AddLiveRoom({1, 1, 2, 0, 3}); }, 7, "1", false},
+       [this] {
+         AddLiveRoom({1, 1, 2, 0, 3});
+       },
+       7, "1", false},
       {"live decorations: room missing", TaskType::unlockLive_prob, 1, 0, none, 7, "0", false},
-      {"live seats", TaskType::unlockLive_sit, 1, 3, [this] { AddLiveRoom({3, 1}); }, 7, "3", true},
-      {"live seats: room missing", TaskType::unlockLive_sit, 2, 1, [this] { AddLiveRoom({3, 1}); }, 7, "0", false},
+      {"live seats", TaskType::unlockLive_sit, 1, 3,
+       [this] {
+         AddLiveRoom({3, 1});
+       },
+       7, "3", true},
+      {"live seats: room missing", TaskType::unlockLive_sit, 2, 1,
+       [this] {
+         AddLiveRoom({3, 1});
+       },
+       7, "0", false},
       {"toilets missing", TaskType::unlockWC, 1, 1, none, 7, "0", false},
-      {"toilets built", TaskType::unlockWC, 1, 1, [this] { AddToilets({1, 1}); }, 7, "1", true},
-      {"toilet items from index 3", TaskType::wc_prob, 1, 2, [this] { AddToilets({1, 1, 0, 1, 1, 0, 5}); }, 7, "2",
-       true},
-      {"toilet item 2 ignored", TaskType::wc_prob, 1, 1, [this] { AddToilets({1, 1, 5, 0, 1}); }, 7, "0", false},
+      {"toilets built", TaskType::unlockWC, 1, 1,
+       [this] {
+         AddToilets({1, 1});
+       },
+       7, "1", true},
+      {"toilet items from index 3", TaskType::wc_prob, 1, 2,
+       [this] {
+         AddToilets({1, 1, 0, 1, 1, 0, 5});
+       },
+       7, "2", true},
+      {"toilet item 2 ignored", TaskType::wc_prob, 1, 1,
+       [this] {
+         AddToilets({1, 1, 5, 0, 1});
+       },
+       7, "0", false},
       {"toilet items: toilets missing", TaskType::wc_prob, 1, 0, none, 7, "0", false},
-      {"toilet stalls", TaskType::wcNum, 1, 2, [this] { AddToilets({2, 1}); }, 7, "2", true},
+      {"toilet stalls", TaskType::wcNum, 1, 2,
+       [this] {
+         AddToilets({2, 1});
+       },
+       7, "2", true},
       {"toilet stalls: toilets missing", TaskType::wcNum, 1, 0, none, 7, "7", false},
       {"runway missing", TaskType::unlockTstage, 1, 1, none, 7, "0", false},
       {"runway built", TaskType::unlockTstage, 1, 1, [this] { AddStage(1, 1, 1); }, 7, "1", true},
