@@ -63,8 +63,8 @@ std::string ReportJson(const RunFigures& f) {
   served += "}";
   char oldest[32];
   std::snprintf(oldest, sizeof oldest, "%.3f", f.oldestCustomerSeconds);
-  return "{\"chapter\": " + std::to_string(f.chapter) + ", \"gold\": \"" + f.gold + "\", \"mallStar\": " +
-         std::to_string(f.mallStar) + ", \"playGameTime\": " + std::to_string(f.playGameTime) +
+  return "{\"chapter\": " + std::to_string(f.chapter) + ", \"gold\": \"" + f.gold +
+         "\", \"mallStar\": " + std::to_string(f.mallStar) + ", \"playGameTime\": " + std::to_string(f.playGameTime) +
          ", \"customersAlive\": " + std::to_string(f.customersAlive) +
          ", \"customersServed\": " + std::to_string(f.customersServed) + ", \"served\": " + served +
          ", \"oldestCustomerSeconds\": " + oldest + ", \"errors\": " + std::to_string(f.errors) + "}\n";

@@ -452,18 +452,18 @@ class Chapter:
             {"type": "TouchCamera"},
             comp("Tovik.CameraExcursion"),
         ], tag="MainCamera", euler=cam["euler"])
-        canvas = node("WordUIMgr", (0, 0, 0), [], [{"type": "Canvas", "fields": {"renderMode": "WorldSpace"}},
+        canvas = node("WordCanvas", (0, 0, 0), [], [{"type": "Canvas", "fields": {"renderMode": "WorldSpace"}},
                                                    {"type": "Tovik.WordUIMgr"}])
-        raycast = node("RaycastMgr", (0, 0, 0), [], [comp("Tovik.RaycastMgr")])
-        screen = node("ScreenToWorldMgr", (0, 0, 0), [node("FollowParentTrans")], [comp("Tovik.ScreenToWorldMgr")])
+        raycast = node("Raycast", (0, 0, 0), [], [comp("Tovik.RaycastMgr")])
+        screen = node("ScreenToWorld", (0, 0, 0), [node("FollowParentTrans")], [comp("Tovik.ScreenToWorldMgr")])
         shops = self.rooms["ShopRoom"]
         sources = [node(f"money_{i + 1}", o, [], [{"type": "AudioSource", "fields": {"playOnAwake": False,
                                                                                       "spatialBlend": 1}}])
                    for i, (o, _, _) in enumerate(shops[:8])]
-        music = node("MusicSup", (0, 0, 0), sources, [{"type": "Tovik.MusicSup", "fields": {
-            "SceneASList": [ref(f"MusicSup/money_{i + 1}", "AudioSource") for i in range(len(sources))]}}])
-        effect = node("EffectMgr", (0, 0, 0), [], [comp("Tovik.EffectMgr")])
-        save = node("SaveMgr", (0, 0, 0), [], [{"type": "Tovik.SaveMgr"}])
+        music = node("SceneAudio", (0, 0, 0), sources, [{"type": "Tovik.MusicSup", "fields": {
+            "SceneASList": [ref(f"SceneAudio/money_{i + 1}", "AudioSource") for i in range(len(sources))]}}])
+        effect = node("Effects", (0, 0, 0), [], [comp("Tovik.EffectMgr")])
+        save = node("FocusSave", (0, 0, 0), [], [{"type": "Tovik.SaveMgr"}])
         # "UICamera" is the UI root's, kept alive across scenes: a second one here would shadow it.
         return [camera, canvas, raycast, screen, music, effect, self.static_mall(), save]
 
@@ -615,8 +615,9 @@ class Output:
             self.files[f"content/bundles/{name}/bundle.json"] = dump({"dependencies": deps})
 
 
-SCENE_ROOTS = ("Main Camera", "WordUIMgr", "RaycastMgr", "ScreenToWorldMgr", "MusicSup", "EffectMgr",
-               "Mall", "SaveMgr")
+# Named apart from the types, so a manager the singleton base made on demand
+# (an object named after its type) is told from the authored one.
+SCENE_ROOTS = ("Main Camera", "WordCanvas", "Raycast", "ScreenToWorld", "SceneAudio", "Effects", "Mall", "FocusSave")
 
 
 def merge_scene(old_text, ch, roots, controller_fields):
