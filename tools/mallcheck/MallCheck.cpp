@@ -74,8 +74,7 @@ class Checker {
     const std::string name = "AiPath_" + std::to_string(ch_);
     if (!t) return Fail(name, "no template");
     if (t->childCount() != Tovik::RoadPathMgr::kChildCount)
-      Fail(name, std::to_string(t->childCount()) + " children, not " +
-                     std::to_string(Tovik::RoadPathMgr::kChildCount));
+      Fail(name, std::to_string(t->childCount()) + " children, not " + std::to_string(Tovik::RoadPathMgr::kChildCount));
     // Position lists and object lists the routes and the car park walk.
     static constexpr std::array<size_t, 17> kWalked = {0, 1, 2, 3, 7, 8, 9, 16, 17, 18, 21, 23, 28, 11, 12, 26, 27};
     for (size_t i : kWalked)
@@ -96,7 +95,8 @@ class Checker {
       if (spaces->childCount() != 20)
         Fail(PathOf(spaces), std::to_string(spaces->childCount()) + " parking spaces, not 20");
       for (size_t i = 0; i < spaces->childCount(); ++i)
-        if (spaces->GetChild(i)->childCount() == 0) Fail(PathOf(spaces->GetChild(i)), "a parking space without a child");
+        if (spaces->GetChild(i)->childCount() == 0)
+          Fail(PathOf(spaces->GetChild(i)), "a parking space without a child");
     }
   }
 
@@ -236,8 +236,8 @@ class Checker {
     const int start = Tovik::WorkerBase_Col::StartIndex(ch_, room->object()->name);
     Transform* walk = Need(path, "waiterWalkPos", "the path has no 'waiterWalkPos'");
     if (walk && static_cast<int>(walk->childCount()) <= start)
-      Fail(PathOf(walk), std::to_string(walk->childCount()) + " points; the worker starts at point " +
-                             std::to_string(start));
+      Fail(PathOf(walk),
+           std::to_string(walk->childCount()) + " points; the worker starts at point " + std::to_string(start));
     Need(path, "WorkerPos", "the path has no 'WorkerPos'");
   }
 
@@ -266,9 +266,9 @@ class Checker {
       Fail(PathOf(wc), std::to_string(wc->childCount()) + " children, not 10");
     // The camera's anchors, one each or one per room.
     if (Transform* look = Need(t, "Look", ""))
-      for (const char* a : {"LookTechTreePos", "LookWishHousePos", "LookFountainPos", "LookDoorPos", "LookVendingPos",
-                            "Lookwc", "CamTo_Office", "CamTo_vip", "CamTo_PhotoStudio", "CamTo_TStage",
-                            "CamTo_CashChack"})
+      for (const char* a :
+           {"LookTechTreePos", "LookWishHousePos", "LookFountainPos", "LookDoorPos", "LookVendingPos", "Lookwc",
+            "CamTo_Office", "CamTo_vip", "CamTo_PhotoStudio", "CamTo_TStage", "CamTo_CashChack"})
         Need(look, a, "the camera anchor '" + std::string(a) + "' is not set");
     if (Transform* lists = Need(t, "LookLists", "")) {
       const std::pair<const char*, size_t> kLists[] = {{"LookShopRoomPos", kShopRooms},
@@ -336,19 +336,18 @@ class Checker {
       const engine::JsonValue* f = comp->Find("fields");
       const engine::JsonValue* list = f ? f->Find("SceneASList") : nullptr;
       if (!list || list->items.size() != 8)
-        Fail(name + "/" + music->Find("name")->text, "MusicSup: " +
-                                                         std::to_string(list ? list->items.size() : 0) +
-                                                         " sound sources, not 8");
+        Fail(name + "/" + music->Find("name")->text,
+             "MusicSup: " + std::to_string(list ? list->items.size() : 0) + " sound sources, not 8");
     } else {
       Fail(name, "no Tovik.MusicSup");
     }
     if (const engine::JsonValue* mall = WithComponent(*roots, "Tovik.UnlockRoomWallMgr", &comp)) {
       const engine::JsonValue* f = comp->Find("fields");
       // The sizes the dressing indexes: its highest index + 1.
-      const std::pair<const char*, size_t> kArrays[] = {
-          {"calssRoom", 9},     {"liveRoom", 3},     {"caoRoom", 11},       {"pathRoom", 9},
-          {"livePpath", 3},     {"calssRoomWall", 9}, {"liveRoomWall", 3},  {"WcWall", 1},
-          {"T_StageWall", 2},   {"waitOpenPlane", 15}, {"windowArr", 2}};
+      const std::pair<const char*, size_t> kArrays[] = {{"calssRoom", 9},      {"liveRoom", 3},  {"caoRoom", 11},
+                                                        {"pathRoom", 9},       {"livePpath", 3}, {"calssRoomWall", 9},
+                                                        {"liveRoomWall", 3},   {"WcWall", 1},    {"T_StageWall", 2},
+                                                        {"waitOpenPlane", 15}, {"windowArr", 2}};
       const std::string where = name + "/" + mall->Find("name")->text;
       for (const auto& [field, n] : kArrays) {
         const engine::JsonValue* a = f ? f->Find(field) : nullptr;
@@ -366,7 +365,8 @@ class Checker {
     if (WithComponent(*roots, "Tovik.AIGenerator", &comp)) {
       const engine::JsonValue* f = comp->Find("fields");
       for (const char* field : {"parkingLotLvTab", "parkingAnimator"})
-        if (!f || !f->Find(field) || f->Find(field)->IsNull()) Fail(name, std::string("AIGenerator.") + field + " is not set");
+        if (!f || !f->Find(field) || f->Find(field)->IsNull())
+          Fail(name, std::string("AIGenerator.") + field + " is not set");
     }
   }
 
@@ -488,16 +488,16 @@ void Authored(std::vector<Finding>& out) {
 const std::vector<SpawnedTemplate>& SpawnedTemplates(int chapter) {
   // Pending: their owners are not built yet; drop the flag as each lands.
   static const std::vector<SpawnedTemplate> kOne = {
-      {"AI_Basic", false},      {"student1", false},         {"Bubble", false},          {"WorkerBase", true},
-      {"WaitOpen", true},       {"MoneyPool_Eff", true},     {"Mood_Eff", true},         {"upEff", true},
-      {"upEffx2", true},        {"room_eff", true},          {"roomupgrade_eff_x", true}, {"roomupgrade_eff_N", true},
-      {"gouwushibai", true},    {"penquan", true},           {"Chapter1UI", true},       {"waiter01", true}};
+      {"AI_Basic", false},   {"student1", false},     {"Bubble", false},           {"WorkerBase", true},
+      {"WaitOpen", true},    {"MoneyPool_Eff", true}, {"Mood_Eff", true},          {"upEff", true},
+      {"upEffx2", true},     {"room_eff", true},      {"roomupgrade_eff_x", true}, {"roomupgrade_eff_N", true},
+      {"gouwushibai", true}, {"penquan", true},       {"Chapter1UI", true},        {"waiter01", true}};
   static const std::vector<SpawnedTemplate> kTwo = {
-      {"AI_Basic", false},      {"student2", false},         {"Bubble", false},          {"WorkerBase", true},
-      {"WaitOpen", true},       {"MoneyPool_Eff", true},     {"Mood_Eff", true},         {"upEff", true},
-      {"upEffx2", true},        {"room_eff", true},          {"roomupgrade_eff_x", true}, {"roomupgrade_eff_N", true},
-      {"gouwushibai", true},    {"penquan", true},           {"Chapter2UI", true},       {"wudao-1", true},
-      {"wudao-2", true},        {"wudao-3", true}};
+      {"AI_Basic", false},   {"student2", false},     {"Bubble", false},           {"WorkerBase", true},
+      {"WaitOpen", true},    {"MoneyPool_Eff", true}, {"Mood_Eff", true},          {"upEff", true},
+      {"upEffx2", true},     {"room_eff", true},      {"roomupgrade_eff_x", true}, {"roomupgrade_eff_N", true},
+      {"gouwushibai", true}, {"penquan", true},       {"Chapter2UI", true},        {"wudao-1", true},
+      {"wudao-2", true},     {"wudao-3", true}};
   return chapter == 2 ? kTwo : kOne;
 }
 

@@ -41,8 +41,7 @@ RunResult CheckDataFolder(const std::filesystem::path& data, const std::filesyst
   for (int ch : chapters) {
     const std::string c = std::to_string(ch);
     const std::string sceneFile = "Chapter_" + c + ".json";
-    const std::optional<std::string> text =
-        engine::files::ReadAllText(data / "resources" / "Scenes" / sceneFile);
+    const std::optional<std::string> text = engine::files::ReadAllText(data / "resources" / "Scenes" / sceneFile);
     std::optional<engine::JsonValue> scene;
     std::vector<Finding> findings;
     if (!text) {

@@ -3,10 +3,10 @@
 // rule is broken, 2 when the folder cannot be read.
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "mallcheck/MallCheckRun.hpp"
 
