@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <vector>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.hpp"
 #include "engine/platform/Paths.hpp"

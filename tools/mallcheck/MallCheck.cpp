@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <set>
 #include <string_view>
 
 #include "engine/base/Json.hpp"
+#include "engine/math/Vector.hpp"
 #include "engine/media/Animation.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/scene/Find.hpp"
@@ -35,6 +38,23 @@ constexpr int kLiveRooms = 3;
 constexpr int kMaxShopSeats = 10;
 constexpr int kMaxBeds = 6;
 constexpr int kStages = 10;
+
+// Positions the game's code fixes, which the layout must meet.
+const engine::Vec3 kTutorialWalkerStart{3.8f, -2.3f, 81.22f};  // the first point of in_fountTODoor_Path
+constexpr float kCounterX[] = {13.93f, 20.19f};                // the counters' effects, at z 35
+constexpr float kCounterZ = 35.0f;
+const engine::Vec3 kVendingBadgeWorld{-7.0f, 2.0f, -12.56f};
+// The badge's local position under the chapter's controller, by chapter.
+const engine::Vec3 kVendingBadgeLocal[] = {{-26.95f, -0.22f, -30.25f}, {-27.35f, -0.22f, -28.19f}};
+
+bool Near(const engine::Vec3& a, const engine::Vec3& b) { return engine::Vec3::Distance(a, b) < 0.01f; }
+
+std::string Shown(const engine::Vec3& v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "(%g, %g, %g)", static_cast<double>(v.x), static_cast<double>(v.y),
+                static_cast<double>(v.z));
+  return buf;
+}
 
 class Checker {
  public:
@@ -85,6 +105,12 @@ class Checker {
         Fail(PathOf(t->GetChild(i)), std::string(what) + ": " + std::to_string(t->GetChild(i)->childCount()) +
                                          " nodes, fewer than " + std::to_string(n));
     };
+    if (t->childCount() > 7) {
+      Transform* fount = t->GetChild(7);
+      if (fount->childCount() > 0 && !Near(fount->GetChild(0)->position(), kTutorialWalkerStart))
+        Fail(PathOf(fount), "starts at " + Shown(fount->GetChild(0)->position()) + ", not the tutorial walker's " +
+                                Shown(kTutorialWalkerStart));
+    }
     atLeast(4, 10, "parking_Entr");
     atLeast(5, 7, "parking_Exit");
     atLeast(10, 1, "lift spots");
@@ -124,7 +150,15 @@ class Checker {
         if (v->childCount() < 4) Fail(PathOf(v), "no children 0, 1 and 3 (model, seats, worker)");
       }
     }
-    if (Transform* counters = Need(t, "CashCheckMgr", "")) Rooms(counters, kCounters);
+    if (Transform* counters = Need(t, "CashCheckMgr", "")) {
+      Rooms(counters, kCounters);
+      for (size_t i = 0; i < 2 && i < counters->childCount(); ++i) {
+        const engine::Vec3 at = counters->GetChild(i)->position();
+        if (std::abs(at.x - kCounterX[i]) > 0.01f || std::abs(at.z - kCounterZ) > 0.01f)
+          Fail(PathOf(counters->GetChild(i)),
+               "at " + Shown(at) + ", not at x " + std::to_string(kCounterX[i]) + ", z 35 where its effects play");
+      }
+    }
     if (Transform* lives = Need(t, "LiveRoomMgr", "")) {
       Rooms(lives, kLiveRooms);
       if (lives->childCount() > 0 && !lives->GetChild(0)->Find("queueLine2"))
@@ -316,7 +350,19 @@ class Checker {
     const engine::JsonValue* roots = c_.scene ? c_.scene->Find("roots") : nullptr;
     if (!roots || !roots->IsArray()) return Fail(name, "no scene roots");
     const engine::JsonValue* comp = nullptr;
-    if (!WithComponent(*roots, "Tovik.ChapterSceneColl", &comp)) Fail(name, "no ChapterSceneColl");
+    if (const engine::JsonValue* coll = WithComponent(*roots, "Tovik.ChapterSceneColl", &comp)) {
+      engine::Vec3 at;
+      const engine::JsonValue* tr = coll->Find("transform");
+      const engine::JsonValue* pos = tr ? tr->Find("position") : nullptr;
+      if (pos && pos->items.size() == 3)
+        at = {std::stof(pos->items[0].text), std::stof(pos->items[1].text), std::stof(pos->items[2].text)};
+      const engine::Vec3 badge = at + kVendingBadgeLocal[ch_ == 2 ? 1 : 0];
+      if (!Near(badge, kVendingBadgeWorld))
+        Fail(name + "/" + coll->Find("name")->text,
+             "the vending badge would load at " + Shown(badge) + " and be built at " + Shown(kVendingBadgeWorld));
+    } else {
+      Fail(name, "no ChapterSceneColl");
+    }
     const engine::JsonValue* camera = nullptr;
     for (const engine::JsonValue& r : roots->items)
       if (const engine::JsonValue* tag = r.Find("tag"); tag && tag->text == "MainCamera") camera = &r;

@@ -620,12 +620,15 @@ class Output:
 SCENE_ROOTS = ("Main Camera", "WordCanvas", "Raycast", "ScreenToWorld", "SceneAudio", "Effects", "Mall", "FocusSave")
 
 
-def merge_scene(old_text, ch, roots, controller_fields):
+def merge_scene(old_text, ch, roots, controller_fields, controller_at):
     scene = json.loads(old_text) if old_text else {"scene": f"Chapter_{ch}", "roots": []}
     kept = [r for r in scene.get("roots", []) if r.get("name") not in SCENE_ROOTS]
     for r in kept:
         for c in r.get("components", []):
             if c.get("type") == "Tovik.ChapterSceneColl":
+                # The vending badge is placed by a local position under this object at load and by a
+                # world position at the build: the object stands where both agree.
+                r.setdefault("transform", {})["position"] = vec(controller_at)
                 fields = {k: v for k, v in controller_fields.items() if ("Tovik.ChapterSceneColl", k) not in PENDING}
                 if fields:
                     c.setdefault("fields", {}).update(fields)
@@ -646,8 +649,9 @@ def generate(root, plans_root=None):
         out.bundle(f"SceneModelEffertPos_{ch}", c.anchor_set())
         scene_path = os.path.join(root, "content", "resources", "Scenes", f"Chapter_{ch}.json")
         old = open(scene_path, encoding="utf-8").read() if os.path.exists(scene_path) else None
-        out.files[f"content/resources/Scenes/Chapter_{ch}.json"] = merge_scene(old, ch, c.scene_roots(),
-                                                                                c.chapter_scene_fields())
+        badge = plan["vendingBadge"]
+        out.files[f"content/resources/Scenes/Chapter_{ch}.json"] = merge_scene(
+            old, ch, c.scene_roots(), c.chapter_scene_fields(), sub(badge["world"], badge["local"]))
         basics = c.table(f"ClassRoomBasic_{ch}")
         for i, row in enumerate(basics):
             seats = len(c.rooms["ShopRoom"][i][2]) if i < len(c.rooms["ShopRoom"]) else 0
