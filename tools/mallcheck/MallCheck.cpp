@@ -407,12 +407,25 @@ class Checker {
     } else {
       Fail(name, "no Tovik.UnlockRoomWallMgr");
     }
-    // The spawner's car-park fields, once the spawner is in the scene.
+    // The spawner's car-park fields; until the spawner is built, the objects they will point at.
+    const std::pair<const char*, size_t> kSpawner[] = {{"parkingLotLvTab", 10}, {"parkingAnimator", 5}};
     if (WithComponent(*roots, "Tovik.AIGenerator", &comp)) {
       const engine::JsonValue* f = comp->Find("fields");
-      for (const char* field : {"parkingLotLvTab", "parkingAnimator"})
-        if (!f || !f->Find(field) || f->Find(field)->IsNull())
-          Fail(name, std::string("AIGenerator.") + field + " is not set");
+      for (const auto& [field, n] : kSpawner) {
+        const engine::JsonValue* a = f ? f->Find(field) : nullptr;
+        if (!a || a->items.size() < n)
+          Fail(name, std::string("AIGenerator.") + field + ": fewer than " + std::to_string(n) + " entries");
+      }
+    } else if (const engine::JsonValue* spawner = FindNode(*roots, "Spawner")) {
+      const engine::JsonValue* kids = spawner->Find("children");
+      for (const auto& [group, n] : kSpawner) {
+        const engine::JsonValue* g = kids ? FindNode(*kids, group) : nullptr;
+        const engine::JsonValue* items = g ? g->Find("children") : nullptr;
+        if (!items || items->items.size() < n)
+          Fail(name + "/Spawner", std::string("'") + group + "': fewer than " + std::to_string(n) + " objects");
+      }
+    } else {
+      Fail(name, "no spawner objects ('Spawner' with the car park's level markers and animators)");
     }
   }
 

@@ -464,8 +464,28 @@ class Chapter:
             "SceneASList": [ref(f"SceneAudio/money_{i + 1}", "AudioSource") for i in range(len(sources))]}}])
         effect = node("Effects", (0, 0, 0), [], [comp("Tovik.EffectMgr")])
         save = node("FocusSave", (0, 0, 0), [], [{"type": "Tovik.SaveMgr"}])
+        spawner = self.spawner()
         # "UICamera" is the UI root's, kept alive across scenes: a second one here would shadow it.
-        return [camera, canvas, raycast, screen, music, effect, self.static_mall(), save]
+        return [camera, canvas, raycast, screen, music, effect, self.static_mall(), save, spawner]
+
+    def spawner(self):
+        """The customer spawner's scene values: a level marker per pair of surface spaces, and the car park's
+        animators (the two surface barriers, the basement's entry and exit barriers, the lift last)."""
+        lots = self.plan["paths"][13]["lots"]
+        pairs = len(lots["rows"]) * lots["perRow"] // 2
+        markers = [node(f"lvTab_{i}", add(lots["origin"], [lots["step"][0] * (2 * (i % (lots["perRow"] // 2)) + 0.5),
+                                                          0.5, lots["rows"][i // (lots["perRow"] // 2)]]))
+                   for i in range(pairs)]
+        lift = self.plan["basement"]["lift"]
+        animators = [node(n, p, [], [{"type": "Animator"}]) for n, p in (
+            ("barrier_up_left", add(lots["origin"], [-2, 0, 0])), ("barrier_up_right", add(lots["origin"], [-2, 0, 6])),
+            ("barrier_down_entry", self.plan["paths"][24]["nodes"][2]),
+            ("barrier_down_exit", self.plan["paths"][25]["nodes"][2]), ("lift", lift))]
+        fields = {"parkingLotLvTab": [ref(f"Spawner/parkingLotLvTab/{m['name']}") for m in markers],
+                  "parkingAnimator": [ref(f"Spawner/parkingAnimator/{a['name']}", "Animator") for a in animators]}
+        return node("Spawner", (0, 0, 0), [node("parkingLotLvTab", (0, 0, 0), markers),
+                                           node("parkingAnimator", (0, 0, 0), animators)],
+                    [comp("Tovik.AIGenerator", fields)])
 
     def static_mall(self):
         """The dressing: rooms' shells, walls, floor paths, construction areas and next-building planes."""
@@ -617,7 +637,8 @@ class Output:
 
 # Named apart from the types, so a manager the singleton base made on demand
 # (an object named after its type) is told from the authored one.
-SCENE_ROOTS = ("Main Camera", "WordCanvas", "Raycast", "ScreenToWorld", "SceneAudio", "Effects", "Mall", "FocusSave")
+SCENE_ROOTS = ("Main Camera", "WordCanvas", "Raycast", "ScreenToWorld", "SceneAudio", "Effects", "Mall", "FocusSave",
+               "Spawner")
 
 
 def merge_scene(old_text, ch, roots, controller_fields, controller_at):
