@@ -429,7 +429,7 @@ class Checker {
     }
   }
 
-  // ---------------------------------------------------------------- table-named models and pieces
+  // ---------------------------------------------------------------- table-named models and seat furniture
   const Object* Template(const std::string& name, const std::string& why) {
     const Object* o = c_.find ? c_.find(name) : nullptr;
     if (!o) Fail(name, "missing (" + why + ")");
@@ -467,10 +467,10 @@ class Checker {
       }
       const bool third = (ch_ == 1 && (room == 2 || room == 8)) || (ch_ == 2 && room <= 7);
       for (int k = 1; k <= (third ? 3 : 2); ++k) {
-        const std::string piece = shops[i].chairAbName + "_" + std::to_string(k);
-        Transform* p = Root(Template(piece, why + " chair piece"));
+        const std::string chair = shops[i].chairAbName + "_" + std::to_string(k);
+        Transform* p = Root(Template(chair, why + " chair model"));
         if (!p) continue;
-        // Rooms 1 and 7 show five stages of each seat's first piece; the others up to ten.
+        // Rooms 1 and 7 show five stages of each seat's first chair model; the others up to ten.
         if (Stages(p) < 5) Fail(PathOf(p), "fewer than 5 stage children");
         if (k == 1 && ch_ == 1 && room == 0) {
           Transform* cafe = p->childCount() > 2 ? p->GetChild(2) : nullptr;

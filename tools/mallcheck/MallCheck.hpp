@@ -33,7 +33,7 @@ struct ChapterContent {
 };
 
 // Every broken rule of the chapter's mall, in a fixed order. The room tables
-// (seats, beds, models, pieces, workers, cards) are read for the chapter.
+// (seats, beds, room and chair models, workers, cards) are read for the chapter.
 std::vector<Finding> CheckChapter(const ChapterContent& content);
 
 // The templates the mall spawns or loads by name; `pending` ones belong to

@@ -72,7 +72,7 @@ def five_seats(plan):
     plan["rooms"]["ShopRoom"][0]["seats"]["count"] = 5
 
 
-def missing_piece():
+def missing_chair():
     def apply(content):
         shutil.rmtree(os.path.join(content, "bundles", "chair_bakery_2"))
     return ("output", apply)
@@ -90,7 +90,7 @@ CASES = [
      "RoomModel_1/ClassRoomMgr/Room_3/path/SitPoints/sit_0: a seat point with 2 children, not 3 (spot, front, approach)"),
     ("28 path children", plan_edit(drop_last_path), "AiPath_1: 28 children, not 29"),
     ("an empty route", plan_edit(empty_route), "AiPath_1/in_ShopRoom_Path: an empty route (child 2)"),
-    ("a missing chair piece", missing_piece(), "chair_bakery_2: missing (ClassRoomBasic_1 row 1 chair piece)"),
+    ("a missing chair model", missing_chair(), "chair_bakery_2: missing (ClassRoomBasic_1 row 1 chair model)"),
 ]
 
 

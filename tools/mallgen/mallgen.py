@@ -8,7 +8,7 @@
 For each chapter it writes the path network "AiPath_{ch}", the rooms
 "RoomModel_{ch}", the anchor set "SceneModelEffertPos_{ch}" (each a bundle of
 the same name) and the chapter scene's mall roots; then every model and seat
-piece the shop-room, live-room, worker and card tables name. Room points are
+seat model the shop-room, live-room, worker and card tables name. Room points are
 derived from each room's origin, facing and seat pattern; the plans give the
 rest. The output depends on nothing else.
 
@@ -234,20 +234,20 @@ def path_children(frame, seats_local, worker):
     return kids
 
 
-def room_node(kind_name, kind, index, spec, types, tag):
-    origin = room_origin(kind, spec["cell"])
-    frame = Frame(origin, spec.get("facing", kind["facing"]), kind["size"])
-    seats = seat_offsets(frame, spec["seats"])
+def room_node(kind_name, kind, index, room, types, tag):
+    origin = room_origin(kind, room["cell"])
+    frame = Frame(origin, room.get("facing", kind["facing"]), kind["size"])
+    seats = seat_offsets(frame, room["seats"])
     mgr_t, room_t, queue_t, path_t = types
     worker = kind_name == "ShopRoom"
     size = kind["size"]
     collider_size = size if frame.f[2] == 0 else [size[0], size[1], size[2]]
     floor = node("floor", (0, 0.01, 0), [], [])
-    lines = [node("queueLine", (0, 0, 0), queue_node("queueLine", frame, spec["queue"], spec["checks"]),
+    lines = [node("queueLine", (0, 0, 0), queue_node("queueLine", frame, room["queue"], room["checks"]),
                   [comp("Tovik." + queue_t)])]
-    if spec.get("lines", 1) >= 2:
-        second = Frame(origin, spec.get("facing", kind["facing"]), kind["size"])
-        q2 = queue_node("queueLine2", second, spec["queue"], spec["checks"])
+    if room.get("lines", 1) >= 2:
+        second = Frame(origin, room.get("facing", kind["facing"]), kind["size"])
+        q2 = queue_node("queueLine2", second, room["queue"], room["checks"])
         for q in q2:
             q["transform"]["position"] = vec(add(q["transform"]["position"], second.at(0, -4.0)))
         lines.append(node("queueLine2", (0, 0, 0), q2, [comp("Tovik." + queue_t)]))
@@ -286,14 +286,14 @@ class Chapter:
     def room_model(self):
         kinds = self.plan["kinds"]
         managers = []
-        for kind_name, specs in self.plan["rooms"].items():
+        for kind_name, plans in self.plan["rooms"].items():
             if kind_name not in KIND_TYPES:
                 raise PlanError(f"rooms: unknown kind '{kind_name}'")
             mgr_t = KIND_TYPES[kind_name][0]
             rooms = []
             self.rooms[kind_name] = []
-            for i, spec in enumerate(specs):
-                n, origin, frame, seats = room_node(kind_name, kinds[kind_name], i, spec, KIND_TYPES[kind_name],
+            for i, room in enumerate(plans):
+                n, origin, frame, seats = room_node(kind_name, kinds[kind_name], i, room, KIND_TYPES[kind_name],
                                                     KIND_TAGS[kind_name])
                 rooms.append(n)
                 self.rooms[kind_name].append((origin, frame, seats))
@@ -548,7 +548,7 @@ class Chapter:
         }
 
 
-# ---------------------------------------------------------------- models and pieces
+# ---------------------------------------------------------------- models and seat furniture
 
 def stage_children(count=10, prefix="lv_"):
     return [node("shadow")] + [node(f"{prefix}{k}", (0, 0.1 * k, 0)) for k in range(count)]
@@ -578,7 +578,7 @@ def shop_model(name, uses):
     return node(name, (0, 0, 0), stages)
 
 
-def chair_piece(name, coffee=False, lamp=False):
+def chair_model(name, coffee=False, lamp=False):
     kids = stage_children()
     if coffee:
         # Child 2: the coffee holder, its props named by level.
@@ -595,7 +595,7 @@ def live_model(name):
     kids = [node("floor")]
     for item in range(1, 10):
         kids.append(node(f"item_{item}", (0, 0, 0), [
-            node(f"variant_{v}", (0, 0, 0), [node("piece")], active=(v == 0)) for v in range(3)]))
+            node(f"variant_{v}", (0, 0, 0), [node("mesh")], active=(v == 0)) for v in range(3)]))
     return node(name, (0, 0, 0), kids)
 
 
@@ -661,7 +661,7 @@ def generate(root, plans_root=None):
     plans_root = plans_root or root
     out = Output()
     uses = {}  # model name -> [(chapter, room index, seats)]
-    pieces = {}  # piece name -> (coffee, lamp)
+    chairs = {}  # chair model name -> (coffee, lamp)
     for ch in CHAPTERS:
         plan = load_json(os.path.join(plans_root, "content", "mall", f"chapter_{ch}.json"))
         c = Chapter(root, ch, plan)
@@ -680,8 +680,8 @@ def generate(root, plans_root=None):
             third = (ch == 1 and i in (2, 8)) or (ch == 2 and i <= 7)
             for k in (1, 2, 3) if third else (1, 2):
                 name = f"{row['chairAbName']}_{k}"
-                coffee, lamp = pieces.get(name, (False, False))
-                pieces[name] = (coffee or (k == 1 and ch == 1 and i == 0), lamp or (k == 1 and ch == 1 and i == 8))
+                coffee, lamp = chairs.get(name, (False, False))
+                chairs[name] = (coffee or (k == 1 and ch == 1 and i == 0), lamp or (k == 1 and ch == 1 and i == 8))
         for row in c.table(f"LiveRoomBase_{ch}"):
             out.bundle(row["abName"], live_model(row["abName"]))
             for k in (1, 2, 3):
@@ -691,8 +691,8 @@ def generate(root, plans_root=None):
             out.bundle(row["ModelNae"], worker_model(row["ModelNae"]), ["AiClips"])
     for name, u in sorted(uses.items()):
         out.bundle(name, shop_model(name, u))
-    for name, (coffee, lamp) in sorted(pieces.items()):
-        out.bundle(name, chair_piece(name, coffee, lamp))
+    for name, (coffee, lamp) in sorted(chairs.items()):
+        out.bundle(name, chair_model(name, coffee, lamp))
     # The card models walk the runway as customers do: each carries its chapter's customer look.
     students = {ch: load_json(os.path.join(root, "content", "bundles", f"student{ch}", f"student{ch}.json"))
                 for ch in CHAPTERS}
