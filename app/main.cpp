@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "RunReport.hpp"
 #include "engine/base/Clock.hpp"
 #include "engine/base/DateTime.hpp"
 #include "engine/base/Log.hpp"
@@ -56,6 +57,7 @@ struct Options {
   std::string script;
   bool quiet = false;
   bool skipTutorial = false;
+  std::string report;
 };
 
 int Fail(const std::string& message) {
@@ -172,6 +174,8 @@ int main(int argc, char** argv) {
   app.add_option("--script", opt.script, "Input script of timed taps and keys");
   app.add_flag("--quiet", opt.quiet, "Print only the summary");
   app.add_flag("--skip-tutorial", opt.skipTutorial, "Count the tutorial as finished (tests, the headless demo)");
+  CLI::Option* reportOption =
+      app.add_option("--report", opt.report, "Write one JSON object of the run's figures to this file at the end");
   CLI11_PARSE(app, argc, argv);
 
   const std::optional<double> seconds = ParseSeconds(opt.seconds);
@@ -180,6 +184,7 @@ int main(int argc, char** argv) {
   if (!seed) return Fail("--seed must be a whole number from 0 to 18446744073709551615, not " + Shown(opt.seed));
   // An empty folder name would otherwise fall back to the player's real folder.
   if (dataDirOption->count() > 0 && opt.dataDir.empty()) return Fail("--data-dir must name a folder, not ''");
+  if (reportOption->count() > 0 && opt.report.empty()) return Fail("--report must name a file, not ''");
 
   // Every argument is checked before the data folder is touched.
   engine::DateTime epoch;
@@ -263,8 +268,6 @@ int main(int argc, char** argv) {
   // so the run stops here.
   if (!Tovik::AssetMgr::Ins()->assetBundleManifest) return Fail("start-up failed: the packed bundles are unusable");
   if (opt.skipTutorial) Tovik::InputTestMgr::Ins()->isCloseGuide = true;
-  // The focus handler saves at every end of the run; kept until the chapter scenes carry it.
-  engine::KeepAlive(Tovik::SaveMgr::Ins()->object());
   const Tovik::SaveRef<Tovik::PlayerData> game =
       Tovik::PlayerDataMgr::Ins()->data;  // the summary reads it after shutdown
   std::signal(SIGINT, OnStopSignal);
@@ -282,6 +285,7 @@ int main(int argc, char** argv) {
     });
   }
 
+  plaza::CustomerWatch customers;
   const int64_t frames = std::llround(*seconds * 60.0);
   const auto wallStart = std::chrono::steady_clock::now();
   int64_t frame = 0;
@@ -290,20 +294,27 @@ int main(int argc, char** argv) {
     engine.Step();
     if (opt.speed == "1")
       std::this_thread::sleep_until(wallStart + std::chrono::microseconds((frame + 1) * 1000000 / 60));
+    if ((frame + 1) % 60 == 0) customers.Sample(engine::Time::timeAsDouble());
     if (!opt.quiet && (frame + 1) % 3600 == 0) {
       auto* scene = engine::SceneManager::GetActiveScene();
-      std::printf("[%s] frame %lld, scene '%s', %zu roots, clock %s, time scale %g, %zu errors\n",
+      const plaza::RunFigures figures = plaza::CurrentFigures(customers, engine::Time::timeAsDouble(), errors);
+      std::printf("[%s] frame %lld, scene '%s', %zu roots, clock %s, time scale %g, %zu errors, %s\n",
                   Clock((frame + 1) / 60.0).c_str(), static_cast<long long>(frame + 1),
                   scene ? scene->name().c_str() : "", scene ? scene->rootCount() : size_t{0},
                   engine.clock().TrustedNow().ToString().c_str(), static_cast<double>(engine::Time::timeScale()),
-                  errors);
+                  errors, plaza::MinuteFigures(figures).c_str());
       std::fflush(stdout);
     }
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  customers.Sample(engine::Time::timeAsDouble());
+  const plaza::RunFigures lastFigures = plaza::CurrentFigures(customers, engine::Time::timeAsDouble(), errors);
 
   // Every end of the run saves: focus loss writes the game, then the writer is drained.
   // (The game's own quit already went through the engine's quit, focus loss included.)
+  // The chapter scenes carry the focus handler; a run that ends while still
+  // loading has it made on demand.
+  Tovik::SaveMgr::Ins();
   engine.Focus(false);
   Tovik::BinarySerializ::Flush();
   ui.reset();
@@ -314,6 +325,18 @@ int main(int argc, char** argv) {
   engine::KeyValueStore::Shared().Close();
   engine::Log::Unsubscribe(logId);
 
+  // Errors logged while shutting down count too.
+  std::optional<std::string> reportProblem;
+  if (!opt.report.empty()) {
+    plaza::RunFigures figures = lastFigures;
+    figures.errors = errors;
+    const std::string text = plaza::ReportJson(figures);
+    std::string error;
+    if (!engine::files::WriteAtomic(fs::absolute(opt.report),
+                                    std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), &error))
+      reportProblem = error;
+  }
+
   const double simulated = frame / 60.0;
   if (save.problem) {
     std::fprintf(stderr, "plaza: the save could not be written: %s\n", save.problem->c_str());
@@ -323,5 +346,8 @@ int main(int argc, char** argv) {
   }
   std::printf("plaza: ran %s of game time (%lld frames) in %.3f s wall, %.0fx real time; %zu errors logged\n",
               Clock(simulated).c_str(), static_cast<long long>(frame), wall, wall > 0 ? simulated / wall : 0.0, errors);
-  return save.problem ? 1 : 0;
+  if (reportProblem)
+    std::fprintf(stderr, "plaza: the report '%s' could not be written: %s\n", opt.report.c_str(),
+                 reportProblem->c_str());
+  return save.problem || reportProblem ? 1 : 0;
 }

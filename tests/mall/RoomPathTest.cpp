@@ -6,6 +6,7 @@
 #include "engine/scene/Transform.hpp"
 #include "mall/Rooms/RoadPathMgr.hpp"
 #include "mall/Rooms/RoomMgrController.hpp"
+#include "mall/Rooms/ServiceTally.hpp"
 
 namespace malltest {
 namespace {
@@ -61,6 +62,7 @@ TEST_F(RoomPathTest, TwoOpenSeatsOfFourAdmitAThirdOnlyAfterAnExit) {
   path.openSeats = 2;
   path.Init(1);
   ASSERT_EQ(path.sitPosArr.size(), 4u);
+  Tovik::ServiceTally::Reset();
   Tovik::RoomMgrController* rooms = Tovik::RoomMgrController::Ins();
   AiBase_Move* ai[3];
   for (AiBase_Move*& a : ai) {
@@ -91,6 +93,10 @@ TEST_F(RoomPathTest, TwoOpenSeatsOfFourAdmitAThirdOnlyAfterAnExit) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "Prepare_OutRoom 1"), 0);
   EXPECT_EQ(path.CurAiCount, 0);
   EXPECT_EQ(FreeSeats(path), 4);
+  // Each one inside left once: three services of room 1; a second exit of the same customer is none.
+  path.ExitDoor(ai[2]);
+  EXPECT_EQ(Tovik::ServiceTally::Total(), 3);
+  EXPECT_EQ(Tovik::ServiceTally::ByRoom().at(RoomType::ShopRoom), (std::vector<int64_t>{0, 3}));
 }
 
 TEST_F(RoomPathTest, APathWithoutWaiterSpotsHasNone) {

@@ -6,6 +6,7 @@
 #include "mall/Actors/AiBase_Move.hpp"
 #include "mall/Rooms/RoomBase.hpp"
 #include "mall/Rooms/RoomMgrController.hpp"
+#include "mall/Rooms/ServiceTally.hpp"
 
 namespace Tovik {
 
@@ -116,6 +117,7 @@ void RoomPathBase::StartExitDoor(AiBase_Move* ai, std::shared_ptr<const Points> 
   // his next stop must see the place free.
   if (RemoveListed(StudyingList, ai)) {
     --CurAiCount;
+    if (const RoomBase* room = roomBase.Resolve()) ServiceTally::Record(room->roomType, room->index);
     const int seat = ai->queueIndex;
     if (seat >= 0 && static_cast<size_t>(seat) < isCanComeIn.size()) isCanComeIn[static_cast<size_t>(seat)] = true;
     if (maxAiCount == CurAiCount + 1)

@@ -1,0 +1,73 @@
+#include "RunReport.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/scene/Find.hpp"
+#include "engine/scene/Object.hpp"
+#include "mall/Actors/AiStudent_Move.hpp"
+#include "mall/Rooms/ServiceTally.hpp"
+#include "playerdata/PlayerDataMgr.hpp"
+
+namespace plaza {
+
+void CustomerWatch::Sample(double gameTime) {
+  std::vector<Seen> next;
+  for (Tovik::AiStudent_Move* ai : engine::FindAll<Tovik::AiStudent_Move>()) {
+    if (ai->object()->IsPendingDestroy()) continue;
+    const engine::Ref<Tovik::AiStudent_Move> r(ai);
+    auto it = std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.ai == r; });
+    next.push_back({r, it != seen_.end() ? it->since : gameTime});
+  }
+  seen_ = std::move(next);
+}
+
+double CustomerWatch::OldestSeconds(double gameTime) const {
+  double oldest = 0;
+  for (const Seen& s : seen_) oldest = std::max(oldest, gameTime - s.since);
+  return oldest;
+}
+
+RunFigures CurrentFigures(const CustomerWatch& watch, double gameTime, size_t errors) {
+  RunFigures f;
+  Tovik::PlayerDataMgr* data = Tovik::PlayerDataMgr::Ins();
+  if (data->data) {
+    f.chapter = data->data->curChapter;
+    f.playGameTime = data->data->playGameTime;
+    f.gold = data->GetGold(-1).ToString();
+    f.mallStar = data->GetMallStar(-1);
+  }
+  f.customersAlive = watch.Alive();
+  f.customersServed = Tovik::ServiceTally::Total();
+  f.oldestCustomerSeconds = watch.OldestSeconds(gameTime);
+  f.errors = errors;
+  return f;
+}
+
+std::string MinuteFigures(const RunFigures& f) {
+  return "gold " + f.gold + ", " + std::to_string(f.mallStar) + " stars, " + std::to_string(f.customersAlive) +
+         " customers in the mall, " + std::to_string(f.customersServed) + " served";
+}
+
+std::string ReportJson(const RunFigures& f) {
+  std::string served = "{";
+  bool firstKind = true;
+  for (const auto& [type, rooms] : Tovik::ServiceTally::ByRoom()) {
+    const std::string* name = EngineEnumInfo(engine::TypeTag<Tovik::RoomType>{}).NameOf(static_cast<int64_t>(type));
+    if (!name) continue;
+    served += (firstKind ? "\"" : ", \"") + *name + "\": [";
+    firstKind = false;
+    for (size_t i = 0; i < rooms.size(); ++i) served += (i ? ", " : "") + std::to_string(rooms[i]);
+    served += "]";
+  }
+  served += "}";
+  char oldest[32];
+  std::snprintf(oldest, sizeof oldest, "%.3f", f.oldestCustomerSeconds);
+  return "{\"chapter\": " + std::to_string(f.chapter) + ", \"gold\": \"" + f.gold +
+         "\", \"mallStar\": " + std::to_string(f.mallStar) + ", \"playGameTime\": " + std::to_string(f.playGameTime) +
+         ", \"customersAlive\": " + std::to_string(f.customersAlive) +
+         ", \"customersServed\": " + std::to_string(f.customersServed) + ", \"served\": " + served +
+         ", \"oldestCustomerSeconds\": " + oldest + ", \"errors\": " + std::to_string(f.errors) + "}\n";
+}
+
+}  // namespace plaza

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Ref.hpp"
+
+namespace Tovik {
+class AiStudent_Move;
+}
+
+namespace plaza {
+
+// The customers in the mall, looked at once a game second: how many there are
+// and how long the longest-present one has been there (a pooled customer who
+// is gone at one look and back at a later one counts as a new visit).
+class CustomerWatch {
+ public:
+  void Sample(double gameTime);
+  size_t Alive() const { return seen_.size(); }
+  // Game seconds since the longest-present customer was first seen; 0 without one.
+  double OldestSeconds(double gameTime) const;
+
+ private:
+  struct Seen {
+    engine::Ref<Tovik::AiStudent_Move> ai;
+    double since = 0;
+  };
+  std::vector<Seen> seen_;
+};
+
+// The figures of one moment of the run, for the minute lines and the report.
+struct RunFigures {
+  int chapter = 0;
+  std::string gold = "0";  // decimal
+  int mallStar = 0;
+  int playGameTime = 0;
+  size_t customersAlive = 0;
+  int64_t customersServed = 0;
+  double oldestCustomerSeconds = 0;
+  size_t errors = 0;
+};
+
+// The current chapter's figures from the player data and the service tally.
+RunFigures CurrentFigures(const CustomerWatch& watch, double gameTime, size_t errors);
+
+// "gold G, N stars, C customers in the mall, S served": the minute line's tail.
+std::string MinuteFigures(const RunFigures& f);
+
+// One JSON object: the figures, "served" by room kind name (completed
+// services per room index), "errors".
+std::string ReportJson(const RunFigures& f);
+
+}  // namespace plaza
