@@ -3,6 +3,7 @@
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
 #include "mall/Actors/AiBase_Move.hpp"
+#include "mall/Actors/CarAi.hpp"
 #include "mall/Rooms/RoadPathMgr.hpp"
 #include "mall/Rooms/RoomMgrController.hpp"
 
@@ -126,6 +127,26 @@ TestRoom* MakeRoom(RoomType type, int index, const engine::Vec3& at) {
 }  // namespace
 
 engine::Vec3 MallBuilder::LegStart(size_t child) { return {static_cast<float>(child), 0.0f, 0.0f}; }
+
+void TestCarPark::Note(std::string what) {
+  if (journal) journal->push_back("carPark " + what);
+  calls.push_back(std::move(what));
+}
+
+void TestCarPark::GeneratorCar(Tovik::CarAi* car, Tovik::carState state) {
+  cars.emplace_back(car);
+  Note("GeneratorCar " + std::to_string(static_cast<int>(state)));
+}
+
+void TestCarPark::FakeData(Tovik::CarAi* car) {
+  cars.emplace_back(car);
+  Note(car ? "FakeData car" : "FakeData none");
+}
+
+void TestCarPark::FakeData_Guide(Tovik::CarAi* car) {
+  cars.emplace_back(car);
+  Note("FakeData_Guide");
+}
 
 MallBuilder::MallBuilder(Layout layout, int chapter) {
   engine::Transform* root = Make("AiPath_" + std::to_string(chapter), nullptr, engine::Vec3::zero);
