@@ -123,10 +123,11 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
       // The offline-revenue panel and the input blocker.
       {"SaveMgrScreens",
        {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},
-      // The monster events, the tutorial's triggers and the home page's jewel-shop button.
+      // The monster events, the tutorial and its triggers, the special event,
+      // the touch offers, the task checks and the home page's jewel-shop button.
       {"MallServices",
-       {"SceneEventMgr_ComputeEventID", "SceneEventMgr_OnStart", "GuideMgr_CheckTriggerGuide",
-        "HomePagePanel_ShowJewelShopBtn"}},
+       {"SceneEventMgr_ComputeEventID", "SpecialEventMgr_Init", "TouchAdMgr_Init", "GuideMgr_OnInit",
+        "TaskManager_OnInit", "SceneEventMgr_OnStart", "GuideMgr_CheckTriggerGuide", "HomePagePanel_ShowJewelShopBtn"}},
       // The tips overlay, the resource fly-ins and the store window.
       {"SystemsServices",
        {"TipsPanel_OpenTips", "TipsPanel_TaskFinish", "TipsPanel_ShowRoomUI", "TipsPanel_UnlockAvatar",
