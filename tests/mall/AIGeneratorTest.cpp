@@ -60,13 +60,13 @@ struct FlowCase {
 // Each interval is what the first spawn, in the first frame, leaves on its timer.
 TEST_F(Spawner, BothIntervalsFollowTheFlowTheBoostAndTheWalkerShare) {
   const FlowCase cases[] = {
-      {0, 0, false, 50.0f, 60.0f, 60.0f},        {1, 0, false, 50.0f, 60.0f, 60.0f},
-      {2, 0, false, 50.0f, 60.0f, 60.0f},        {3, 0, false, 50.0f, 60.0f, 60.0f},
-      {4, 0, false, 50.0f, 30.0f, 60.0f},        {10, 0, false, 50.0f, 12.0f, 30.0f},
+      {0, 0, false, 50.0f, 60.0f, 60.0f},         {1, 0, false, 50.0f, 60.0f, 60.0f},
+      {2, 0, false, 50.0f, 60.0f, 60.0f},         {3, 0, false, 50.0f, 60.0f, 60.0f},
+      {4, 0, false, 50.0f, 30.0f, 60.0f},         {10, 0, false, 50.0f, 12.0f, 30.0f},
       {10, 50, true, 50.0f, 60.0f / 7.0f, 20.0f},  // b = 5 and 2
-      {3, 10, true, 50.0f, 30.0f, 60.0f},        // 30 % and 10 % of one: still one more
-      {10, 0, false, 100.0f, 12.0f, 60.0f},      // no walker share: one a minute
-      {-2, 0, false, 50.0f, 60.0f, 60.0f},       // a negative flow counts as none
+      {3, 10, true, 50.0f, 30.0f, 60.0f},          // 30 % and 10 % of one: still one more
+      {10, 0, false, 100.0f, 12.0f, 60.0f},        // no walker share: one a minute
+      {-2, 0, false, 50.0f, 60.0f, 60.0f},         // a negative flow counts as none
   };
   for (const FlowCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "a " << c.a << ", effect " << c.effect << ", ratio " << c.ratio);
@@ -99,8 +99,8 @@ TEST_F(Spawner, AFlowOfTenBringsACarEveryTwelveSecondsAndAWalkerEveryThirty) {
 // In the tutorial's first steps and chapter 2's first step nothing comes and
 // the boost keeps its time; from step 2 on both run.
 TEST_F(Spawner, TheTutorialsFirstStepsHoldTheSpawnerAndTheBoost) {
-  for (GuideStep step : {GuideStep::GuideNull, GuideStep::FirstSigninGame, GuideStep::FirstSigninGame_2,
-                         GuideStep::upCashcheck}) {
+  for (GuideStep step :
+       {GuideStep::GuideNull, GuideStep::FirstSigninGame, GuideStep::FirstSigninGame_2, GuideStep::upCashcheck}) {
     SCOPED_TRACE(static_cast<int>(step));
     SetGuide(step);
     Flow().curAddSpeedId = 1;

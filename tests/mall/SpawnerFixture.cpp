@@ -71,8 +71,8 @@ void SpawnerFixture::SetFlow(int attribute, int effect, float customerFlowRatio)
                                      R"(, "upNeedGold": 100}, {"level": 2, "Attribute": 7, "upNeedGold": 1000}])");
   PutTable("CustomerFlowAds_" + ch, R"([{"adsBtn": 1, "time": 600, "Effect": )" + std::to_string(effect) + "}]");
   PutTable("Customer_" + ch, R"([{"ID": 1, "abName": "student1"}])");
-  PutTable("AppConst", R"({"bubbleCD": 30, "queueAngerEmo": 100, "CustomerFlowRatio": )" +
-                           std::to_string(customerFlowRatio) + "}");
+  PutTable("AppConst",
+           R"({"bubbleCD": 30, "queueAngerEmo": 100, "CustomerFlowRatio": )" + std::to_string(customerFlowRatio) + "}");
 }
 
 void SpawnerFixture::SetParkingSpaces(int basement, int surface) {

@@ -117,8 +117,7 @@ void AIGenerator::RunTimers(float dt) {
     if (AiBase_Move* ai = CreateAiModel(nullptr)) RoadPathMgr::Ins()->WalkToSchoolDoor(ai);
     int effect = 0;
     const bool boost = BoostEffect(effect);
-    m_generaAI_Time_prepol =
-        WalkerInterval(FlowPerMinute(), Const_DataGetter::Data().CustomerFlowRatio, effect, boost);
+    m_generaAI_Time_prepol = WalkerInterval(FlowPerMinute(), Const_DataGetter::Data().CustomerFlowRatio, effect, boost);
   }
 }
 
@@ -223,8 +222,8 @@ void AIGenerator::DestroyAi(AiBase_Move* ai) {
   if (!ai) return;
   // Monsters leave the registry too: their pooled shell would otherwise be
   // listed twice once it is reused.
-  const auto it = std::find_if(allAi.begin(), allAi.end(),
-                               [ai](const engine::Ref<AiBase_Move>& r) { return r.Resolve() == ai; });
+  const auto it =
+      std::find_if(allAi.begin(), allAi.end(), [ai](const engine::Ref<AiBase_Move>& r) { return r.Resolve() == ai; });
   if (it == allAi.end()) {
     engine::Log::Error("尽然没有这个人");
   } else {
