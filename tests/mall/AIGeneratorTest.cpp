@@ -96,8 +96,9 @@ TEST_F(Spawner, AFlowOfTenBringsACarEveryTwelveSecondsAndAWalkerEveryThirty) {
   EXPECT_NEAR(static_cast<double>(engine::Time::frameCount() - start), 1 + 30 * 60, 1.0);
 }
 
-// In the tutorial's first steps and chapter 2's first step nothing comes and
-// the boost keeps its time; from step 2 on both run.
+// In the tutorial's first steps and chapter 2's first step nothing comes,
+// the boost keeps its time and the car park's labels rest; from step 2 on
+// all of it runs.
 TEST_F(Spawner, TheTutorialsFirstStepsHoldTheSpawnerAndTheBoost) {
   for (GuideStep step :
        {GuideStep::GuideNull, GuideStep::FirstSigninGame, GuideStep::FirstSigninGame_2, GuideStep::upCashcheck}) {
@@ -108,9 +109,11 @@ TEST_F(Spawner, TheTutorialsFirstStepsHoldTheSpawnerAndTheBoost) {
     Start();
     const int cars = Cars();
     const size_t walkers = Alive().size();
+    const int labelChecks = mall.carPark.labelChecks;
     Run(120);
     const bool runs = step == GuideStep::upCashcheck;
     EXPECT_EQ(Cars(), cars + (runs ? 1 : 0));
+    EXPECT_EQ(mall.carPark.labelChecks - labelChecks, runs ? 120 : 0) << "the labels follow every running frame";
     EXPECT_EQ(Alive().size(), walkers + (runs ? 1 : 0));
     EXPECT_EQ(Flow().downTime < 5.0f, runs);
   }

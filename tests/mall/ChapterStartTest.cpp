@@ -131,14 +131,14 @@ TEST_F(ChapterStart, TheStepsRunInTheirOrder) {
   };
   EXPECT_FALSE(Tovik::SaveMgr::Screens().IsGameBegin());
   ChapterSceneColl& scene = StartChapter();
-  EXPECT_THAT(steps, testing::ElementsAre(
-                         "load AiPath_1", "load RoomModel_1", "StoreSDkMgr.SignSDK before the skill bonuses",
-                         // The room managers' start loads the scene props.
-                         "load penquan", "load WishHouse", "load WishHouseDownTime", "load SpeedUpUI",
-                         "carPark OnInit", "carPark FakeData none", "carPark AllotFakeData", "EffectMgr.OnInit",
-                         "RobotMgr.OnInit", "SpecialEventMgr.Init", "TouchAdMgr.Init", "SceneEventMgr.OnStart",
-                         "CameraExcursion.OnInit", "offline revenue", "camera 5 0", "TaskManager.OnInit",
-                         "Retention_2 begun", "load Chapter1UI"));
+  EXPECT_THAT(steps,
+              testing::ElementsAre("load AiPath_1", "load RoomModel_1", "StoreSDkMgr.SignSDK before the skill bonuses",
+                                   // The room managers' start loads the scene props.
+                                   "load penquan", "load WishHouse", "load WishHouseDownTime", "load SpeedUpUI",
+                                   "carPark OnInit", "carPark FakeData none", "carPark AllotFakeData",
+                                   "EffectMgr.OnInit", "RobotMgr.OnInit", "SpecialEventMgr.Init", "TouchAdMgr.Init",
+                                   "SceneEventMgr.OnStart", "CameraExcursion.OnInit", "offline revenue", "camera 5 0",
+                                   "TaskManager.OnInit", "Retention_2 begun", "load Chapter1UI"));
   EXPECT_TRUE(Tovik::TechSkillEff::skillEffList);
   EXPECT_TRUE(Tovik::AIGenerator::Ins()->CreateAi);
   EXPECT_EQ(ChapterSceneColl::Ins(), &scene);
@@ -183,8 +183,8 @@ TEST_F(ChapterStart, TheTutorialRunsUntilTheChaptersOwnEndAndOnlyThenTheOfflineR
 }
 
 TEST_F(ChapterStart, ACameraGoesToTheDoorWithOneShopAtMostElseStraightToTheLastShop) {
-  for (const auto& [shops, camera] : {std::pair{0, "camera 5 0"}, {1, "camera 5 0"}, {2, "camera 0 1 at once"},
-                                      {5, "camera 0 4 at once"}}) {
+  for (const auto& [shops, camera] :
+       {std::pair{0, "camera 5 0"}, {1, "camera 5 0"}, {2, "camera 0 1 at once"}, {5, "camera 0 4 at once"}}) {
     SCOPED_TRACE(shops);
     SetShopRooms(shops);
     StartChapter();
