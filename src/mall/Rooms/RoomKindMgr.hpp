@@ -62,10 +62,13 @@ namespace RoomKinds {
 
 using Getter = std::function<RoomKindMgr*()>;
 void Register(RoomType type, Getter getter);
+// The getter registered now (empty for none), so a stand-in can put it back.
+Getter Registered(RoomType type);
 // Null when the kind has no registered manager (or the getter has none now).
 RoomKindMgr* Get(RoomType type);
 
 void RegisterCarPark(std::function<CarParkOps*()> getter);
+std::function<CarParkOps*()> RegisteredCarPark();
 CarParkOps* CarPark();
 
 }  // namespace RoomKinds

@@ -180,15 +180,19 @@ MallBuilder::MallBuilder(Layout layout, int chapter) {
     }
     ++row;
     TestKindMgr* raw = mgr.get();
+    previous_[type] = Tovik::RoomKinds::Registered(type);
     Tovik::RoomKinds::Register(type, [raw] { return raw; });
     kinds_[type] = std::move(mgr);
   }
+  previousCarPark_ = Tovik::RoomKinds::RegisteredCarPark();
   Tovik::RoomKinds::RegisterCarPark([this] { return &carPark; });
 }
 
+// The kinds the libraries registered come back, so later tests in the same
+// process still find them.
 MallBuilder::~MallBuilder() {
-  for (const auto& [type, mgr] : kinds_) Tovik::RoomKinds::Register(type, nullptr);
-  Tovik::RoomKinds::RegisterCarPark(nullptr);
+  for (auto& [type, getter] : previous_) Tovik::RoomKinds::Register(type, std::move(getter));
+  Tovik::RoomKinds::RegisterCarPark(std::move(previousCarPark_));
 }
 
 Tovik::RoadPathMgr& MallBuilder::Roads() const { return *roads_.Resolve(); }

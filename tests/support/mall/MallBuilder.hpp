@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -133,6 +134,8 @@ class MallBuilder {
  private:
   engine::Ref<Tovik::RoadPathMgr> roads_;
   std::map<Tovik::RoomType, std::unique_ptr<TestKindMgr>> kinds_;
+  std::map<Tovik::RoomType, Tovik::RoomKinds::Getter> previous_;
+  std::function<Tovik::CarParkOps*()> previousCarPark_;
 };
 
 // Ends the customer's present walk at once: he stands on its last point and
