@@ -137,9 +137,16 @@ SaveReport CheckFinalSave(const Tovik::PlayerData* game, const std::string& path
   bool ok = false;
   Tovik::SaveRef<Tovik::PlayerData> disk;
   if (bytes) disk = Tovik::BinarySerializ::BytesDeserializeToObj<Tovik::PlayerData>(*bytes, ok);
-  if (disk)
+  if (disk) {
     report.onDisk = "chapter " + std::to_string(disk->curChapter) + ", " + std::to_string(disk->playGameTime) +
                     " s played, language " + std::to_string(disk->playerGameLanguageID);
+    // The arena's ranking robots and the unlocked avatars, made by the chapter start-up.
+    report.onDisk += ", " + std::to_string(disk->RobotDataList ? disk->RobotDataList->size() : 0) + " robots";
+    std::string avatars;
+    if (disk->arenaTowerSave && disk->arenaTowerSave->unlockAvatarID)
+      for (int32_t id : *disk->arenaTowerSave->unlockAvatarID) avatars += " " + std::to_string(id);
+    report.onDisk += ", avatars" + (avatars.empty() ? std::string(" none") : avatars);
+  }
   if (!game) return report;
   const std::vector<uint8_t> wanted = Tovik::BinarySerializ::ObjDeserializeToBytes(*game);
   if (wanted.empty()) {

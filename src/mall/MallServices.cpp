@@ -26,12 +26,15 @@ std::vector<std::string_view> MallServices::EmptyParts() const {
   note(SkillBonusMgr_GetVendingRevenue, "SkillBonusMgr_GetVendingRevenue");
   note(TipsMgr_ShowUnlockRoomTips, "TipsMgr_ShowUnlockRoomTips");
   note(StoreSDkMgr_SignSDK, "StoreSDkMgr_SignSDK");
+  // What the chapter start-up starts.
+  note(SpecialEventMgr_Init, "SpecialEventMgr_Init");
+  note(TouchAdMgr_Init, "TouchAdMgr_Init");
+  note(GuideMgr_OnInit, "GuideMgr_OnInit");
+  note(TaskManager_OnInit, "TaskManager_OnInit");
   // What building a shop room starts.
   note(GuideMgr_CheckTriggerGuide, "GuideMgr_CheckTriggerGuide");
   note(SceneEventMgr_OnStart, "SceneEventMgr_OnStart");
   note(HomePagePanel_ShowJewelShopBtn, "HomePagePanel_ShowJewelShopBtn");
-  // The task chain.
-  note(TaskManager_OnInit, "TaskManager_OnInit");
   return empty;
 }
 

@@ -45,13 +45,18 @@ struct MallServices {
   // the purchase service with the grant of purchases delivered outside a
   // purchase in progress, before it sets GameBegin.
   std::function<void()> StoreSDkMgr_SignSDK;
+  // ---- what the chapter start-up starts (game systems): the special event,
+  // the touch offers, the tutorial when the chapter's is not over, the task
+  // checks. (The monster events are SceneEventMgr_OnStart below.)
+  std::function<void()> SpecialEventMgr_Init;
+  std::function<void()> TouchAdMgr_Init;
+  std::function<void()> GuideMgr_OnInit;
+  std::function<void()> TaskManager_OnInit;
   // ---- what building a shop room starts (game systems, the HUD): a trigger
   // tutorial by its step, the monster scene events, the jewel-shop button.
   std::function<void(int guideStep)> GuideMgr_CheckTriggerGuide;
   std::function<void()> SceneEventMgr_OnStart;
   std::function<void()> HomePagePanel_ShowJewelShopBtn;
-  // ---- the task chain (game systems): the chapter scene's start-up sets it up.
-  std::function<void()> TaskManager_OnInit;
 
   static MallServices& Get();
   // The names of the parts nobody installed, in declaration order.

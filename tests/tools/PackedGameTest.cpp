@@ -122,10 +122,11 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
       // The offline-revenue panel and the input blocker.
       {"SaveMgrScreens",
        {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},
-      // The monster events, the tutorial's triggers and the home page's jewel-shop button.
+      // The monster events, the tutorial and its triggers, the special event,
+      // the touch offers, the task checks and the home page's jewel-shop button.
       {"MallServices",
-       {"SceneEventMgr_ComputeEventID", "SceneEventMgr_OnStart", "GuideMgr_CheckTriggerGuide",
-        "HomePagePanel_ShowJewelShopBtn"}},
+       {"SceneEventMgr_ComputeEventID", "SpecialEventMgr_Init", "TouchAdMgr_Init", "GuideMgr_OnInit",
+        "SceneEventMgr_OnStart", "GuideMgr_CheckTriggerGuide", "HomePagePanel_ShowJewelShopBtn"}},
       // The tips overlay, the resource fly-ins, the store window, the home
       // page's task badge and free-of-adverts button, and the task panel.
       {"SystemsServices",

@@ -12,6 +12,7 @@
 #include "mall/Rooms/ListedAi.hpp"
 #include "mall/Rooms/RoomKindMgr.hpp"
 #include "mall/Rooms/RoomMgrController.hpp"
+#include "mall/Scene/AIGenerator.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 
 namespace Tovik {
@@ -257,6 +258,6 @@ void RoadPathMgr::OutDespawn(AiBase_Move* ai) {
   });
 }
 
-void RoadPathMgr::DestroyAi(AiBase_Move* ai) { PoolMgr::Ins()->Despawn(ai->transform()); }
+void RoadPathMgr::DestroyAi(AiBase_Move* ai) { AIGenerator::Ins()->DestroyAi(ai); }
 
 }  // namespace Tovik

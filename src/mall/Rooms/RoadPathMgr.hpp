@@ -67,8 +67,7 @@ class RoadPathMgr : public Singleton<RoadPathMgr> {
   virtual void OutDespawn_Fountion(AiBase_Move* ai);
   virtual void OutDespawn(AiBase_Move* ai);
 
-  // The end of a visit: the shell goes back to its pool (the spawner takes
-  // this over with its own destroy).
+  // The end of a visit: the spawner returns the customer to the pools.
   virtual void DestroyAi(AiBase_Move* ai);
 
  private:

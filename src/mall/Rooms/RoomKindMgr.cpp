@@ -25,6 +25,11 @@ void Register(RoomType type, Getter getter) {
   if (i < kKinds) Getters()[i] = std::move(getter);
 }
 
+Getter Registered(RoomType type) {
+  const auto i = static_cast<size_t>(type);
+  return i < kKinds ? Getters()[i] : Getter{};
+}
+
 RoomKindMgr* Get(RoomType type) {
   const auto i = static_cast<size_t>(type);
   if (i >= kKinds) return nullptr;
@@ -33,6 +38,8 @@ RoomKindMgr* Get(RoomType type) {
 }
 
 void RegisterCarPark(std::function<CarParkOps*()> getter) { CarParkGetter() = std::move(getter); }
+
+std::function<CarParkOps*()> RegisteredCarPark() { return CarParkGetter(); }
 
 CarParkOps* CarPark() {
   const std::function<CarParkOps*()> getter = CarParkGetter();

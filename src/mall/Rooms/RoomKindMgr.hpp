@@ -7,7 +7,9 @@
 namespace Tovik {
 
 class AiBase_Move;
+class CarAi;
 class RoomBase;
+enum class carState : int32_t;
 
 // What the dispatcher needs of one room kind's manager. The facilities build
 // on the mall, so each kind's library registers its manager here when it
@@ -31,13 +33,27 @@ class RoomKindMgr {
   virtual RoomBase* GetRoom(int index) = 0;
 };
 
-// The car park's operations the routes call.
+// The car park's operations the routes, the spawner and the chapter start-up
+// call. The car park overrides them all; the empty bodies only keep spies small.
 class CarParkOps {
  public:
   virtual ~CarParkOps() = default;
   virtual void GoOutParkingLot(AiBase_Move* ai) = 0;
   // The basement: he waits for the lift down to his car.
   virtual void Elevator_Enter(AiBase_Move* ai) = 0;
+  // Chapter start: the three lots.
+  virtual void OnInit() {}
+  // A new car, routed by state (an arriving one to a surface lot, a departing
+  // basement one out).
+  virtual void GeneratorCar(CarAi* /*car*/, carState /*state*/) {}
+  // The free-space labels, every frame while the spawner runs.
+  virtual void CheckParkingLot() {}
+  // Load-time fill: one customer (made through the spawner) with his car or none.
+  virtual void FakeData(CarAi* /*car*/) {}
+  // Places the fill's cars and customers, after every FakeData.
+  virtual void AllotFakeData() {}
+  // The tutorial's pre-parked car; its customer becomes the tutorial customer.
+  virtual void FakeData_Guide(CarAi* /*car*/) {}
 };
 
 // The managers by kind, each found through a getter (a manager is a scene
@@ -46,10 +62,13 @@ namespace RoomKinds {
 
 using Getter = std::function<RoomKindMgr*()>;
 void Register(RoomType type, Getter getter);
+// The getter registered now (empty for none), so a stand-in can put it back.
+Getter Registered(RoomType type);
 // Null when the kind has no registered manager (or the getter has none now).
 RoomKindMgr* Get(RoomType type);
 
 void RegisterCarPark(std::function<CarParkOps*()> getter);
+std::function<CarParkOps*()> RegisteredCarPark();
 CarParkOps* CarPark();
 
 }  // namespace RoomKinds

@@ -3,6 +3,7 @@
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
 #include "mall/Actors/AiBase_Move.hpp"
+#include "mall/Actors/CarAi.hpp"
 #include "mall/Rooms/RoadPathMgr.hpp"
 #include "mall/Rooms/RoomMgrController.hpp"
 
@@ -127,6 +128,26 @@ TestRoom* MakeRoom(RoomType type, int index, const engine::Vec3& at) {
 
 engine::Vec3 MallBuilder::LegStart(size_t child) { return {static_cast<float>(child), 0.0f, 0.0f}; }
 
+void TestCarPark::Note(std::string what) {
+  if (journal) journal->push_back("carPark " + what);
+  calls.push_back(std::move(what));
+}
+
+void TestCarPark::GeneratorCar(Tovik::CarAi* car, Tovik::carState state) {
+  cars.emplace_back(car);
+  Note("GeneratorCar " + std::to_string(static_cast<int>(state)));
+}
+
+void TestCarPark::FakeData(Tovik::CarAi* car) {
+  cars.emplace_back(car);
+  Note(car ? "FakeData car" : "FakeData none");
+}
+
+void TestCarPark::FakeData_Guide(Tovik::CarAi* car) {
+  cars.emplace_back(car);
+  Note("FakeData_Guide");
+}
+
 MallBuilder::MallBuilder(Layout layout, int chapter) {
   engine::Transform* root = Make("AiPath_" + std::to_string(chapter), nullptr, engine::Vec3::zero);
   for (size_t i = 0; i < Tovik::RoadPathMgr::kChildCount; ++i) {
@@ -159,15 +180,19 @@ MallBuilder::MallBuilder(Layout layout, int chapter) {
     }
     ++row;
     TestKindMgr* raw = mgr.get();
+    previous_[type] = Tovik::RoomKinds::Registered(type);
     Tovik::RoomKinds::Register(type, [raw] { return raw; });
     kinds_[type] = std::move(mgr);
   }
+  previousCarPark_ = Tovik::RoomKinds::RegisteredCarPark();
   Tovik::RoomKinds::RegisterCarPark([this] { return &carPark; });
 }
 
+// The kinds the libraries registered come back, so later tests in the same
+// process still find them.
 MallBuilder::~MallBuilder() {
-  for (const auto& [type, mgr] : kinds_) Tovik::RoomKinds::Register(type, nullptr);
-  Tovik::RoomKinds::RegisterCarPark(nullptr);
+  for (auto& [type, getter] : previous_) Tovik::RoomKinds::Register(type, std::move(getter));
+  Tovik::RoomKinds::RegisterCarPark(std::move(previousCarPark_));
 }
 
 Tovik::RoadPathMgr& MallBuilder::Roads() const { return *roads_.Resolve(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -77,12 +78,26 @@ class TestKindMgr : public Tovik::RoomKindMgr {
   void Note(const char* what, int index) { calls.push_back(std::string(what) + " " + std::to_string(index)); }
 };
 
-// The car park's two calls, noted.
+// The car park's calls, noted (also in journal when one is set, beside the
+// calls of other spies); the cars it is handed are kept in order. The labels'
+// refresh, called every frame, is only counted.
 class TestCarPark : public Tovik::CarParkOps {
  public:
   std::vector<std::string> calls;
-  void GoOutParkingLot(Tovik::AiBase_Move* ai) override { calls.emplace_back("GoOutParkingLot"); }
-  void Elevator_Enter(Tovik::AiBase_Move* ai) override { calls.emplace_back("Elevator_Enter"); }
+  std::vector<std::string>* journal = nullptr;
+  std::vector<engine::Ref<Tovik::CarAi>> cars;
+  int labelChecks = 0;
+  void GoOutParkingLot(Tovik::AiBase_Move*) override { Note("GoOutParkingLot"); }
+  void Elevator_Enter(Tovik::AiBase_Move*) override { Note("Elevator_Enter"); }
+  void OnInit() override { Note("OnInit"); }
+  void GeneratorCar(Tovik::CarAi* car, Tovik::carState state) override;
+  void CheckParkingLot() override { ++labelChecks; }
+  void FakeData(Tovik::CarAi* car) override;
+  void AllotFakeData() override { Note("AllotFakeData"); }
+  void FakeData_Guide(Tovik::CarAi* car) override;
+
+ private:
+  void Note(std::string what);
 };
 
 // Room counts per kind; every other kind gets a manager without rooms.
@@ -119,6 +134,8 @@ class MallBuilder {
  private:
   engine::Ref<Tovik::RoadPathMgr> roads_;
   std::map<Tovik::RoomType, std::unique_ptr<TestKindMgr>> kinds_;
+  std::map<Tovik::RoomType, Tovik::RoomKinds::Getter> previous_;
+  std::function<Tovik::CarParkOps*()> previousCarPark_;
 };
 
 // Ends the customer's present walk at once: he stands on its last point and

@@ -18,14 +18,15 @@ using Tovik::HomePagePanel;
 
 class HomePage : public hudtest::HudGame {};
 
-TEST_F(HomePage, IsLoadedInTheChapterSceneAsAPermanentBottomPanelNotShown) {
+TEST_F(HomePage, IsLoadedAsAPermanentBottomPanelAndTheChapterStartShowsIt) {
   HomePagePanel* panel = Mgr().GetUIByAllUIDic<HomePagePanel>();
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->AlwaysDisplayed);
   EXPECT_EQ(panel->uiLevel, Tovik::UILevel::Bottom);
   EXPECT_EQ(panel->transform()->parent(), Mgr().BottomTrans.Resolve());
-  EXPECT_FALSE(panel->object()->activeSelf()) << "preloaded, not shown";
-  EXPECT_FALSE(Mgr().CheckUIIsShow<HomePagePanel>());
+  // The UI root preloads it hidden; the chapter start-up shows it.
+  EXPECT_TRUE(panel->object()->activeSelf());
+  EXPECT_TRUE(Mgr().CheckUIIsShow<HomePagePanel>());
   Mgr().ShowUI<HomePagePanel>();
   EXPECT_TRUE(Mgr().CheckUIIsShow<HomePagePanel>());
   EXPECT_EQ(Mgr().GetShowUICount_NotUp(), 0);
