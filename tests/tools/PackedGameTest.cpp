@@ -123,10 +123,12 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
       // The offline-revenue panel and the input blocker.
       {"SaveMgrScreens",
        {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},
-      // The monster events, the tutorial's triggers and the home page's jewel-shop button.
+      // The monster events, the tutorial's triggers and the home page's jewel-shop button;
+      // the monster window, the wish house and the vending coin badge a tap opens.
       {"MallServices",
        {"SceneEventMgr_ComputeEventID", "SceneEventMgr_OnStart", "GuideMgr_CheckTriggerGuide",
-        "HomePagePanel_ShowJewelShopBtn"}},
+        "HomePagePanel_ShowJewelShopBtn", "MonsterEventItem_ShowSceneEventsPanel", "WishHouseOpenBtn_OpenWishHouseUI",
+        "VendingGoldUI_ReceiveGold"}},
       // The tips overlay, the resource fly-ins and the store window.
       {"SystemsServices",
        {"TipsPanel_OpenTips", "TipsPanel_TaskFinish", "TipsPanel_ShowRoomUI", "TipsPanel_UnlockAvatar",
