@@ -18,16 +18,15 @@ namespace Tovik {
 namespace {
 
 engine::Transform* At(const SceneModelEffertPos::Ts& list, int index) {
-  return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)].Resolve()
-                                                                 : nullptr;
+  return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)].Resolve() : nullptr;
 }
 
 // One line per kind and index for an anchor the scene does not hold.
 void LogMissingOnce(CamToTrans kind, int index) {
   static std::set<std::pair<int, int>> logged;
   if (logged.insert({static_cast<int>(kind), index}).second)
-    engine::Log::Warning("CameraExcursion: no anchor for kind " + std::to_string(static_cast<int>(kind)) +
-                         " index " + std::to_string(index));
+    engine::Log::Warning("CameraExcursion: no anchor for kind " + std::to_string(static_cast<int>(kind)) + " index " +
+                         std::to_string(index));
 }
 
 }  // namespace

@@ -52,8 +52,7 @@ class CameraExcursion : public Singleton<CameraExcursion> {
 
   void OnInit();
   void Init();
-  void UpdateChangeCamPos(CamToTrans _eff, int _roomIndex, bool immediateChange,
-                          std::function<void()> UnlockClassRoom);
+  void UpdateChangeCamPos(CamToTrans _eff, int _roomIndex, bool immediateChange, std::function<void()> UnlockClassRoom);
   // Zooms and glides in 0.3 s so that obj lies in the upper part of the screen.
   void MoveCameOnPanel(engine::Transform* obj);
   void MoveCamera(engine::Transform* obj, std::function<void()> action, float _time);

@@ -174,8 +174,7 @@ void EffectMgr::UpShopRoomEff(int roomIndex, const ClassRoomSave& save) {
   if (stages && s < static_cast<int>(stages->size())) BurstEach(At(*stages, s));
   if (roomIndex < 0 || roomIndex >= ClassRoomBasic_DataGetter::GetArrayLenth()) return;
   const auto& change = ClassRoomBasic_DataGetter::GetDataByIndex(roomIndex).ChairChangeLv;
-  const bool seatsChange =
-      L == Entry(change, 1, -1) || (change && change->size() == 3 && L == Entry(change, 2, -1));
+  const bool seatsChange = L == Entry(change, 1, -1) || (change && change->size() == 3 && L == Entry(change, 2, -1));
   if (seatsChange) BurstEach(At(a->ShopRoomChairList, roomIndex), save.CurSitCount);
 }
 

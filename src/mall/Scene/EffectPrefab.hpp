@@ -3,14 +3,13 @@
 #include <functional>
 
 #include "engine/base/BigInteger.hpp"
+#include "engine/media/Animation.hpp"
+#include "engine/media/ParticleSystem.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Fields.hpp"
 #include "engine/scene/Ref.hpp"
-#include "engine/media/Animation.hpp"
-#include "engine/media/ParticleSystem.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Text.hpp"
-
 
 namespace Tovik {
 

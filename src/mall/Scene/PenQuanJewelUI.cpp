@@ -30,9 +30,7 @@ void PenQuanJewelUI::UpdateFountion() {
   Fountain_proper = Fountain_DataGetter::GetDataByID(PlayerDataMgr::Ins()->GetFountainLevel());
 }
 
-void PenQuanJewelUI::GuideOver() {
-  isBeginDownTime = static_cast<int>(PlayerDataMgr::Ins()->GetCurGuideRate()) > 4;
-}
+void PenQuanJewelUI::GuideOver() { isBeginDownTime = static_cast<int>(PlayerDataMgr::Ins()->GetCurGuideRate()) > 4; }
 
 bool PenQuanJewelUI::IsOpen() {
   PlayerDataMgr* pd = PlayerDataMgr::Ins();

@@ -36,9 +36,11 @@ int RoomNumber(const std::string& name, int count) {
   return 0;
 }
 
-void Show(std::string_view panel, UIData data = nullptr) { UIMgr::Ins()->ShowUI(panel, data); }
+constexpr double kDueTolerance = 1e-6;
 
 }  // namespace
+
+void RaycastMgr::ShowPanel(std::string_view panel, const UIData& data) { UIMgr::Ins()->ShowUI(panel, data); }
 
 void RaycastMgr::Update() {
   if (!engine::UiSystem::Current()) return;
@@ -58,12 +60,14 @@ void RaycastMgr::ShootRay_Touch() {
       mouseMoved = false;
       enterVec2 = touch.position;
       enterTime = engine::Time::time();
+      enterTimeExact_ = engine::Time::timeAsDouble();
       return;
     case engine::TouchPhase::Moved:
       if (engine::Vec2::Distance(enterVec2, touch.position) > fingerMoveDistance) mouseMoved = true;
       return;
     case engine::TouchPhase::Ended:
-      if (!mouseMoved && engine::Time::time() - enterTime <= clickTime) ShootPointRay(touch.position);
+      if (!mouseMoved && engine::Time::timeAsDouble() - enterTimeExact_ <= clickTime + kDueTolerance)
+        ShootPointRay(touch.position);
       return;
     default:
       return;
@@ -97,13 +101,15 @@ void RaycastMgr::ShootPointRay(engine::Vec2 inputMousePostion) {
 }
 
 void RaycastMgr::HandleCompareTag() {
+  auto Show = [this](std::string_view panel, const UIData& data = nullptr) { ShowPanel(panel, data); };
   engine::Object* obj = raycastHit.object.Resolve();
   if (!obj) return;
   const std::string& tag = obj->tag;
   const std::string& name = obj->name;
   auto is = [&](TagType t) { return tag == TagMgr::GetTag(t); };
   if (is(TagType::ShopRoom)) {
-    Show("ClassRoomPanel", std::make_shared<ClassRoomPanelData>(static_cast<int32_t>(obj->transform()->GetSiblingIndex())));
+    Show("ClassRoomPanel",
+         std::make_shared<ClassRoomPanelData>(static_cast<int32_t>(obj->transform()->GetSiblingIndex())));
   } else if (is(TagType::ToiletsRoom)) {
     Show("ToiletsPanel");
   } else if (is(TagType::vending)) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/math/Geometry.hpp"
 #include "engine/math/Vector.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Fields.hpp"
+#include "framework/UI/UIBase.hpp"
 
 namespace Tovik {
 
@@ -36,8 +39,13 @@ class RaycastMgr : public engine::Component {
 
  protected:
   void Update() override;
+  // Every panel a tap opens goes through here (UIMgr.ShowUI).
+  virtual void ShowPanel(std::string_view panel, const UIData& data);
 
  private:
+  // The press start on the double clock: the 1.5 s limit is tested as the
+  // engine tests its due times, with 1e-6 s of tolerance.
+  double enterTimeExact_ = 0;
   static constexpr float kMouseAxisPerPixel = 0.1f;
   engine::Vec2 lastMouse_;
 };

@@ -36,13 +36,12 @@ enum class TagType : int32_t {
 };
 ENGINE_ENUM(TagType, {"StartTag", TagType::StartTag}, {"ShopRoom", TagType::ShopRoom},
             {"ToiletsRoom", TagType::ToiletsRoom}, {"WaitOpen", TagType::WaitOpen}, {"vending", TagType::vending},
-            {"WishHouse", TagType::WishHouse}, {"magicTree", TagType::magicTree},
-            {"ParkingLot", TagType::ParkingLot}, {"Billboard", TagType::Billboard},
-            {"buildList", TagType::buildList}, {"vendingUI", TagType::vendingUI}, {"fountain", TagType::fountain},
-            {"vipRoom", TagType::vipRoom}, {"CashCheck", TagType::CashCheck}, {"liveRoom", TagType::liveRoom},
-            {"StoreRoom", TagType::StoreRoom}, {"promote", TagType::promote}, {"T_Stage", TagType::T_Stage},
-            {"office", TagType::office}, {"PhotoStudio", TagType::PhotoStudio}, {"Monster", TagType::Monster},
-            {"EndTag", TagType::EndTag})
+            {"WishHouse", TagType::WishHouse}, {"magicTree", TagType::magicTree}, {"ParkingLot", TagType::ParkingLot},
+            {"Billboard", TagType::Billboard}, {"buildList", TagType::buildList}, {"vendingUI", TagType::vendingUI},
+            {"fountain", TagType::fountain}, {"vipRoom", TagType::vipRoom}, {"CashCheck", TagType::CashCheck},
+            {"liveRoom", TagType::liveRoom}, {"StoreRoom", TagType::StoreRoom}, {"promote", TagType::promote},
+            {"T_Stage", TagType::T_Stage}, {"office", TagType::office}, {"PhotoStudio", TagType::PhotoStudio},
+            {"Monster", TagType::Monster}, {"EndTag", TagType::EndTag})
 
 // The tag strings of the scene objects.
 class TagMgr : public Singleton<TagMgr> {

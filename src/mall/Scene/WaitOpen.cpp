@@ -188,8 +188,7 @@ void WaitOpen::Refresh() {
       };
       SetShown(CoinShort, true);
       showIcon(0);
-      if (goldText)
-        goldText->text = "<color=red>" + GlobalFunction::Ins()->NumberExtension(needs.price) + "</color>";
+      if (goldText) goldText->text = "<color=red>" + GlobalFunction::Ins()->NumberExtension(needs.price) + "</color>";
     } else {
       SetShown(CanUnLock, true);
       SetShown(CoinShort, false);

@@ -5,15 +5,14 @@
 
 #include "engine/base/BigInteger.hpp"
 #include "engine/math/Vector.hpp"
+#include "engine/media/Sprite.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Fields.hpp"
-#include "engine/scene/Ref.hpp"
-#include "engine/media/Sprite.hpp"
 #include "engine/scene/Object.hpp"
+#include "engine/scene/Ref.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Text.hpp"
 #include "mall/Scene/TagMgr.hpp"
-
 
 namespace Tovik {
 
