@@ -100,7 +100,8 @@ TEST_F(CameraFocus, PanelMovesPutTheObjectHighOnTheScreen) {
   EXPECT_NEAR(screen.y, 1280.0f * 0.75f, 0.1f);
 
   int called = 0;
-  Excursion().MoveCamera(Anchors().LookDoorPos.Resolve(), [&] { ++called; }, 1.0f);  // zoom stays 22
+  Excursion().MoveCamera(
+      Anchors().LookDoorPos.Resolve(), [&] { ++called; }, 1.0f);  // zoom stays 22
   Run(59);
   EXPECT_EQ(called, 0);
   Run(1);

@@ -145,8 +145,10 @@ TEST_F(SceneEffects, AShopRoomLevelUpBurstsOnItsStageEveryTenLevels) {
     Run(20);
     const auto all = Spawned(EffectMgr::kBurst);
     EXPECT_EQ(std::vector<engine::Vec3>(all.begin() + static_cast<long>(before), all.end()), c.bursts);
-    if (c.focus) EXPECT_TRUE((CamPos() - *c.focus).magnitude() < 1e-3f);
-    else EXPECT_EQ(CamPos(), camBefore);
+    if (c.focus)
+      EXPECT_TRUE((CamPos() - *c.focus).magnitude() < 1e-3f);
+    else
+      EXPECT_EQ(CamPos(), camBefore);
   }
 }
 

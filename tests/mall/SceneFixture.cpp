@@ -45,7 +45,9 @@ SceneFixture::SceneFixture() {
   engine::Transform* looks = Point("Looks", root->transform(), {});
   engine::Transform* seats = Point("Seats", root->transform(), {});  // child 1: the shop-room seats
   float x = 10.0f;
-  auto look = [&](const std::string& name) { return engine::Ref<engine::Transform>(Point(name, looks, {x += 5, 0, 7})); };
+  auto look = [&](const std::string& name) {
+    return engine::Ref<engine::Transform>(Point(name, looks, {x += 5, 0, 7}));
+  };
   for (int i = 0; i < 2; ++i) a->LookShopRoomPos.push_back(look("shop" + std::to_string(i)));
   a->LookReceptionPosList.push_back(look("reception"));
   a->LookTechTreePos = look("tech");

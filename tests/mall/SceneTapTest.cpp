@@ -18,6 +18,7 @@
 #include "mall/MallServices.hpp"
 #include "mall/Scene/PanelData.hpp"
 #include "mall/Scene/RaycastMgr.hpp"
+#include "mall/Scene/ScreenToWorldMgr.hpp"
 #include "mall/Scene/TagMgr.hpp"
 #include "mall/Scene/WaitOpen.hpp"
 
@@ -212,6 +213,34 @@ TEST_F(SceneTaps, TheRayReachesOneHundredUnits) {
   EXPECT_EQ(Tap(), Opened{"VendingMachinePanel"});
   near->transform()->SetPosition({0.0f, -71.5f, 0.0f});
   EXPECT_EQ(Tap(), Opened{});
+}
+
+// Labels float over the customers: a world point's place on the label layer,
+// and the layer's scale against the reference zoom.
+TEST_F(SceneTaps, WorldPointsMapOntoTheLabelLayer) {
+  engine::Object* layerObj = engine::Object::Find("Canvas");
+  engine::Object* mgrObj = engine::Object::Create("ScreenToWorldMgr");
+  mgrObj->SetActive(false);
+  auto* mgr = mgrObj->AddComponent<Tovik::ScreenToWorldMgr>();
+  mgr->FollowParentTrans = layerObj->transform();
+  mgrObj->SetActive(true);
+  ASSERT_TRUE(mgr->FollowParentRectTrans.Resolve());
+  // 10 units of half height over 640 px: 64 px a unit, from the screen centre.
+  const engine::Vec2 at = mgr->GetUILocalPostion({5.0f, 0.0f, -2.0f});
+  EXPECT_NEAR(at.x, 320.0f, 1e-3f);
+  EXPECT_NEAR(at.y, -128.0f, 1e-3f);
+  mgr->SetScale();
+  EXPECT_FLOAT_EQ(mgr->cameraRate, 11.5f * 1.5f / 10.0f);
+  EXPECT_FLOAT_EQ(layerObj->transform()->localScale().x, mgr->cameraRate);
+  engine::Object* label = engine::Object::Create("label");
+  label->transform()->SetPosition({3.0f, 4.0f, 5.0f});
+  mgr->AddChild(label->transform(), true);
+  EXPECT_EQ(label->transform()->parent(), layerObj->transform());
+  EXPECT_EQ(label->transform()->localPosition(), engine::Vec3::zero);
+
+  // Without a main camera: the origin.
+  engine::DestroyImmediate(engine::Object::Find("Main Camera"));
+  EXPECT_EQ(mgr->GetUILocalPostion({5.0f, 0.0f, 0.0f}), engine::Vec2{});
 }
 
 }  // namespace

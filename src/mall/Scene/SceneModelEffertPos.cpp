@@ -1,12 +1,41 @@
 #include "mall/Scene/SceneModelEffertPos.hpp"
 
 #include "engine/scene/Object.hpp"
+#include "engine/scene/Template.hpp"
 
 namespace Tovik {
 
 namespace {
 
 using Ts = SceneModelEffertPos::Ts;
+
+// The camera table's anchors and the lists OnInit builds from.
+const bool kNeedsDeclared = [] {
+  engine::DeclareTemplateNeeds(engine::TypeOf<SceneModelEffertPos>(), {{"ShopRoomList",
+                                                                        "upShopRoomLookList",
+                                                                        "liveRoomList",
+                                                                        "upliveRoomLookList",
+                                                                        "liveRoomChairParentList",
+                                                                        "wcEffParent",
+                                                                        "LookShopRoomPos",
+                                                                        "LookLiveRoomPos",
+                                                                        "LookReceptionPosList",
+                                                                        "LookTechTreePos",
+                                                                        "LookWishHousePos",
+                                                                        "LookFountainPos",
+                                                                        "LookVendingPos",
+                                                                        "LookDoorPos",
+                                                                        "Lookwc",
+                                                                        "CamTo_Office",
+                                                                        "CamTo_vip",
+                                                                        "CamTo_PhotoStudio",
+                                                                        "CamTo_TStage",
+                                                                        "CamTo_CashChack",
+                                                                        "CamTo_parking",
+                                                                        "CamTo_promote"},
+                                                                       {}});
+  return true;
+}();
 
 Ts Children(const engine::Transform* parent) {
   Ts out;

@@ -4,10 +4,12 @@
 
 #include "engine/core/Time.hpp"
 #include "engine/scene/Object.hpp"
+#include "engine/scene/Template.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/GlobalFunction/GlobalFunction.hpp"
+#include "framework/Language/FixedTexts.hpp"
 #include "framework/Language/LanguageMgr.hpp"
 #include "framework/Music/MusicMgr.hpp"
 #include "mall/MallServices.hpp"
@@ -34,6 +36,21 @@ constexpr int kCaptionTable = 1;
 constexpr int kCaptionRow = 5;
 constexpr int kFreeRow = 19;
 const std::vector<int32_t> kPromoteName{46, 2};
+
+const bool kNeedsDeclared = [] {
+  engine::DeclareTemplateNeeds(
+      engine::TypeOf<WaitOpen>(),
+      {{"CanUnLock", "CoinShort", "UnlockTxt_text", "UnlockGold_text", "goldIcon", "goldImg"}, {}});
+  return true;
+}();
+
+const bool kTextsDeclared = FixedTexts::Declare("WaitOpen", {{kTipsTable, kStarsShortRow},
+                                                             {kTipsTable, kGoldShortRow},
+                                                             {kCaptionTable, kCaptionRow},
+                                                             {kCaptionTable, kFreeRow},
+                                                             {46, 2},
+                                                             {47, 21},
+                                                             {48, 1}});
 
 void SetShown(const engine::Ref<engine::Object>& obj, bool on) {
   if (engine::Object* o = obj.Resolve()) o->SetActive(on);
