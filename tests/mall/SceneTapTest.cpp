@@ -206,6 +206,32 @@ TEST_F(SceneTaps, OnlyAShortStillTouchOffTheUiIsATap) {
   EXPECT_EQ(Touch(174), panel);
 }
 
+// The mouse form: a press released without moving is a tap, at any length.
+TEST_F(SceneTaps, AStillMouseClickIsATapWhateverItsLength) {
+  Target(TagType::T_Stage, "stage");
+  NotingRaycastMgr* t = taps.Resolve();
+  auto click = [&](engine::Vec2 from, engine::Vec2 to, int frames) {
+    t->opened.clear();
+    engine.input().MouseMove(from);
+    Run(1);
+    t->ShootRay_Mouse();
+    engine.input().MouseDown(0, from);
+    Run(1);
+    t->ShootRay_Mouse();
+    for (int i = 0; i < frames; ++i) {
+      engine.input().MouseMove(i + 1 == frames ? to : from);
+      Run(1);
+      t->ShootRay_Mouse();
+    }
+    engine.input().MouseUp(0, to);
+    Run(1);
+    t->ShootRay_Mouse();
+    return t->opened;
+  };
+  EXPECT_EQ(click(kCentre, kCentre, 300), Opened{"TStagePanel"}) << "five seconds, still";
+  EXPECT_EQ(click(kCentre, engine::Vec2{360.0f, 641.0f}, 3), Opened{}) << "moved a pixel: 0.1 of an axis";
+}
+
 TEST_F(SceneTaps, TheRayReachesOneHundredUnits) {
   // The ray starts on the near plane, 0.3 below the camera at y = 30: the box top at -69 is
   // 98.7 units away, at -70.5 it is 100.2.

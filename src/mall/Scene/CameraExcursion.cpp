@@ -110,7 +110,7 @@ void CameraExcursion::UpdateChangeCamPos(CamToTrans _eff, int _roomIndex, bool i
       LogMissingOnce(CamToTrans::CamTo_ShopRoom, _roomIndex);
       return;
     }
-    Glide(GlobalFunction::Ins()->GetCameraMovePos(anchor), kImmediateSeconds, nullptr);
+    Glide(GlobalFunction::Ins()->GetCameraMovePos(anchor), kImmediateSeconds, nullptr, false);
     return;
   }
   engine::Transform* anchor = Anchor(_eff, _roomIndex);
@@ -120,7 +120,7 @@ void CameraExcursion::UpdateChangeCamPos(CamToTrans _eff, int _roomIndex, bool i
     return;
   }
   Glide(GlobalFunction::Ins()->GetCameraMovePos(anchor), kGlideSeconds,
-        callsBack ? std::move(UnlockClassRoom) : nullptr);
+        callsBack ? std::move(UnlockClassRoom) : nullptr, true);
 }
 
 void CameraExcursion::MoveCameOnPanel(engine::Transform* obj) { MoveCamera(obj, nullptr, kPanelGlideSeconds); }
@@ -132,7 +132,7 @@ void CameraExcursion::MoveCamera(engine::Transform* obj, std::function<void()> a
     if (action) action();
     return;
   }
-  Glide(GlobalFunction::Ins()->GetCameraMovePos2(obj), _time, std::move(action));
+  Glide(GlobalFunction::Ins()->GetCameraMovePos2(obj), _time, std::move(action), false);
 }
 
 void CameraExcursion::IsShowMoveCamera(bool Open) {
@@ -153,11 +153,11 @@ void CameraExcursion::RunOnce(const std::shared_ptr<std::function<void()>>& acti
   fn();
 }
 
-void CameraExcursion::Glide(const engine::Vec3& target, float seconds, std::function<void()> action) {
+void CameraExcursion::Glide(const engine::Vec3& target, float seconds, std::function<void()> action, bool runIfDies) {
   auto shared = std::make_shared<std::function<void()>>(std::move(action));
   engine::Tween glide = engine::Tweens::Move(transform(), target, seconds);
   glide.OnComplete([shared] { RunOnce(shared); });
-  if (*shared) pending_.push_back({glide, shared});
+  if (*shared && runIfDies) pending_.push_back({glide, shared});
 }
 
 void CameraExcursion::Update() {

@@ -72,13 +72,14 @@ class CameraExcursion : public Singleton<CameraExcursion> {
   void OnDestroy() override;
 
  private:
-  // A glide's callback, run once: on arrival, or at once when the glide died
-  // before it (its object destroyed, killed by another): a paid room opens.
+  // A focus glide's callback, run once: on arrival, or at once when the glide
+  // died before it (its object destroyed, killed by another): a paid room opens.
   struct Pending {
     engine::Tween glide;
     std::shared_ptr<std::function<void()>> action;
   };
-  void Glide(const engine::Vec3& target, float seconds, std::function<void()> action);
+  // With runIfDies, the action also runs when the glide dies before its end.
+  void Glide(const engine::Vec3& target, float seconds, std::function<void()> action, bool runIfDies);
   static void RunOnce(const std::shared_ptr<std::function<void()>>& action);
   std::vector<Pending> pending_;
 };
