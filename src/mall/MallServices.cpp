@@ -35,6 +35,10 @@ std::vector<std::string_view> MallServices::EmptyParts() const {
   note(GuideMgr_CheckTriggerGuide, "GuideMgr_CheckTriggerGuide");
   note(SceneEventMgr_OnStart, "SceneEventMgr_OnStart");
   note(HomePagePanel_ShowJewelShopBtn, "HomePagePanel_ShowJewelShopBtn");
+  // What a tap on the scene opens.
+  note(MonsterEventItem_ShowSceneEventsPanel, "MonsterEventItem_ShowSceneEventsPanel");
+  note(WishHouseOpenBtn_OpenWishHouseUI, "WishHouseOpenBtn_OpenWishHouseUI");
+  note(VendingGoldUI_ReceiveGold, "VendingGoldUI_ReceiveGold");
   return empty;
 }
 

@@ -11,6 +11,11 @@
 namespace Tovik {
 
 struct SceneMonsterEvent;
+}  // namespace Tovik
+namespace engine {
+class Object;
+}
+namespace Tovik {
 // The tag kinds of tappable scene objects (defined with the tap dispatch).
 enum class TagType : int32_t;
 
@@ -57,6 +62,12 @@ struct MallServices {
   std::function<void(int guideStep)> GuideMgr_CheckTriggerGuide;
   std::function<void()> SceneEventMgr_OnStart;
   std::function<void()> HomePagePanel_ShowJewelShopBtn;
+  // ---- what a tap on the scene opens above the mall: a monster's event
+  // window (SceneEventsPanel with the tapped object's MonsterEventItem), the
+  // wish house, the vending machines' coin badge.
+  std::function<void(engine::Object& monster)> MonsterEventItem_ShowSceneEventsPanel;
+  std::function<void()> WishHouseOpenBtn_OpenWishHouseUI;
+  std::function<void()> VendingGoldUI_ReceiveGold;
 
   static MallServices& Get();
   // The names of the parts nobody installed, in declaration order.

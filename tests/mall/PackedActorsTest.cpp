@@ -4,6 +4,7 @@
 // nothing logs an error.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,8 +13,11 @@
 #include "engine/media/Animation.hpp"
 #include "engine/media/Audio.hpp"
 #include "engine/platform/Paths.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/TouchCamera.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
+#include "engine/ui/Text.hpp"
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/Config/GameConfig.hpp"
 #include "framework/GlobalFunction/GlobalFunction.hpp"
@@ -27,6 +31,12 @@
 #include "mall/Actors/BodyPartsCol.hpp"
 #include "mall/Actors/CarAi.hpp"
 #include "mall/Rooms/RoomMgrController.hpp"
+#include "mall/Rooms/UnlockRoomWallMgr.hpp"
+#include "mall/Scene/CameraExcursion.hpp"
+#include "mall/Scene/EffectMgr.hpp"
+#include "mall/Scene/PenQuanJewelUI.hpp"
+#include "mall/Scene/SceneModelEffertPos.hpp"
+#include "mall/Scene/WaitOpen.hpp"
 #include "mall/Scene/WordUIMgr.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "support/EngineFixture.hpp"
@@ -187,6 +197,67 @@ TEST_F(PackedActors, TheDispatcherStartsEveryKindThenLoadsTheSceneObjects) {
   EXPECT_EQ(house->transform()->GetChild(0)->object()->name, "WishHouseDownTime");
   EXPECT_EQ(house->transform()->GetChild(0)->object()->tag, "WishHouse");
   EXPECT_NE(engine::Object::Find("SpeedUpUI"), nullptr);
+}
+
+// The authored sign, anchor set, pop-up and fountain as the chapter uses
+// them: the next shop of a builder mall is built from the pooled sign, the camera
+// glides to the anchor of the loaded set and the room opens with its walls;
+// the only complaint is the blocker panel, which is not built yet.
+TEST_F(PackedActors, ShopOneIsBuiltFromItsSignThroughTheGlideToTheUnlock) {
+  testmall::MallBuilder mall;
+  Tovik::PlayerDataMgr::SetRoomLevelViews({[] { return 9; }, [] { return 3; }});
+  auto* walls = engine::Object::Create("UnlockRoomWallMgr")->AddComponent<Tovik::UnlockRoomWallMgr>();
+  engine::Object* shop1 = engine::Object::Create("ShopRoom_1");
+  shop1->SetActive(false);
+  walls->calssRoom = {shop1, shop1};
+  engine::Object* cam = engine::Object::Create("Main Camera");
+  cam->tag = "MainCamera";
+  cam->AddComponent<engine::Camera>()->orthographic = true;
+  cam->transform()->SetPosition({0.0f, 30.0f, -20.0f});
+  cam->transform()->SetEulerAngles({55.0f, 0.0f, 0.0f});
+  cam->AddComponent<engine::TouchCamera>();
+  cam->AddComponent<Tovik::CameraExcursion>();
+  engine::LogCapture log;
+  Tovik::EffectMgr::Ins()->OnInit();
+  Tovik::SceneModelEffertPos* anchors = Tovik::EffectMgr::Ins()->ModelEffPos();
+  ASSERT_NE(anchors, nullptr);
+  EXPECT_EQ(anchors->transform()->position(), (engine::Vec3{-3.0f, 0.0f, 9.97f}));
+  EXPECT_EQ(anchors->ShopRoomArr.size(), 9u);
+  EXPECT_EQ(anchors->ShopRoomArr[8].size(), 10u) << "a stage per ten levels";
+  EXPECT_EQ(anchors->wcEffList[9].size(), 9u);
+
+  Tovik::PlayerDataMgr& pd = *Tovik::PlayerDataMgr::Ins();
+  pd.SetGold(engine::BigInteger(1000000000), false);
+  // A new game holds its first room; the sign stands on the next.
+  const int next = static_cast<int>(pd.GetAllClassRoomData(-1)->size());
+  engine::Transform* signObj = Tovik::PoolMgr::Ins()->Spawn("WaitOpen");
+  ASSERT_NE(signObj, nullptr);
+  auto* sign = signObj->GetComponent<Tovik::WaitOpen>();
+  sign->InitWaitOpen(Tovik::TagType::ShopRoom, next);
+  EXPECT_EQ(sign->UnlockTxt_text.Resolve()->text, "Build");
+  EXPECT_TRUE(sign->CanUnLock.Resolve()->activeSelf());
+  const engine::Vec3 target =
+      Tovik::GlobalFunction::Ins()->GetCameraMovePos(anchors->LookShopRoomPos[static_cast<size_t>(next)].Resolve());
+  sign->OnClickWaitOpen();
+  engine.Run(30);
+  EXPECT_TRUE((cam->transform()->position() - target).magnitude() < 1e-3f);
+  EXPECT_EQ(mall.Kind(Tovik::RoomType::ShopRoom).Take(),
+            std::vector<std::string>{"UnlockRoom " + std::to_string(next)});
+  EXPECT_TRUE(shop1->activeSelf());
+  EXPECT_EQ(pd.GetAllClassRoomData(-1)->size(), static_cast<size_t>(next + 1));
+
+  // A sale's pop-up, and the fountain's marker.
+  Tovik::EffectMgr::Ins()->PlayShoppingGoldEff(0, shop1->transform(), engine::BigInteger(12345));
+  engine::Transform* fountain = Tovik::AssetMgr::Ins()->LoadGameobj("penquan");
+  ASSERT_NE(fountain, nullptr);
+  EXPECT_EQ(fountain->object()->tag, "fountain");
+  engine.Run(40);
+  EXPECT_FALSE(fountain->GetComponent<Tovik::PenQuanJewelUI>()->timeUI.Resolve()->activeSelf());
+  for (std::string error : log.Messages(engine::LogType::Error)) {
+    for (char& c : error) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(error.find("coveringpanel"), std::string::npos) << error;
+  }
+  Tovik::PlayerDataMgr::SetRoomLevelViews({});
 }
 
 }  // namespace

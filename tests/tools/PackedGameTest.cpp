@@ -123,10 +123,12 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
       {"SaveMgrScreens",
        {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},
       // The monster events, the tutorial and its triggers, the special event,
-      // the touch offers, the task checks and the home page's jewel-shop button.
+      // the touch offers, the home page's jewel-shop button; the monster
+      // window, the wish house and the vending coin badge a tap opens.
       {"MallServices",
        {"SceneEventMgr_ComputeEventID", "SpecialEventMgr_Init", "TouchAdMgr_Init", "GuideMgr_OnInit",
-        "SceneEventMgr_OnStart", "GuideMgr_CheckTriggerGuide", "HomePagePanel_ShowJewelShopBtn"}},
+        "GuideMgr_CheckTriggerGuide", "SceneEventMgr_OnStart", "HomePagePanel_ShowJewelShopBtn",
+        "MonsterEventItem_ShowSceneEventsPanel", "WishHouseOpenBtn_OpenWishHouseUI", "VendingGoldUI_ReceiveGold"}},
       // The tips overlay, the resource fly-ins, the store window, the home
       // page's task badge and free-of-adverts button, and the task panel.
       {"SystemsServices",

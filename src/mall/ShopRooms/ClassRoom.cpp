@@ -14,6 +14,7 @@
 #include "mall/MallServices.hpp"
 #include "mall/Rooms/QueueLineBase.hpp"
 #include "mall/Rooms/RoomPathBase.hpp"
+#include "mall/Scene/EffectMgr.hpp"
 #include "mall/ShopRooms/ClassRoomPath.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "tables/gen/ClassRoomBasic.hpp"
@@ -216,8 +217,7 @@ void ClassRoom::EndofCD_shop(AiBase_Move* ai) {
     if (f.superTourist) f.skill4 = pd->GetSkillBonusCount(TechType::skill4);
     f.isMonster = ai->isMonster;
     const engine::BigInteger gold = ShopRoomPay(Revenue(), f, ai->addRevenue);
-    // The gold effect's own owner is not in the mall yet: the gold is added here.
-    pd->SetGold(gold, true);
+    EffectMgr::Ins()->PlayShoppingGoldEff(index, ai->uiPos.Resolve(), gold);
     if (Entry(row.prommoteID, 0, 0) > 0) {
       const auto& ids = *row.prommoteID;
       ai->m_RoleID = ids[engine::Random::Range(0, static_cast<int32_t>(ids.size()))];

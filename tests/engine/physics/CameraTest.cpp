@@ -11,6 +11,7 @@
 
 #include "PhysicsFixture.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/math/Quat.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
@@ -213,6 +214,61 @@ TEST_F(Cameras, TouchCameraZoomIsTheCameraOrthographicSize) {
   EXPECT_FLOAT_EQ(alone->zoom(), 0.0f);
   EXPECT_FALSE(alone->SetZoom(10.0f));
   EXPECT_EQ(log.Count(engine::LogType::Error), 5u);
+}
+
+// One finger drags the ground under it along; two fingers pinch the zoom
+// within its limits; neither acts while the player may not move the camera.
+TEST_F(Cameras, TouchCameraDragsTheGroundAndPinchesWithinItsLimits) {
+  Camera* cam = MakeCamera("Mall", "MainCamera");
+  cam->orthographic = true;
+  cam->orthographicSize = 10.0f;
+  cam->transform()->SetPosition({0.0f, 30.0f, 0.0f});
+  cam->transform()->SetEulerAngles({90.0f, 0.0f, 0.0f});
+  auto* touch = cam->object()->AddComponent<TouchCamera>();
+  touch->zoomMin = 5.0f;
+  touch->zoomMax = 20.0f;
+  engine.Step();
+  auto ground = [&](engine::Vec2 screen) {
+    const engine::Ray ray = cam->ScreenPointToRay({screen.x, screen.y, 0.0f});
+    return ray.GetPoint(*engine::Plane(engine::Vec3::up, engine::Vec3::zero).Raycast(ray));
+  };
+  engine::Input& input = engine.input();
+  const engine::Vec2 from{360.0f, 640.0f};
+  const engine::Vec2 to{460.0f, 540.0f};
+  const engine::Vec3 grabbed = ground(from);
+  input.TouchBegin(0, from);
+  engine.Step();
+  input.TouchMove(0, to);
+  engine.Step();
+  EXPECT_TRUE(physicstest::Near(ground(to), grabbed, 1e-3f));
+  EXPECT_FLOAT_EQ(cam->transform()->position().y, 30.0f);
+
+  // Fingers twice as far apart halve the size; the limits hold either way.
+  input.TouchEnd(0, to);
+  engine.Step();
+  input.TouchBegin(0, {360.0f, 640.0f});
+  input.TouchBegin(1, {360.0f, 740.0f});
+  engine.Step();
+  struct Step {
+    float y;  // finger 1
+    float zoom;
+  };
+  // 100 -> 200 px: 10 to 5; -> 400: 2.5, held at zoomMin; -> 10: 200, held at
+  // zoomMax; -> 60: 20 x 10 / 60, held at 5; -> 30: 10.
+  for (const Step& step :
+       {Step{840.0f, 5.0f}, Step{1040.0f, 5.0f}, Step{650.0f, 20.0f}, Step{700.0f, 5.0f}, Step{670.0f, 10.0f}}) {
+    input.TouchMove(1, {360.0f, step.y});
+    engine.Step();
+    EXPECT_FLOAT_EQ(touch->zoom(), step.zoom) << step.y;
+  }
+  input.TouchEnd(1, {360.0f, 670.0f});
+  engine.Step();
+
+  touch->canMove = false;
+  const engine::Vec3 still = cam->transform()->position();
+  input.TouchMove(0, {100.0f, 100.0f});
+  engine.Step();
+  EXPECT_EQ(cam->transform()->position(), still);
 }
 
 // Every setting lives in the field table, so templates and clones carry it.
