@@ -32,6 +32,11 @@ RoomKindMgr* Get(RoomType type) {
   return getter ? getter() : nullptr;
 }
 
+Getter Registered(RoomType type) {
+  const auto i = static_cast<size_t>(type);
+  return i < kKinds ? Getters()[i] : Getter{};
+}
+
 void RegisterCarPark(std::function<CarParkOps*()> getter) { CarParkGetter() = std::move(getter); }
 
 CarParkOps* CarPark() {

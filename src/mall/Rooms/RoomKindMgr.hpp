@@ -48,6 +48,8 @@ using Getter = std::function<RoomKindMgr*()>;
 void Register(RoomType type, Getter getter);
 // Null when the kind has no registered manager (or the getter has none now).
 RoomKindMgr* Get(RoomType type);
+// The getter registered now (empty when none), so a stand-in can put it back.
+Getter Registered(RoomType type);
 
 void RegisterCarPark(std::function<CarParkOps*()> getter);
 CarParkOps* CarPark();

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,20 +86,32 @@ class TestCarPark : public Tovik::CarParkOps {
   void Elevator_Enter(Tovik::AiBase_Move* ai) override { calls.emplace_back("Elevator_Enter"); }
 };
 
-// Room counts per kind; every other kind gets a manager without rooms.
+// The objects of one room in the builder's layout: the room object, its
+// 3-slot "queueLine" (both check points) on child 0 and its path on child 1
+// with `seats` seats of three children; no components.
+struct RoomObjects {
+  engine::Transform* room = nullptr;
+  engine::Transform* queue = nullptr;
+  engine::Transform* path = nullptr;
+};
+RoomObjects MakeRoomObjects(const std::string& name, engine::Transform* parent, const engine::Vec3& at, int seats);
+
+// Room counts per kind; every other kind gets a manager without rooms, but
+// for the kinds left to their own (real) managers.
 struct Layout {
   std::map<Tovik::RoomType, int> rooms = {{Tovik::RoomType::ShopRoom, 6},
                                           {Tovik::RoomType::CashCheck, 4},
                                           {Tovik::RoomType::liveRoom, 2},
                                           {Tovik::RoomType::PhotoStudio, 1},
                                           {Tovik::RoomType::vending, 1}};
+  std::set<Tovik::RoomType> real = {};
 };
 
 // A mall made in code in the scene's layout: "AiPath_{chapter}" with its 29
 // children of two points each (short legs), and rooms of each kind, each
 // with a 3-slot "queueLine" (both check points) on child 0 and its path on
 // child 1 (3 to 8 seats of three children). Registers its managers and car
-// park while it lives.
+// park while it lives, then puts back what was registered before.
 class MallBuilder {
  public:
   explicit MallBuilder(Layout layout = {}, int chapter = 1);
@@ -119,6 +132,8 @@ class MallBuilder {
  private:
   engine::Ref<Tovik::RoadPathMgr> roads_;
   std::map<Tovik::RoomType, std::unique_ptr<TestKindMgr>> kinds_;
+  // What each kind had registered before, put back at the end.
+  std::map<Tovik::RoomType, Tovik::RoomKinds::Getter> before_;
 };
 
 // Ends the customer's present walk at once: he stands on its last point and
