@@ -55,13 +55,13 @@ TEST_F(CashCheckTest, TheLeastLoadedOpenCounterFromAHundredStrictlySmaller) {
     int loads[3];
     int chosen;
   } const cases[] = {
-      {"OLL", {7, 0, 0}, 0},      // only counter 0 open: every request goes there
-      {"OOL", {2, 2, 0}, 0},      // a tie keeps the lower index
-      {"OOL", {2, 1, 0}, 1},      //
-      {"LOO", {0, 3, 3}, 1},      //
-      {"OOO", {1, 1, 0}, 2},      //
-      {"OLL", {100, 0, 0}, -1},   // a load of 100 is never below the start
-      {"LLL", {0, 0, 0}, -1},     // none open
+      {"OLL", {7, 0, 0}, 0},     // only counter 0 open: every request goes there
+      {"OOL", {2, 2, 0}, 0},     // a tie keeps the lower index
+      {"OOL", {2, 1, 0}, 1},     //
+      {"LOO", {0, 3, 3}, 1},     //
+      {"OOO", {1, 1, 0}, 2},     //
+      {"OLL", {100, 0, 0}, -1},  // a load of 100 is never below the start
+      {"LLL", {0, 0, 0}, -1},    // none open
   };
   for (const auto& c : cases) {
     SetStates(c.states);
@@ -96,10 +96,8 @@ TEST_F(CashCheckTest, CounterThreeHandsHimToTheOpenLiveRoomWithTheFewestFreePlac
     std::vector<std::string> calls;
   } const cases[] = {
       {"OO", {0, 2}, {"CheckQueueLine 0"}},  // the full room first: its check point sends him on
-      {"OO", {3, 2}, {"CheckQueueLine 1"}},
-      {"OO", {2, 2}, {"CheckQueueLine 0"}},
-      {"LO", {0, 2}, {"CheckQueueLine 1"}},
-      {"LL", {2, 2}, {}},
+      {"OO", {3, 2}, {"CheckQueueLine 1"}}, {"OO", {2, 2}, {"CheckQueueLine 0"}},
+      {"LO", {0, 2}, {"CheckQueueLine 1"}}, {"LL", {2, 2}, {}},
   };
   for (const auto& c : cases) {
     for (int i = 0; i < 2; ++i) {
@@ -159,7 +157,8 @@ TEST_F(CashCheckTest, EveryCounterPaysCounterZerosEarning) {
 }
 
 TEST_F(CashCheckTest, TheOpeningTutorialServesInThreeSecondsWhateverTheLevel) {
-  for (auto [step, seconds] : {std::pair{Tovik::GuideStep::FirstSigninGame, 3.0f}, {Tovik::GuideStep::guideOver, 4.0f}}) {
+  for (auto [step, seconds] :
+       {std::pair{Tovik::GuideStep::FirstSigninGame, 3.0f}, {Tovik::GuideStep::guideOver, 4.0f}}) {
     SetGuide(step);
     Tovik::AiBase_Move* ai = NewAi();
     Counter(0).BeginCd(ai);

@@ -86,7 +86,8 @@ void LiveMallFixture::MakeLiveRooms(int rooms, int beds, const std::vector<int>&
   views->AddComponent<Tovik::LiveRoomLvMgr>();
   for (int i = 0; i < rooms; ++i) {
     const engine::Vec3 at(-20.0f - 10.0f * i, 0, -30.0f);
-    const testmall::RoomObjects parts = testmall::MakeRoomObjects("Room_" + std::to_string(i), mgr->transform(), at, beds);
+    const testmall::RoomObjects parts =
+        testmall::MakeRoomObjects("Room_" + std::to_string(i), mgr->transform(), at, beds);
     if (i == 0) {
       engine::Object* second = engine::Object::Create("queueLine2", parts.room);
       second->transform()->SetPosition(at + engine::Vec3(3, 0, -1));

@@ -46,7 +46,8 @@ void LiveRoom::Init(RoomState state, int _index) {
     if (_index == 0) queueLineArr.push_back(LineOn(transform(), "queueLine2"));
   }
   RoomBase::Init(state, _index);
-  if (liveRommSave) roomState = RoomState::_open;
+  // A built room is open whatever it was told, and shows no sign.
+  if (liveRommSave) SetState(RoomState::_open);
 }
 
 void LiveRoom::SetState(RoomState state) {

@@ -74,6 +74,7 @@ void LiveRoomLvCol::OnInit(int index) {
 }
 
 void LiveRoomLvCol::Build(int index) {
+  liveRoom = LiveRoomMgr::Ins()->Room(index);
   if (index < 0 || index >= LiveRoomBase_DataGetter::GetArrayLenth()) {
     RoomLevelBase::OnInit(index);
     return;
@@ -85,7 +86,6 @@ void LiveRoomLvCol::Build(int index) {
   engine::Transform* modelParent = ChildOrMade(t, 0, "model");
   engine::Transform* bedParent = ChildOrMade(t, 1, "sits");
   engine::Transform* model = Place(row.abName, modelParent);
-  liveRoom = LiveRoomMgr::Ins()->Room(index);
   const LiveRoom* r = liveRoom.Resolve();
   const RoomPathBase* path = r ? r->GetPath() : nullptr;
   const int seatPoints = path ? static_cast<int>(path->sitPosArr.size()) : 0;
@@ -146,8 +146,7 @@ void LiveRoomLvCol::ShowLooks() {
 void LiveRoomLvCol::UnlockSit() {
   liveRoomSave = PlayerDataMgr::Ins()->GetLiveRoomData_toIndex(_index, -1);
   const int32_t* beds = liveRoomSave ? rooms::At(liveRoomSave->Level, 0) : nullptr;
-  for (size_t i = 0; i < SitList.size(); ++i)
-    SetShown(SitList[i].Resolve(), beds && static_cast<int>(i) < *beds);
+  for (size_t i = 0; i < SitList.size(); ++i) SetShown(SitList[i].Resolve(), beds && static_cast<int>(i) < *beds);
   if (LiveRoom* r = liveRoom.Resolve())
     if (RoomPathBase* path = r->GetPath()) path->UnlockSit();
 }
@@ -171,7 +170,8 @@ void LiveRoomLvMgr::OnDestroy() {
 void LiveRoomLvMgr::OnInit() {
   allRoom.clear();
   engine::Transform* t = transform();
-  for (size_t i = 0; i < t->childCount(); ++i) allRoom.emplace_back(t->GetChild(i)->object()->GetComponent<LiveRoomLvCol>());
+  for (size_t i = 0; i < t->childCount(); ++i)
+    allRoom.emplace_back(t->GetChild(i)->object()->GetComponent<LiveRoomLvCol>());
   for (size_t i = 0; i < allRoom.size(); ++i)
     if (LiveRoomLvCol* view = allRoom[i].Resolve()) view->OnInit(static_cast<int>(i));
   liveRoomSaveList = PlayerDataMgr::Ins()->GetAllLiveRoomData(-1);

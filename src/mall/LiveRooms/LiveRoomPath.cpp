@@ -146,7 +146,8 @@ bool LiveRoomPath::SpecialHandling_Exit(AiBase_Move* ai, bool shoppingSucc) {
         walk->push_back(p->position());
   PushPoint(*walk, ExitSitPosArr, via);
   if (ExitDoorPosArr) walk->insert(walk->end(), ExitDoorPosArr->begin(), ExitDoorPosArr->end());
-  WalkPoints(ai, walk, [shoppingSucc](AiBase_Move* a) { RoomMgrController::Ins()->ExitDoorOverEvent(a, shoppingSucc); });
+  WalkPoints(ai, walk,
+             [shoppingSucc](AiBase_Move* a) { RoomMgrController::Ins()->ExitDoorOverEvent(a, shoppingSucc); });
   return true;
 }
 
