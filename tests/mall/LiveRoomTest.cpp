@@ -13,8 +13,8 @@
 #include "mall/LiveRooms/LiveRoomPath.hpp"
 #include "mall/Rooms/QueueLineBase.hpp"
 #include "mall/Rooms/RoadPathMgr.hpp"
-#include "mall/Rooms/RoomMgrController.hpp"
 #include "mall/Rooms/RoomKindMgr.hpp"
+#include "mall/Rooms/RoomMgrController.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 
 namespace malltest {
@@ -127,8 +127,7 @@ TEST(LiveRoomPathTables, BedWalksAndTheOtherExitTable) {
   EXPECT_EQ(LiveRoomPath::BedVia(5), 2);
   EXPECT_EQ(LiveRoomPath::BedVia(6), -1);
   // Beds 0-6 per room: "D" direct, "0"/"1" by that exit point, "-" no walk.
-  const char* const rooms[] = {"--D--0-", "-D-0---", "0D11111", "D001111",
-                               "0D10111", "-D-D---", "0D1D011", "00D0D11"};
+  const char* const rooms[] = {"--D--0-", "-D-0---", "0D11111", "D001111", "0D10111", "-D-D---", "0D1D011", "00D0D11"};
   for (int room = 0; room < 9; ++room) {
     std::string got;
     for (int bed = 0; bed < 7; ++bed) {
@@ -161,7 +160,8 @@ class LiveRoomPathTest : public LiveMallFixture {
     path = p->AddComponent<LiveRoomPath>();
     auto group = [&](const char* name, int n, auto at) {
       engine::Object* g = engine::Object::Create(name, p->transform());
-      for (int i = 0; i < n; ++i) engine::Object::Create(std::to_string(i), g->transform())->transform()->SetPosition(at(i));
+      for (int i = 0; i < n; ++i)
+        engine::Object::Create(std::to_string(i), g->transform())->transform()->SetPosition(at(i));
       return g;
     };
     engine::Object* sits = group("SitPoints", seats, [](int k) { return Vec3(k, 0, 10); });
@@ -284,10 +284,11 @@ TEST_F(LiveRoomPayTest, EveryRestPaysThroughTheCelebrationSuperTouristAndMonster
   for (const auto& c : cases) {
     Tovik::MallServices s = savedServices;
     std::vector<int> asked;
-    if (c.part) s.SkillBonusMgr_GetLiveRoomRevenue = [&asked](int i) {
-      asked.push_back(i);
-      return BigInteger(12345);
-    };
+    if (c.part)
+      s.SkillBonusMgr_GetLiveRoomRevenue = [&asked](int i) {
+        asked.push_back(i);
+        return BigInteger(12345);
+      };
     Tovik::MallServices::Get() = s;
     SetCelebration(c.celebration);
     Customer& who = customers.emplace_back(MakeCustomer(Vec3(-30, 0, -30)));

@@ -22,6 +22,15 @@ void TestPath::ExitDoor(AiBase_Move* ai) {
   StartExitDoor(ai, [](AiBase_Move* a) { Tovik::RoomMgrController::Ins()->ExitDoorOverEvent(a, true); });
 }
 
+KeptKinds::KeptKinds() {
+  for (int k = 0; k <= static_cast<int>(RoomType::PhotoStudio); ++k)
+    kept_[static_cast<RoomType>(k)] = Tovik::RoomKinds::Registered(static_cast<RoomType>(k));
+}
+
+KeptKinds::~KeptKinds() {
+  for (const auto& [type, getter] : kept_) Tovik::RoomKinds::Register(type, getter);
+}
+
 void TestKindMgr::Init() { calls.emplace_back("Init"); }
 
 bool TestKindMgr::MoveTo_Room(int index, AiBase_Move* ai) {

@@ -78,6 +78,19 @@ class TestKindMgr : public Tovik::RoomKindMgr {
   void Note(const char* what, int index) { calls.push_back(std::string(what) + " " + std::to_string(index)); }
 };
 
+// Every kind's registered manager, put back when it goes: a test that
+// registers stand-ins leaves the real kinds to the next test.
+class KeptKinds {
+ public:
+  KeptKinds();
+  ~KeptKinds();
+  KeptKinds(const KeptKinds&) = delete;
+  KeptKinds& operator=(const KeptKinds&) = delete;
+
+ private:
+  std::map<Tovik::RoomType, Tovik::RoomKinds::Getter> kept_;
+};
+
 // The car park's two calls, noted.
 class TestCarPark : public Tovik::CarParkOps {
  public:
