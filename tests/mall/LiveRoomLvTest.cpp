@@ -49,7 +49,8 @@ class LiveRoomLvTest : public LiveMallFixture {
       for (int k = 0; k < 10; ++k) {
         engine::Object* item = engine::Object::Create("item" + std::to_string(k), model->transform());
         for (int v = 0; k > 0 && v < 3; ++v)
-          engine::Object::Create("child", engine::Object::Create("v" + std::to_string(v), item->transform())->transform());
+          engine::Object::Create("child",
+                                 engine::Object::Create("v" + std::to_string(v), item->transform())->transform());
       }
     }
     for (const char* part : {"bed_1_1_1", "bed_1_1_2", "bed_1_1_3", "bed_1_2_1", "bed_1_2_2", "bed_1_2_3"})
