@@ -102,6 +102,19 @@ TEST_F(LiveRoomLvTest, FiveSeatPointsMakeFiveBedsWithTheirParts) {
   EXPECT_EQ(Beds(0), "XX--- 11111");
 }
 
+TEST_F(LiveRoomLvTest, ChapterTwoPlacesTheBedPartsAndItemOneByItsOwnTable) {
+  PlayChapter2();
+  PutTable("LiveRoomBase_2", R"([{"LiveRoomID": 1, "abName": "live_1_1", "chairAbName": "bed_1_1",
+    "MaxSeatCount": 6, "changeSitTimelv": [1, 5, 10]}])");
+  MakeLiveRooms(1, 2, {1});
+  const engine::Transform* bed = View(0).SitList[1].Resolve()->transform();
+  EXPECT_EQ(bed->GetChild(0)->localPosition(), Vec3(-3.073f, -2.66f, -0.34f));
+  EXPECT_EQ(bed->GetChild(1)->localPosition(), Vec3(-2.997f, -2.295002f, -0.34f));
+  EXPECT_EQ(bed->GetChild(2)->localPosition(), Vec3(-2.96f, -2.17f, -0.34f));
+  EXPECT_EQ(View(0).modelLvArr[1][2].Resolve()->transform()->GetChild(0)->localPosition(), Vec3(-0.74f, 0.76f, -0.02f));
+  EXPECT_EQ(Beds(0), "X- 11");
+}
+
 TEST_F(LiveRoomLvTest, TheLooksFollowTheSavedLevels) {
   MakeLiveRooms(2, 4, {4, 1});
   struct {

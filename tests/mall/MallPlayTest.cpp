@@ -83,7 +83,8 @@ class MallPlayTest : public LiveMallFixture {
     shopMgr->AddComponent<Tovik::ClassRoomMgr>()->Init();
     MakeCounters(1);
     MakeLiveRooms(1, 6, {2});
-    for (auto [type, name] : {std::pair{RoomType::ShopRoom, "ShopRoom"}, {RoomType::CashCheck, "CashCheck"},
+    for (auto [type, name] : {std::pair{RoomType::ShopRoom, "ShopRoom"},
+                              {RoomType::CashCheck, "CashCheck"},
                               {RoomType::liveRoom, "liveRoom"}}) {
       noting.push_back(std::make_unique<NotingKind>(Tovik::RoomKinds::Get(type), name, sentTo));
       NotingKind* raw = noting.back().get();
@@ -138,7 +139,7 @@ TEST_F(MallPlayTest, AWalkerVisitsTheFiveShopsCounterThreeAndTheLiveRoomThenLeav
                           << ai->transform()->position().x << "," << ai->transform()->position().z << " state "
                           << static_cast<int>(ai->GetAiState()) << " " << log.Describe();
   EXPECT_EQ(sentTo, (std::vector<std::string>{"ShopRoom 0", "ShopRoom 1", "ShopRoom 2", "ShopRoom 3", "ShopRoom 4",
-                                               "CashCheck 3", "liveRoom 0"}));
+                                              "CashCheck 3", "liveRoom 0"}));
   // A super tourist with 10 % skill 4: shop room k pays 1000 k x 2 x 1.100 = 2200 k, so 33000 for
   // rooms 1-5; the live room 12345 x 2 = 24690, x 1.100 = 27159. The counter serves nobody.
   EXPECT_EQ((Gold() - before).ToString(), "60159");
