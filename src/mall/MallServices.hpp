@@ -31,8 +31,8 @@ struct MallServices {
   // ---- the skill bonuses and the room-unlock tip (game systems)
   // What the rooms really pay and roll: every bonus of the current save,
   // the director coefficient included (but for vending). An empty part
-  // answers 0 gold or 0 %; a shop room logs once and pays its saved
-  // earning and rolls its saved success rate instead.
+  // answers 0 gold or 0 %; a shop room, a counter and a live room log once
+  // and pay their saved earning (a shop room rolls its saved success rate).
   std::function<engine::BigInteger(int classRoomID)> SkillBonusMgr_GetShopRoomRevenue;
   std::function<float(int roomID)> SkillBonusMgr_GetShoppingProb;
   // index 0: promote lane 1, 1: lane 2.

@@ -172,6 +172,7 @@ TEST_F(PackedActors, EveryCarDrivesAndTheSceneHelpersWork) {
 }
 
 TEST_F(PackedActors, TheDispatcherStartsEveryKindThenLoadsTheSceneObjects) {
+  testmall::KeptKinds kept;
   // Spy managers for every kind, noting into one list.
   std::vector<std::string> order;
   std::vector<std::unique_ptr<testmall::TestKindMgr>> kinds;

@@ -92,6 +92,8 @@ class RoomMgrControllerTest : public RoomsFixture {
     for (RoomType type : kKinds) Tovik::RoomKinds::Register(type, nullptr);
   }
 
+  testmall::KeptKinds kept;  // first made, last gone
+
   // Every manager and route call since the last look, then forgotten.
   std::vector<std::string> Calls() {
     std::vector<std::string> out;

@@ -74,6 +74,11 @@ bool QueueLineBase::JoinAtCheckPoint(AiBase_Move* ai) {
     ai->VisitedAllStoresFaill();
     return false;
   }
+  ToQueuePos(ai, Append(ai));
+  return true;
+}
+
+int QueueLineBase::Append(AiBase_Move* ai) {
   if (!IsListed(_inQueueAiList, ai)) _inQueueAiList.push_back(ListedAi::Of(ai));
   QueueCount_cur = static_cast<int>(_inQueueAiList.size());
   // A join never counts the joiner.
@@ -83,8 +88,7 @@ bool QueueLineBase::JoinAtCheckPoint(AiBase_Move* ai) {
     if (AiBase_Move* other = e.Get(); other && other->GetIsArrivedCheckPos()) ++k;
   ai->SetIsArrivedCheckPos(true);
   ai->SetQueueIndex(k);
-  ToQueuePos(ai, k);
-  return true;
+  return k;
 }
 
 void QueueLineBase::ToQueuePos(AiBase_Move* aiLogic, int index) {

@@ -68,6 +68,8 @@ class QueueLineBase : public engine::Component {
   void SyncList();
   // Off the list (flag cleared) and sent on by the dispatcher's turn-away.
   void TurnAway(AiBase_Move* ai);
+  // Lists him and gives him the slot after the flagged customers; the slot.
+  int Append(AiBase_Move* ai);
   // His arrival at the check point; a kind may decide before he joins.
   virtual bool JoinAtCheckPoint(AiBase_Move* ai);
 };

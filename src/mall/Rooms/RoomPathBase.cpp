@@ -132,4 +132,14 @@ void RoomPathBase::SendOn(AiBase_Move* ai) {
   RoomMgrController::Ins()->SendOn(room ? room->roomType : RoomType::path, room ? room->index : roomIndex, ai);
 }
 
+void RoomPathBase::TakeSitDownTriples() {
+  sitDownArr.clear();
+  for (const auto& node : sitPosArr) {
+    std::array<engine::Ref<engine::Transform>, 3> triple{};
+    if (engine::Transform* s = node.Resolve())
+      for (size_t k = 0; k < 3 && k < s->childCount(); ++k) triple[k] = s->GetChild(k);
+    sitDownArr.push_back(triple);
+  }
+}
+
 }  // namespace Tovik

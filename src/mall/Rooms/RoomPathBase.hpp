@@ -68,6 +68,8 @@ class RoomPathBase : public engine::Component {
   void StartExitDoor(AiBase_Move* ai, std::shared_ptr<const Points> walk, std::function<void(AiBase_Move*)> onOut);
   // A customer the room cannot seat: off the list and the count, and sent on.
   void SendOn(AiBase_Move* ai);
+  // sitDownArr from the seat points' first three children (unset where a seat has fewer).
+  void TakeSitDownTriples();
 };
 ENGINE_COMPONENT(RoomPathBase, engine::Component, "Tovik")
 

@@ -145,13 +145,7 @@ void ClassRoomPath::Init(int index) {
   room = nullptr;
   Room();
   workerPos = transform()->Find("WorkerPos");
-  sitDownArr.clear();
-  for (const auto& node : sitPosArr) {
-    std::array<engine::Ref<engine::Transform>, 3> triple{};
-    if (engine::Transform* s = node.Resolve())
-      for (size_t k = 0; k < 3 && k < s->childCount(); ++k) triple[k] = s->GetChild(k);
-    sitDownArr.push_back(triple);
-  }
+  TakeSitDownTriples();
 }
 
 void ClassRoomPath::SetCurMaxSitCount() {

@@ -23,6 +23,15 @@ void TestPath::ExitDoor(AiBase_Move* ai) {
   StartExitDoor(ai, [](AiBase_Move* a) { Tovik::RoomMgrController::Ins()->ExitDoorOverEvent(a, true); });
 }
 
+KeptKinds::KeptKinds() {
+  for (int k = 0; k <= static_cast<int>(RoomType::PhotoStudio); ++k)
+    kept_[static_cast<RoomType>(k)] = Tovik::RoomKinds::Registered(static_cast<RoomType>(k));
+}
+
+KeptKinds::~KeptKinds() {
+  for (const auto& [type, getter] : kept_) Tovik::RoomKinds::Register(type, getter);
+}
+
 void TestKindMgr::Init() { calls.emplace_back("Init"); }
 
 bool TestKindMgr::MoveTo_Room(int index, AiBase_Move* ai) {
@@ -98,33 +107,37 @@ const char* KindName(RoomType type) {
 }
 
 TestRoom* MakeRoom(RoomType type, int index, const engine::Vec3& at) {
-  engine::Transform* roomT = Make(std::string(KindName(type)) + "_" + std::to_string(index), nullptr, at);
-  TestRoom* room = roomT->object()->AddComponent<TestRoom>();
+  const RoomObjects parts =
+      MakeRoomObjects(std::string(KindName(type)) + "_" + std::to_string(index), nullptr, at, 3 + index % 6);  // 3 to 8
+  TestRoom* room = parts.room->object()->AddComponent<TestRoom>();
   room->roomType = type;
   room->id = index + 1;
-
-  engine::Transform* queue = Make("queueLine", roomT, at + engine::Vec3(0, 0, -1));
-  Points(queue, at + engine::Vec3(0, 0, -1), 3, "slot");
-  Make("LineCheck", queue, at + engine::Vec3(-1, 0, -3));
-  Make("LineCheck2", queue, at + engine::Vec3(1, 0, -3));
-  queue->object()->AddComponent<TestQueue>();
-
-  engine::Transform* pathT = Make("path", roomT, at);
-  const int seats = 3 + index % 6;  // 3 to 8
-  engine::Transform* sit = Make("SitPoints", pathT, at);
-  for (int s = 0; s < seats; ++s) {
-    engine::Transform* seat = Make("seat" + std::to_string(s), sit, at + engine::Vec3(0.5f * s, 0, 1.5f));
-    Points(seat, seat->position(), 3, "spot");
-  }
-  Points(Make("EnterSitPoints", pathT, at), at + engine::Vec3(0, 0, 1), 3, "enterSit");
-  Points(Make("ExitSitPoints", pathT, at), at + engine::Vec3(-0.5f, 0, 1), 1, "exitSit");
-  Points(Make("EnterDoorPoints", pathT, at), at + engine::Vec3(0, 0, 0.2f), 2, "enterDoor");
-  Points(Make("ExitDoorPoints", pathT, at), at + engine::Vec3(-1, 0, 0), 2, "exitDoor");
-  pathT->object()->AddComponent<TestPath>();
+  parts.queue->object()->AddComponent<TestQueue>();
+  parts.path->object()->AddComponent<TestPath>();
   return room;
 }
 
 }  // namespace
+
+RoomObjects MakeRoomObjects(const std::string& name, engine::Transform* parent, const engine::Vec3& at, int seats) {
+  RoomObjects out;
+  out.room = Make(name, parent, at);
+  out.queue = Make("queueLine", out.room, at + engine::Vec3(0, 0, -1));
+  Points(out.queue, at + engine::Vec3(0, 0, -1), 3, "slot");
+  Make("LineCheck", out.queue, at + engine::Vec3(-1, 0, -3));
+  Make("LineCheck2", out.queue, at + engine::Vec3(1, 0, -3));
+  out.path = Make("path", out.room, at);
+  engine::Transform* sit = Make("SitPoints", out.path, at);
+  for (int s = 0; s < seats; ++s) {
+    engine::Transform* seat = Make("seat" + std::to_string(s), sit, at + engine::Vec3(0.5f * s, 0, 1.5f));
+    Points(seat, seat->position(), 3, "spot");
+  }
+  Points(Make("EnterSitPoints", out.path, at), at + engine::Vec3(0, 0, 1), 3, "enterSit");
+  Points(Make("ExitSitPoints", out.path, at), at + engine::Vec3(-0.5f, 0, 1), 1, "exitSit");
+  Points(Make("EnterDoorPoints", out.path, at), at + engine::Vec3(0, 0, 0.2f), 2, "enterDoor");
+  Points(Make("ExitDoorPoints", out.path, at), at + engine::Vec3(-1, 0, 0), 2, "exitDoor");
+  return out;
+}
 
 engine::Vec3 MallBuilder::LegStart(size_t child) { return {static_cast<float>(child), 0.0f, 0.0f}; }
 
@@ -169,7 +182,7 @@ MallBuilder::MallBuilder(Layout layout, int chapter) {
   int row = 0;
   for (int k = 0; k <= static_cast<int>(RoomType::PhotoStudio); ++k) {
     const auto type = static_cast<RoomType>(k);
-    if (type == RoomType::path) continue;
+    if (type == RoomType::path || layout.real.count(type)) continue;
     auto mgr = std::make_unique<TestKindMgr>();
     mgr->type = type;
     const auto count = layout.rooms.find(type);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,19 @@ class TestKindMgr : public Tovik::RoomKindMgr {
   void Note(const char* what, int index) { calls.push_back(std::string(what) + " " + std::to_string(index)); }
 };
 
+// Every kind's registered manager, put back when it goes: a test that
+// registers stand-ins leaves the real kinds to the next test.
+class KeptKinds {
+ public:
+  KeptKinds();
+  ~KeptKinds();
+  KeptKinds(const KeptKinds&) = delete;
+  KeptKinds& operator=(const KeptKinds&) = delete;
+
+ private:
+  std::map<Tovik::RoomType, Tovik::RoomKinds::Getter> kept_;
+};
+
 // The car park's calls, noted (also in journal when one is set, beside the
 // calls of other spies); the cars it is handed are kept in order. The labels'
 // refresh, called every frame, is only counted.
@@ -100,20 +114,32 @@ class TestCarPark : public Tovik::CarParkOps {
   void Note(std::string what);
 };
 
-// Room counts per kind; every other kind gets a manager without rooms.
+// The objects of one room in the builder's layout: the room object, its
+// 3-slot "queueLine" (both check points) on child 0 and its path on child 1
+// with `seats` seats of three children; no components.
+struct RoomObjects {
+  engine::Transform* room = nullptr;
+  engine::Transform* queue = nullptr;
+  engine::Transform* path = nullptr;
+};
+RoomObjects MakeRoomObjects(const std::string& name, engine::Transform* parent, const engine::Vec3& at, int seats);
+
+// Room counts per kind; every other kind gets a manager without rooms, but
+// for the kinds left to their own (real) managers.
 struct Layout {
   std::map<Tovik::RoomType, int> rooms = {{Tovik::RoomType::ShopRoom, 6},
                                           {Tovik::RoomType::CashCheck, 4},
                                           {Tovik::RoomType::liveRoom, 2},
                                           {Tovik::RoomType::PhotoStudio, 1},
                                           {Tovik::RoomType::vending, 1}};
+  std::set<Tovik::RoomType> real = {};
 };
 
 // A mall made in code in the scene's layout: "AiPath_{chapter}" with its 29
 // children of two points each (short legs), and rooms of each kind, each
 // with a 3-slot "queueLine" (both check points) on child 0 and its path on
 // child 1 (3 to 8 seats of three children). Registers its managers and car
-// park while it lives.
+// park while it lives, then puts back what was registered before.
 class MallBuilder {
  public:
   explicit MallBuilder(Layout layout = {}, int chapter = 1);

@@ -1,0 +1,41 @@
+#include "mall/Rooms/RoomPay.hpp"
+
+#include <set>
+#include <string>
+
+#include "engine/base/Log.hpp"
+#include "mall/Actors/AiBase_Move.hpp"
+#include "mall/ShopRooms/ClassRoom.hpp"
+#include "playerdata/PlayerDataMgr.hpp"
+#include "playerdata/RoomRules.hpp"
+#include "tables/gen/TouchAd.hpp"
+
+namespace Tovik {
+
+engine::BigInteger RoomRevenue(const std::function<engine::BigInteger(int)>& part, int arg, const char* partName,
+                               const engine::BigInteger& saved) {
+  if (part) return part(arg);
+  static std::set<std::string> logged;
+  if (logged.insert(partName).second)
+    engine::Log::Warning(std::string(partName) + " is empty: the saved earning is paid");
+  return saved;
+}
+
+engine::BigInteger PayServed(AiBase_Move* ai, const engine::BigInteger& revenue, bool withCelebration) {
+  PlayerDataMgr* pd = PlayerDataMgr::Ins();
+  ShopPayFactors f;
+  f.celebrating = withCelebration && pd->CheckUpRevenue(-1);
+  if (f.celebrating) {
+    const float* coe = rooms::At(TouchAd_DataGetter::GetDataByID(3).RweardNumCoe, 1);
+    f.celebrationCoe = coe ? *coe : 0.0f;
+  }
+  f.superTourist = ai->superTourist;
+  if (f.superTourist) f.skill4 = pd->GetSkillBonusCount(TechType::skill4);
+  f.isMonster = ai->isMonster;
+  const engine::BigInteger gold = ShopRoomPay(revenue, f, ai->addRevenue);
+  // The gold effect's own owner is not in the mall yet: the gold is added as the shop rooms add it.
+  pd->SetGold(gold, true);
+  return gold;
+}
+
+}  // namespace Tovik
