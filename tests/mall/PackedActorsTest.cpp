@@ -162,6 +162,7 @@ TEST_F(PackedActors, EveryCarDrivesAndTheSceneHelpersWork) {
 }
 
 TEST_F(PackedActors, TheDispatcherStartsEveryKindThenLoadsTheSceneObjects) {
+  testmall::KeepKinds keep;
   // Spy managers for every kind, noting into one list.
   std::vector<std::string> order;
   std::vector<std::unique_ptr<testmall::TestKindMgr>> kinds;
@@ -176,7 +177,6 @@ TEST_F(PackedActors, TheDispatcherStartsEveryKindThenLoadsTheSceneObjects) {
     kinds.push_back(std::move(mgr));
   }
   Tovik::RoomMgrController::Ins()->OnInit();
-  for (int k = 1; k <= 9; ++k) Tovik::RoomKinds::Register(static_cast<Tovik::RoomType>(k), nullptr);
   // ShopRoom, Wc, vending, VIPRoom, CashCheck, Promote, liveRoom, T_Stage, PhotoStudio.
   EXPECT_EQ(order, (std::vector<std::string>{"1", "2", "3", "4", "5", "7", "6", "8", "9"}));
   for (const auto& mgr : kinds) EXPECT_EQ(mgr->calls, std::vector<std::string>{"Init"});

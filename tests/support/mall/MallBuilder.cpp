@@ -165,6 +165,20 @@ MallBuilder::MallBuilder(Layout layout, int chapter) {
   Tovik::RoomKinds::RegisterCarPark([this] { return &carPark; });
 }
 
+KeepKinds::KeepKinds() {
+  for (int k = 0; k <= static_cast<int>(Tovik::RoomType::PhotoStudio); ++k) {
+    const auto type = static_cast<Tovik::RoomType>(k);
+    kinds_[type] = Tovik::RoomKinds::Get(type);
+  }
+}
+
+KeepKinds::~KeepKinds() {
+  for (const auto& [type, mgr] : kinds_) {
+    Tovik::RoomKindMgr* kept = mgr;
+    Tovik::RoomKinds::Register(type, kept ? Tovik::RoomKinds::Getter([kept] { return kept; }) : nullptr);
+  }
+}
+
 MallBuilder::~MallBuilder() {
   for (const auto& [type, mgr] : kinds_) Tovik::RoomKinds::Register(type, nullptr);
   Tovik::RoomKinds::RegisterCarPark(nullptr);

@@ -85,6 +85,19 @@ class TestCarPark : public Tovik::CarParkOps {
   void Elevator_Enter(Tovik::AiBase_Move* ai) override { calls.emplace_back("Elevator_Enter"); }
 };
 
+// Puts back, when it goes, the kinds' managers registered when it came (the
+// game's own register themselves only once, when the mall loads).
+class KeepKinds {
+ public:
+  KeepKinds();
+  ~KeepKinds();
+  KeepKinds(const KeepKinds&) = delete;
+  KeepKinds& operator=(const KeepKinds&) = delete;
+
+ private:
+  std::map<Tovik::RoomType, Tovik::RoomKindMgr*> kinds_;
+};
+
 // Room counts per kind; every other kind gets a manager without rooms.
 struct Layout {
   std::map<Tovik::RoomType, int> rooms = {{Tovik::RoomType::ShopRoom, 6},
@@ -117,6 +130,7 @@ class MallBuilder {
   static engine::Vec3 LegStart(size_t child);
 
  private:
+  KeepKinds keep_;
   engine::Ref<Tovik::RoadPathMgr> roads_;
   std::map<Tovik::RoomType, std::unique_ptr<TestKindMgr>> kinds_;
 };
