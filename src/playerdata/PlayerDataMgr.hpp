@@ -270,6 +270,8 @@ class PlayerDataMgr : public Singleton<PlayerDataMgr> {
 
   // The scene's level-view counts that bound the unlocks (see RoomLevelViews).
   static void SetRoomLevelViews(RoomLevelViews views);
+  // The installed parts, so each manager sets its own and keeps the other's.
+  static RoomLevelViews GetRoomLevelViews();
   // Revenue with the skill bonuses, from the bonus system when it is installed.
   static void SetShopRoomRevenue(std::function<engine::BigInteger(int classRoomID)> revenue);
 
