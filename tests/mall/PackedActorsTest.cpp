@@ -26,6 +26,8 @@
 #include "mall/Actors/AiStudent_Move.hpp"
 #include "mall/Actors/BodyPartsCol.hpp"
 #include "mall/Actors/CarAi.hpp"
+#include "mall/Actors/WorkerBase_Col.hpp"
+#include "mall/Actors/YogaCol.hpp"
 #include "mall/Rooms/RoomMgrController.hpp"
 #include "mall/Scene/WordUIMgr.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
@@ -117,6 +119,48 @@ TEST_F(PackedActors, EachChaptersCustomerWalksCountsAndSpeaks) {
     pool.Despawn(model);
     pool.Despawn(shell);
   }
+}
+
+TEST_F(PackedActors, TheShopRoomsWaitersDanceModelsAndEffectsWork) {
+  engine::LogCapture log;
+  Tovik::PoolMgr& pool = *Tovik::PoolMgr::Ins();
+  for (int i = 1; i <= 9; ++i) {
+    SCOPED_TRACE(i);
+    engine::Transform* shell = Tovik::AssetMgr::Ins()->LoadGameobj("WorkerBase");
+    ASSERT_NE(shell, nullptr);
+    auto* worker = shell->GetComponent<Tovik::WorkerBase_Col>();
+    ASSERT_NE(worker, nullptr);
+    engine::Transform* model = Tovik::AssetMgr::Ins()->LoadGameobj("waiter0" + std::to_string(i));
+    ASSERT_NE(model, nullptr);
+    model->SetParent(shell, false);
+    worker->Init(model, nullptr);
+    for (auto* dir : {worker->dirUpObj.Resolve(), worker->dirRightObj.Resolve(), worker->dirDownObj.Resolve(),
+                      worker->dirLeftObj.Resolve()})
+      ASSERT_NE(dir, nullptr);
+    worker->SetAiDir(Tovik::AiDir::Down);
+    worker->SetAiAnimator(Tovik::AiState::move);
+    worker->SetAiAnimator(Tovik::AiState::stop);
+    EXPECT_EQ(worker->curAni.Resolve()->currentClip(), "idle");
+  }
+  for (const char* name : {"wudao-1", "wudao-2", "wudao-3"}) {
+    engine::Transform* dance = pool.Spawn(name);
+    ASSERT_NE(dance, nullptr) << name;
+    auto* yoga = dance->GetComponent<Tovik::YogaCol>();
+    ASSERT_NE(yoga, nullptr) << name;
+    yoga->OnInit(3, -1);
+    std::string shown;
+    for (const auto& h : yoga->hair) shown += h.Resolve()->activeSelf() ? '1' : '0';
+    EXPECT_EQ(shown, "0000000010") << name;
+    pool.Despawn(dance);
+  }
+  std::vector<engine::Ref<engine::Transform>> effects;
+  for (const char* name : {"upEff", "gouwushibai", "roomupgrade_eff_N"}) effects.emplace_back(pool.Spawn(name));
+  engine.Run(3 * 60);
+  for (const auto& e : effects) {
+    ASSERT_TRUE(e.Resolve());
+    EXPECT_FALSE(e.Resolve()->object()->activeSelf()) << e.Resolve()->object()->name << " is back in its pool";
+  }
+  EXPECT_TRUE(log.Messages(engine::LogType::Error).empty()) << log.Describe();
 }
 
 TEST_F(PackedActors, EveryCarDrivesAndTheSceneHelpersWork) {

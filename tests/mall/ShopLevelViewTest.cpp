@@ -36,8 +36,7 @@ std::string ShownOf(Transform* piece, std::initializer_list<const char*> names) 
 // Which of a seat's three pieces are shown: "100" is piece 0 alone.
 std::string Pieces(Transform* seat) {
   std::string out;
-  for (size_t k = 0; k < 3; ++k)
-    out += k < seat->childCount() && seat->GetChild(k)->object()->activeSelf() ? '1' : '0';
+  for (size_t k = 0; k < 3; ++k) out += k < seat->childCount() && seat->GetChild(k)->object()->activeSelf() ? '1' : '0';
   return out;
 }
 
@@ -120,7 +119,8 @@ TEST_F(ShopLevelView, ChapterTwoRoomFourKeepsSeatZeroAndOnlyItShowsAThirdPiece) 
     int level;
     const char* seat0;
     const char* seat1;
-  } const cases[] = {{1, "100", "100"}, {29, "100", "100"}, {30, "010", "010"}, {60, "001", "010"}, {100, "001", "010"}};
+  } const cases[] = {
+      {1, "100", "100"}, {29, "100", "100"}, {30, "010", "010"}, {60, "001", "010"}, {100, "001", "010"}};
   Build(5, 9, 6, 2);
   for (const auto& c : cases) {
     StartAt(4, c.level);

@@ -63,7 +63,9 @@ bool In(int v, std::initializer_list<int> set) {
   return false;
 }
 
-engine::Transform* ChildAt(engine::Transform* t, size_t i) { return t && i < t->childCount() ? t->GetChild(i) : nullptr; }
+engine::Transform* ChildAt(engine::Transform* t, size_t i) {
+  return t && i < t->childCount() ? t->GetChild(i) : nullptr;
+}
 
 void SetShown(engine::Transform* t, bool on) {
   if (t) t->object()->SetActive(on);
@@ -220,7 +222,8 @@ void ClassRoomLvCol::CollectStages(int chapter) {
   } else if (chapter == 1 && _index == 0 && !ReceptionLv.empty()) {
     engine::Transform* reception = ChildAt(ChildAt(ChildAt(ChildAt(transform(), 0), 0), 0), 3);
     if (reception)
-      for (size_t c = 1; c < reception->childCount(); ++c) ReceptionLv[0].emplace_back(reception->GetChild(c)->object());
+      for (size_t c = 1; c < reception->childCount(); ++c)
+        ReceptionLv[0].emplace_back(reception->GetChild(c)->object());
   }
 }
 
