@@ -64,6 +64,8 @@ TEST_F(ShopRoomStaff, AnUnhiredRoomShowsItsWaiterAndAHireSwapsInTheWorkersModel)
   ASSERT_TRUE(waiter->targetLineList);
   EXPECT_EQ(waiter->targetLineList->size(), 6u);
 
+  auto bubbles = [] { return Tovik::PoolMgr::Ins()->poolItemDic.Find("Bubble")->spwanedList.size(); };
+  EXPECT_EQ(bubbles(), 3u);  // one per figure
   View(2).UnlockWorker();
   ASSERT_TRUE(Save(2).worker);
   EXPECT_EQ(Save(2).worker->lv, 1);
@@ -74,6 +76,7 @@ TEST_F(ShopRoomStaff, AnUnhiredRoomShowsItsWaiterAndAHireSwapsInTheWorkersModel)
   ASSERT_NE(hired, nullptr);
   EXPECT_EQ(hired->m_modelTrans.Resolve()->object()->name, "worker_3");
   EXPECT_EQ(hired->transform()->position(), Vec3(20, 0, 21));
+  EXPECT_EQ(bubbles(), 3u);  // the old figure's went back
   const Tovik::PoolMgr::PoolItem* eff = Tovik::PoolMgr::Ins()->poolItemDic.Find("upEff");
   ASSERT_TRUE(eff && eff->spwanedList.size() == 1);
   EXPECT_EQ(eff->spwanedList[0].Resolve()->position(), Vec3(20, 1.5f, 21));
@@ -134,8 +137,28 @@ TEST_F(ShopRoomStaff, TheNinthShopsLampIsOnWhileItsSeatIsServed) {
   std::string lit;
   for (int s = 0; s < 6; ++s) lit += lamp(s) ? '1' : '0';
   EXPECT_EQ(lit, "000100");
+  // his model turns to the seat
+  EXPECT_TRUE(Near(ai->m_modelTrans.Resolve()->localRotation().eulerAngles(),
+                   engine::Quat::Euler(-6.187f, -41.188f, -3.358f).eulerAngles()));
   Room(8).EndofCD_shop(ai);
   EXPECT_FALSE(lamp(3));
+}
+
+TEST_F(ShopRoomStaff, TheSecondChaptersLastShopTurnsHimOnItsChangedSeatsOnly) {
+  PlayChapter2();
+  Build(9);
+  for (int level : {1, 30}) {
+    Save(8).roomLevel = level;
+    Tovik::AiBase_Move* ai = NewAi();
+    ai->queueIndex = 0;
+    Room(8).BeginCd(ai);
+    const engine::Quat turned = engine::Quat::Euler(6.39f, -16.92f, 0.0f);
+    EXPECT_EQ(Near(ai->transform()->localRotation().eulerAngles(), turned.eulerAngles()), level == 30) << level;
+    EXPECT_FALSE(ai->uiPos.Resolve()->object()->activeSelf());
+    Room(8).EndofCD_shop(ai);
+    EXPECT_TRUE(Near(ai->transform()->localRotation().eulerAngles(), Vec3::zero)) << level;
+    EXPECT_TRUE(ai->uiPos.Resolve()->object()->activeSelf());
+  }
 }
 
 TEST_F(ShopRoomStaff, TheDanceShopDressesHimInTheModelOfItsStageAndGivesItBack) {

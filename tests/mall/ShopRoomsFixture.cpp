@@ -77,6 +77,9 @@ ShopRoomsFixture::ShopRoomsFixture() {
     auto* yoga = o->AddComponent<Tovik::YogaCol>();
     for (int h = 0; h < 10; ++h) yoga->hair.emplace_back(Child(o->transform(), "hair" + std::to_string(h))->object());
   }
+  engine::Object* bubble = MakeBubbleObject();
+  bubble->transform()->SetParent(templates_, false);
+  loader->templates["Bubble"] = bubble;
   PutRoomTables("[1, 30, 60]");
 }
 

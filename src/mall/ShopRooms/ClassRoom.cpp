@@ -213,7 +213,12 @@ void ClassRoom::SetCafePos(engine::Transform* prop) {
 }
 
 void ClassRoom::DropWorker() {
-  if (WorkerBase_Col* old = worker.Resolve()) engine::Destroy(old->object());
+  if (WorkerBase_Col* old = worker.Resolve()) {
+    // His bubble is pooled apart from him: it goes back rather than stay behind.
+    AiBase_Col* col = old->GetAiBase_Col();
+    if (AiBubble* bubble = col ? col->GetBubble() : nullptr) PoolMgr::Ins()->Despawn(bubble->transform());
+    engine::Destroy(old->object());
+  }
   worker = nullptr;
 }
 

@@ -31,14 +31,14 @@ struct SeatPieces {
 SeatPieces PiecesOf(int chapter, int room) {
   if (chapter == 1) {
     static const std::array<SeatPieces, 9> k = {{
-        {{0, 0, 0}, {0, 0, 0}},
-        {{0.61f, 1.35f, 0.59f}, {0.61f, 1.9f, 0.59f}},
+        {{0, 0, 0}, {0, 0, 0}, {}, false},
+        {{0.61f, 1.35f, 0.59f}, {0.61f, 1.9f, 0.59f}, {}, false},
         {{0, 1.85f, 0}, {2.19f, 0.29f, 1.28f}, {2.07f, 0.27f, 6.93f}, true},
-        {{0, 1.63f, 0}, {0, 1.75f, 0}},
-        {{0, 0.93f, 0}, {0.45f, 1.25f, 0}},
-        {{0, 2.17f, 0}, {0.58f, 1.05f, 0}},
-        {{0, 0.75f, 0}, {0.153f, 0.45f, 0.069f}},
-        {},  // room 7 takes parts of its model instead
+        {{0, 1.63f, 0}, {0, 1.75f, 0}, {}, false},
+        {{0, 0.93f, 0}, {0.45f, 1.25f, 0}, {}, false},
+        {{0, 2.17f, 0}, {0.58f, 1.05f, 0}, {}, false},
+        {{0, 0.75f, 0}, {0.153f, 0.45f, 0.069f}, {}, false},
+        {{}, {}, {}, false},  // room 7 takes parts of its model instead
         {{0, 0.59f, 0}, {-0.15f, 0.6f, 0}, {0.22f, 0.52f, 0.28f}, true},
     }};
     return room >= 0 && room < 9 ? k[room] : SeatPieces{};
@@ -52,7 +52,7 @@ SeatPieces PiecesOf(int chapter, int room) {
       {{0, 0.86f, -0.27f}, {0.03f, 0.8f, -0.29f}, {0.26f, 0.98f, 0}, true},
       {{0.69f, 0.2f, -4.35f}, {3.15f, 0.17f, 0.12f}, {0.39f, 0.17f, 4.21f}, true},
       {{0, 4.03f, 0.14f}, {0.06f, -1.52f, 0.07f}, {0.07f, -6.31f, 0.08f}, true},
-      {{-0.096f, 0.207f, -0.19f}, {-0.15f, 0.25f, 0}},
+      {{-0.096f, 0.207f, -0.19f}, {-0.15f, 0.25f, 0}, {}, false},
   }};
   return room >= 0 && room < 9 ? k[room] : SeatPieces{};
 }
