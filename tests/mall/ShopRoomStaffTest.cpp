@@ -66,12 +66,13 @@ TEST_F(ShopRoomStaff, AnUnhiredRoomShowsItsWaiterAndAHireSwapsInTheWorkersModel)
 
   auto bubbles = [] { return Tovik::PoolMgr::Ins()->poolItemDic.Find("Bubble")->spwanedList.size(); };
   EXPECT_EQ(bubbles(), 3u);  // one per figure
+  const engine::Ref<Tovik::WorkerBase_Col> old(waiter);
   View(2).UnlockWorker();
   ASSERT_TRUE(Save(2).worker);
   EXPECT_EQ(Save(2).worker->lv, 1);
   Room(2).UnlockWorker();
   Run(1);
-  EXPECT_FALSE(engine::Ref<Tovik::WorkerBase_Col>(waiter).Resolve());  // the old figure is gone
+  EXPECT_FALSE(old.Resolve());  // the old figure is gone
   Tovik::WorkerBase_Col* hired = Room(2).GetWorker();
   ASSERT_NE(hired, nullptr);
   EXPECT_EQ(hired->m_modelTrans.Resolve()->object()->name, "worker_3");
