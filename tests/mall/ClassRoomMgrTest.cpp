@@ -42,6 +42,7 @@ const char* Name(RoomType type) {
 // parts note their calls.
 class ClassRoomMgrTest : public RoomsFixture {
  protected:
+  testmall::KeptKinds kept;
   ClassRoomMgrTest() {
     PutTable("AppConst", R"({"unlockMonsterEventRoomId": 3})");
     engine::Object* obj = engine::Object::Create("ClassRoomMgr");
@@ -62,10 +63,7 @@ class ClassRoomMgrTest : public RoomsFixture {
     s.HomePagePanel_ShowJewelShopBtn = [this] { calls.push_back("jewel button"); };
     Tovik::MallServices::Get() = s;
   }
-  ~ClassRoomMgrTest() override {
-    for (RoomType type : kOthers) Tovik::RoomKinds::Register(type, nullptr);
-    Tovik::MallServices::Get() = saved;
-  }
+  ~ClassRoomMgrTest() override { Tovik::MallServices::Get() = saved; }
 
   std::string States() const {
     std::string out;

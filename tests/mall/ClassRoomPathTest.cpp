@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "RoomsFixture.hpp"
+#include "ShopRoomsFixture.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
 #include "mall/ShopRooms/ClassRoom.hpp"
@@ -17,19 +18,22 @@ using Tovik::ClassRoomPath;
 
 // The entry and exit points of every seat 0-7 of every room, as the
 // furniture tables give them: "D" straight from or to the door, else the point.
+struct SeatTable {
+  int chapter, room;
+  const char* enter;
+  const char* exit;
+};
+constexpr SeatTable kSeatTables[] = {
+    {1, 0, "00D11D22", "00D11022"}, {1, 1, "00D11D22", "00D11022"}, {1, 2, "0D0D1122", "0D001122"},
+    {1, 3, "0D1D1111", "0D1D1111"}, {1, 4, "D0D11111", "D0011111"}, {1, 5, "0D1D1111", "0D101111"},
+    {1, 6, "0D0D1122", "0D0D1122"}, {1, 7, "0D1D0111", "0D1D0111"}, {1, 8, "D0D11111", "D0D11111"},
+    {2, 0, "D0D1D122", "00D1D111"}, {2, 1, "00D11D22", "00D11D22"}, {2, 2, "0D0D1122", "0D0D1122"},
+    {2, 3, "00D11D22", "00D11D22"}, {2, 4, "DDDD1122", "DDDD1111"}, {2, 5, "00D11D22", "00D11D22"},
+    {2, 6, "DD0D1122", "DDDD1111"}, {2, 7, "00D11D22", "00D11D22"}, {2, 8, "D000D111", "D000D111"},
+};
+
 TEST(ClassRoomPathTables, EntryAndExitBySeat) {
-  struct {
-    int chapter, room;
-    const char* enter;
-    const char* exit;
-  } const cases[] = {
-      {1, 0, "00D11D22", "00D11022"}, {1, 1, "00D11D22", "00D11022"}, {1, 2, "0D0D1122", "0D001122"},
-      {1, 3, "0D1D1111", "0D1D1111"}, {1, 4, "D0D11111", "D0011111"}, {1, 5, "0D1D1111", "0D101111"},
-      {1, 6, "0D0D1122", "0D0D1122"}, {1, 7, "0D1D0111", "0D1D0111"}, {1, 8, "D0D11111", "D0D11111"},
-      {2, 0, "D0D1D122", "00D1D111"}, {2, 1, "00D11D22", "00D11D22"}, {2, 2, "0D0D1122", "0D0D1122"},
-      {2, 3, "00D11D22", "00D11D22"}, {2, 4, "DDDD1122", "DDDD1111"}, {2, 5, "00D11D22", "00D11D22"},
-      {2, 6, "DD0D1122", "DDDD1111"}, {2, 7, "00D11D22", "00D11D22"}, {2, 8, "D000D111", "D000D111"},
-  };
+  const auto& cases = kSeatTables;
   auto code = [](int v) { return v < 0 ? 'D' : static_cast<char>('0' + v); };
   for (const auto& c : cases) {
     std::string enter, exit;
@@ -126,6 +130,54 @@ TEST_F(ClassRoomPathTest, UnlockSitRaisesTheSeatsUpToTheSavedCount) {
   path->UnlockSit();
   path->UnlockSit();
   EXPECT_EQ(path->maxAiCount, 4);
+}
+
+// Every seat of every shop room of a chapter, walked in through the door and
+// out again on the shop-room layout: the entry point where the table has
+// one, the seat's approach and front, the spot itself unless the room seats
+// him at once, and out by the front, the approach, the exit point and the door.
+class ShopRoomWalks : public ShopRoomsFixture {
+ protected:
+  void WalkEverySeat(int chapter) {
+    Build(9, 9, 8, 8);
+    for (const SeatTable& t : kSeatTables) {
+      if (t.chapter != chapter) continue;
+      const float x = 10.0f * static_cast<float>(t.room);
+      const bool quick = ClassRoomPath::QuickSit(chapter, t.room);
+      Tovik::ClassRoomPath& path = Path(t.room);
+      for (int seat = 0; seat < 8; ++seat) {
+        SCOPED_TRACE("room " + std::to_string(t.room) + " seat " + std::to_string(seat));
+        for (int k = 0; k < 8; ++k) path.isCanComeIn[k] = k >= seat;  // the seats below are taken
+        path.CurAiCount = seat;
+        Tovik::AiBase_Move* ai = NewAi(Vec3(x, 0, -1));
+        ASSERT_TRUE(mgr->EnterDoor(t.room, ai));
+        EXPECT_EQ(Walk(ai), (std::vector<Vec3>{{x, 0, 5}}));
+        ASSERT_TRUE(testmall::Arrive(*ai));
+        const float s = x + static_cast<float>(seat);
+        std::vector<Vec3> in;
+        if (t.enter[seat] != 'D') in.push_back({x + 100 + (t.enter[seat] - '0'), 0, 0});
+        in.insert(in.end(), {{s, 0, 12}, {s, 0, 11}});
+        if (!quick) in.push_back({s, 0, 10});
+        EXPECT_EQ(Walk(ai), in);
+        ASSERT_TRUE(testmall::Arrive(*ai));
+        EXPECT_EQ(ai->transform()->position(), Vec3(s, 0, 10));
+        EXPECT_EQ(ai->queueIndex, seat);
+        path.ExitDoor(ai, true);
+        std::vector<Vec3> out{{s, 0, 11}, {s, 0, 12}};
+        if (t.exit[seat] != 'D') out.push_back({x + 200 + (t.exit[seat] - '0'), 0, 0});
+        out.push_back({x, 0, 6});
+        EXPECT_EQ(Walk(ai), out);
+        EXPECT_TRUE(path.isCanComeIn[seat]);
+      }
+    }
+  }
+};
+
+TEST_F(ShopRoomWalks, EverySeatOfChapterOne) { WalkEverySeat(1); }
+
+TEST_F(ShopRoomWalks, EverySeatOfChapterTwo) {
+  PlayChapter2();
+  WalkEverySeat(2);
 }
 
 }  // namespace

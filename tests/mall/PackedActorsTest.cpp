@@ -30,6 +30,8 @@
 #include "mall/Actors/AiStudent_Move.hpp"
 #include "mall/Actors/BodyPartsCol.hpp"
 #include "mall/Actors/CarAi.hpp"
+#include "mall/Actors/WorkerBase_Col.hpp"
+#include "mall/Actors/YogaCol.hpp"
 #include "mall/Rooms/RoomMgrController.hpp"
 #include "mall/Rooms/UnlockRoomWallMgr.hpp"
 #include "mall/Scene/CameraExcursion.hpp"
@@ -129,6 +131,48 @@ TEST_F(PackedActors, EachChaptersCustomerWalksCountsAndSpeaks) {
   }
 }
 
+TEST_F(PackedActors, TheShopRoomsWaitersDanceModelsAndEffectsWork) {
+  engine::LogCapture log;
+  Tovik::PoolMgr& pool = *Tovik::PoolMgr::Ins();
+  for (int i = 1; i <= 9; ++i) {
+    SCOPED_TRACE(i);
+    engine::Transform* shell = Tovik::AssetMgr::Ins()->LoadGameobj("WorkerBase");
+    ASSERT_NE(shell, nullptr);
+    auto* worker = shell->GetComponent<Tovik::WorkerBase_Col>();
+    ASSERT_NE(worker, nullptr);
+    engine::Transform* model = Tovik::AssetMgr::Ins()->LoadGameobj("waiter0" + std::to_string(i));
+    ASSERT_NE(model, nullptr);
+    model->SetParent(shell, false);
+    worker->Init(model, nullptr);
+    for (auto* dir : {worker->dirUpObj.Resolve(), worker->dirRightObj.Resolve(), worker->dirDownObj.Resolve(),
+                      worker->dirLeftObj.Resolve()})
+      ASSERT_NE(dir, nullptr);
+    worker->SetAiDir(Tovik::AiDir::Down);
+    worker->SetAiAnimator(Tovik::AiState::move);
+    worker->SetAiAnimator(Tovik::AiState::stop);
+    EXPECT_EQ(worker->curAni.Resolve()->currentClip(), "idle");
+  }
+  for (const char* name : {"wudao-1", "wudao-2", "wudao-3"}) {
+    engine::Transform* dance = pool.Spawn(name);
+    ASSERT_NE(dance, nullptr) << name;
+    auto* yoga = dance->GetComponent<Tovik::YogaCol>();
+    ASSERT_NE(yoga, nullptr) << name;
+    yoga->OnInit(3, -1);
+    std::string shown;
+    for (const auto& h : yoga->hair) shown += h.Resolve()->activeSelf() ? '1' : '0';
+    EXPECT_EQ(shown, "0000000010") << name;
+    pool.Despawn(dance);
+  }
+  std::vector<engine::Ref<engine::Transform>> effects;
+  for (const char* name : {"upEff", "gouwushibai", "roomupgrade_eff_N"}) effects.emplace_back(pool.Spawn(name));
+  engine.Run(3 * 60);
+  for (const auto& e : effects) {
+    ASSERT_TRUE(e.Resolve());
+    EXPECT_FALSE(e.Resolve()->object()->activeSelf()) << e.Resolve()->object()->name << " is back in its pool";
+  }
+  EXPECT_TRUE(log.Messages(engine::LogType::Error).empty()) << log.Describe();
+}
+
 TEST_F(PackedActors, EveryCarDrivesAndTheSceneHelpersWork) {
   engine::LogCapture log;
   // A car finds the car park full; the bubble is pooled with the car.
@@ -187,7 +231,6 @@ TEST_F(PackedActors, TheDispatcherStartsEveryKindThenLoadsTheSceneObjects) {
     kinds.push_back(std::move(mgr));
   }
   Tovik::RoomMgrController::Ins()->OnInit();
-  for (int k = 1; k <= 9; ++k) Tovik::RoomKinds::Register(static_cast<Tovik::RoomType>(k), nullptr);
   // ShopRoom, Wc, vending, VIPRoom, CashCheck, Promote, liveRoom, T_Stage, PhotoStudio.
   EXPECT_EQ(order, (std::vector<std::string>{"1", "2", "3", "4", "5", "7", "6", "8", "9"}));
   for (const auto& mgr : kinds) EXPECT_EQ(mgr->calls, std::vector<std::string>{"Init"});

@@ -77,6 +77,7 @@ int DrawsBetween(const engine::PcgState& before, const engine::PcgState& after) 
 
 class RoomMgrControllerTest : public RoomsFixture {
  protected:
+  testmall::KeptKinds kept;
   RoomMgrControllerTest() {
     roads = engine::Object::Create("AiPath_1")->AddComponent<SpyRoads>();
     for (RoomType type : kKinds) {
@@ -87,9 +88,6 @@ class RoomMgrControllerTest : public RoomsFixture {
       Tovik::RoomKinds::Register(type, [raw] { return raw; });
       kinds[type] = std::move(mgr);
     }
-  }
-  ~RoomMgrControllerTest() override {
-    for (RoomType type : kKinds) Tovik::RoomKinds::Register(type, nullptr);
   }
 
   testmall::KeptKinds kept;  // first made, last gone

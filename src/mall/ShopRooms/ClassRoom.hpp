@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "engine/base/BigInteger.hpp"
@@ -7,6 +9,9 @@
 #include "playerdata/SaveRecords.hpp"
 
 namespace Tovik {
+
+class ClassRoomLvCol;
+class WorkerBase_Col;
 
 // What a successful sale's gold goes through after the room's own earning.
 struct ShopPayFactors {
@@ -33,14 +38,31 @@ std::vector<int> ShopRoomNewLook(int chapter, int id);
 // 2 s before the end and pays at the end.
 class ClassRoom : public RoomBase {
  public:
+  static constexpr size_t kCafeSeats = 6;
+
   SaveRef<ClassRoomSave> shopRommSave;
+  // The construction sign's object while the room waits to be built.
+  engine::Ref<engine::Transform> waitOpen;
+  engine::Ref<WorkerBase_Col> worker;
+  // The first chapter's coffee shop: each seat's coffee props and their holder.
+  std::array<std::vector<engine::Ref<engine::Transform>>, kCafeSeats> cafe;
+  std::array<engine::Ref<engine::Object>, kCafeSeats> cafeParent;
   bool isSucc[10] = {};
 
   void Init(RoomState state, int index) override;
-  // The construction sign comes with the sign's own owner; the state is kept.
   void SetState(RoomState state) override;
   void UnlockRoom() override;
+  void UpdateRoomLevel() override;
+  void UnlockSit() override;
   void CheckQueueLine(AiBase_Move* ai) override;
+  // The hired worker's figure (after the level view saved the hire).
+  virtual void UnlockWorker();
+  virtual void UpWorker();
+  // The placeholder waiter of a room without a hired worker.
+  void CreateWorker();
+  WorkerBase_Col* GetWorker() const;
+  // Puts a coffee prop where its name says.
+  static void SetCafePos(engine::Transform* prop);
 
   // A customer has just sat down on seat ai->queueIndex.
   void BeginCd(AiBase_Move* ai);
@@ -53,8 +75,19 @@ class ClassRoom : public RoomBase {
   engine::BigInteger Revenue() const;
   float ShoppingProb() const;
 
+  ClassRoomLvCol* shopLevelCol() const;
+
  private:
   bool SeatOk(const AiBase_Move* ai) const;
+  // The figure under the level view's worker holder with its model, on its walk.
+  bool MakeWorker(const std::string& modelName);
+  void DropWorker();
+  // The sign's own binding to the room (its component's InitWaitOpen).
+  void BindSign(engine::Transform* sign);
+  void BeginDance(AiBase_Move* ai);
+  void EndDance(AiBase_Move* ai);
+  void StartCountdown(AiBase_Move* ai, bool dance);
+  int ChangeLevel(size_t entry) const;
 };
 ENGINE_COMPONENT(ClassRoom, RoomBase, "Tovik")
 

@@ -7,11 +7,13 @@
 #include "mall/Actors/AiBase_Move.hpp"
 #include "mall/Actors/AiBubble.hpp"
 #include "mall/MallServices.hpp"
+#include "mall/Rooms/ListedAi.hpp"
 #include "mall/Rooms/QueueLineBase.hpp"
 #include "mall/Rooms/RoomKindMgr.hpp"
 #include "mall/Rooms/RoomMgrController.hpp"
 #include "mall/Rooms/RoomPathBase.hpp"
 #include "mall/ShopRooms/ClassRoom.hpp"
+#include "mall/ShopRooms/ClassRoomLvMgr.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "tables/gen/AllTables.hpp"
 
@@ -61,13 +63,15 @@ ClassRoom* ClassRoomMgr::Room(int index) const {
 }
 
 void ClassRoomMgr::Init() {
-  shopRoomSaveList = PlayerDataMgr::Ins()->GetAllClassRoomData(-1);
-  const size_t saved = SavedCount(shopRoomSaveList);
+  // The level views read their rooms while they start, so the rooms are listed first.
   engine::Transform* t = transform();
   room.clear();
-  for (size_t i = 0; i < t->childCount(); ++i) {
-    ClassRoom* r = t->GetChild(i)->GetComponent<ClassRoom>();
-    room.emplace_back(r);
+  for (size_t i = 0; i < t->childCount(); ++i) room.emplace_back(t->GetChild(i)->GetComponent<ClassRoom>());
+  ClassRoomLvMgr::Ins()->OnInit();
+  shopRoomSaveList = PlayerDataMgr::Ins()->GetAllClassRoomData(-1);
+  const size_t saved = SavedCount(shopRoomSaveList);
+  for (size_t i = 0; i < room.size(); ++i) {
+    ClassRoom* r = room[i].Resolve();
     if (!r) continue;
     RoomState state = RoomState::_waitUnlock;
     if (i == 0 || i < saved)
@@ -163,6 +167,21 @@ void ClassRoomMgr::UpSpeedShopRoom() {
       if (bubble && bubble->m_CDing) bubble->AddSpeed();
     }
   }
+}
+
+std::vector<AiBase_Move*> ClassRoomMgr::GetAllCustomer(int index) const {
+  ClassRoom* r = Room(index);
+  RoomPathBase* path = r ? r->GetPath() : nullptr;
+  return path ? path->GetAllCustomer() : std::vector<AiBase_Move*>{};
+}
+
+bool ClassRoomMgr::RemoveAi(AiBase_Move* ai) {
+  for (const auto& ref : room) {
+    ClassRoom* r = ref.Resolve();
+    QueueLineBase* line = r ? r->GetQueueLine(0) : nullptr;
+    if (line && IsListed(line->_inQueueAiList, ai)) return line->RemoveAi(ai);
+  }
+  return false;
 }
 
 }  // namespace Tovik

@@ -27,6 +27,10 @@ class ClassRoomMgr : public Singleton<ClassRoomMgr> {
   bool EnterDoor(int index, AiBase_Move* ai);
   // Halves what is left of every running service.
   void UpSpeedShopRoom();
+  // The customers inside room index.
+  std::vector<AiBase_Move*> GetAllCustomer(int index) const;
+  // Out of the first shop-room line that holds him.
+  bool RemoveAi(AiBase_Move* ai);
 
   // Null for an index past the rooms.
   ClassRoom* Room(int index) const;

@@ -15,6 +15,7 @@
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/FrameworkFixture.hpp"
 #include "framework/Pool/PoolMgr.hpp"
+#include "support/TemplateLoader.hpp"
 
 namespace {
 
@@ -23,25 +24,7 @@ using engine::Transform;
 using engine::Vec3;
 using Tovik::PoolMgr;
 
-// Templates by name, built from a description; a name it lacks is missing.
-class TemplateLoader : public Tovik::IAssetLoader {
- public:
-  std::map<std::string, engine::Ref<engine::Object>> templates;
-  int loads = 0;
-
-  engine::Object* LoadObjPfefab(std::string_view name) override {
-    ++loads;
-    auto it = templates.find(std::string(name));
-    return it == templates.end() ? nullptr : it->second.Resolve();
-  }
-  engine::Transform* LoadGameobj(std::string_view) override { return nullptr; }
-  engine::Sprite* LoadTexture(std::string_view, std::string_view) override { return nullptr; }
-  std::map<std::string, engine::Sprite*> LoadAllTexture(std::string_view) override { return {}; }
-  engine::Handle LoadAssetOfClass(std::string_view, std::string_view, int) override { return {}; }
-  std::vector<engine::Handle> LoadAllAssetsOfClass(std::string_view, int) override { return {}; }
-  void UnloadAsset(std::string_view) override {}
-  void ForceUnloadAsset(std::string_view) override {}
-};
+using TemplateLoader = testsupport::TemplateLoader;
 
 class Pools : public fwtest::FrameworkFixture {
  protected:
