@@ -115,11 +115,10 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
       {"GameServices", PLAZA_DEVELOPMENT_MODEL ? std::set<std::string>{} : std::set<std::string>{"StartDevelopPanel"}},
       // The task and monster-event managers, the header and the new-card
       // window; the home page exists in its least form, without the
-      // special-event and arena buttons these parts reach.
+      // special-event button this part reaches.
       {"PlayerDataServices",
        {"TaskManager_AddCompletionNum", "SceneEventMgr_CheckCombatPower", "HeadPanel_SetGold", "HeadPanel_SetStar",
-        "HeadPanel_SetJewel", "HomePagePanel_BeginSpecialEvent", "HomePagePanel_SetArenaAward_btn",
-        "UnlockNewCardPanel_Show"}},
+        "HeadPanel_SetJewel", "HomePagePanel_BeginSpecialEvent", "UnlockNewCardPanel_Show"}},
       // The offline-revenue panel and the input blocker.
       {"SaveMgrScreens",
        {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},
