@@ -21,17 +21,30 @@ namespace Tovik {
 
 namespace {
 
-const bool kTextsDeclared = FixedTexts::Declare(
-    "ArenaRankingPanel", {{62, 8}, {62, 9}, {62, 10}, {62, 17}, {12, 1}, {62, 11}, {62, 12}, {62, 13}, {62, 14},
-                          {62, 15}, {62, 16}, {62, 1}, {62, 3}, {33, 3}, {33, 4}});
+const bool kTextsDeclared = FixedTexts::Declare("ArenaRankingPanel", {{62, 8},
+                                                                      {62, 9},
+                                                                      {62, 10},
+                                                                      {62, 17},
+                                                                      {12, 1},
+                                                                      {62, 11},
+                                                                      {62, 12},
+                                                                      {62, 13},
+                                                                      {62, 14},
+                                                                      {62, 15},
+                                                                      {62, 16},
+                                                                      {62, 1},
+                                                                      {62, 3},
+                                                                      {33, 3},
+                                                                      {33, 4}});
 
 const bool kNeedsDeclared = [] {
   engine::DeclareTemplateNeeds(engine::TypeOf<ArenaRankingPanel>(),
                                {{"award_Text", "downTime_Text", "close_btn", "award_btn", "rankingItem"}, {}});
   engine::DeclareTemplateNeeds(engine::TypeOf<RankingItem>(),
                                {{"medalBg_btn", "medalFrame_btn", "rank_Text", "name_Text", "score_Text"}, {}});
-  engine::DeclareTemplateNeeds(engine::TypeOf<ArenaReceiveAwardPanel>(),
-                               {{"score_Text", "jewel_Text", "fruit_obj", "fruit_Text", "reward_btn", "close_btn"}, {}});
+  engine::DeclareTemplateNeeds(
+      engine::TypeOf<ArenaReceiveAwardPanel>(),
+      {{"score_Text", "jewel_Text", "fruit_obj", "fruit_Text", "reward_btn", "close_btn"}, {}});
   engine::DeclareTemplateNeeds(engine::TypeOf<AwardItem>(), {{"jewel_Text", "fruit_obj", "fruit_Text"}, {}});
   return true;
 }();
@@ -102,8 +115,7 @@ void RankingItem::OnInit_Player(int i) {
   ShowRank(i + 1);
   SetText(name_Text, mgr.GetPlayAreaName());
   SetText(score_Text, std::to_string(mgr.GetCurTowerLayter()));
-  if (engine::Image* img = avatar_img.Resolve())
-    img->sprite = ArenaTowerPanel::AvatarSprite(mgr.GetCurAreaAvatarID());
+  if (engine::Image* img = avatar_img.Resolve()) img->sprite = ArenaTowerPanel::AvatarSprite(mgr.GetCurAreaAvatarID());
   if (engine::Button* bg = bg_btn.Resolve()) bg->interactable = false;
 }
 
@@ -180,8 +192,8 @@ void ArenaRankingPanel::ShowCountdown() {
     SetText(downTime_Text, "");
   } else {
     LanguageMgr::SetTranstion(award_Text.Resolve(), 62, 10);
-    SetText(downTime_Text, LanguageMgr::GetTranstion(62, 9) +
-                               GlobalFunction::Ins()->TimeToString(static_cast<int>(downTime)));
+    SetText(downTime_Text,
+            LanguageMgr::GetTranstion(62, 9) + GlobalFunction::Ins()->TimeToString(static_cast<int>(downTime)));
   }
 }
 

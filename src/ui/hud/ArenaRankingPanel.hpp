@@ -76,8 +76,7 @@ class ArenaRankingPanel : public UIBase {
          field("Title_Text", &ArenaRankingPanel::Title_Text), field("downTime_Text", &ArenaRankingPanel::downTime_Text),
          field("close_btn", &ArenaRankingPanel::close_btn), field("bg_btn", &ArenaRankingPanel::bg_btn),
          field("award_btn", &ArenaRankingPanel::award_btn), field("loading_obj", &ArenaRankingPanel::loading_obj),
-         field("loading_Text", &ArenaRankingPanel::loading_Text),
-         field("rankingItem", &ArenaRankingPanel::rankingItem))
+         field("loading_Text", &ArenaRankingPanel::loading_Text), field("rankingItem", &ArenaRankingPanel::rankingItem))
 
  protected:
   void OnInit() override;

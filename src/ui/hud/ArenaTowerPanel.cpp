@@ -31,11 +31,11 @@ namespace {
 const bool kTextsDeclared = FixedTexts::Declare("ArenaTowerPanel", {{71, 1}, {71, 6}, {62, 4}});
 
 const bool kNeedsDeclared = [] {
-  engine::DeclareTemplateNeeds(engine::TypeOf<ArenaTowerPanel>(),
-                               {{"close_btn", "changeName_btn", "ranking_btn", "avatar_btn", "name_Text", "avatar_img",
-                                 "combat_Text", "count_Text", "downTime_Text", "ranking_Text", "content_trans",
-                                 "towerItem", "Content2_trans", "PKPanel_trans"},
-                                {}});
+  engine::DeclareTemplateNeeds(
+      engine::TypeOf<ArenaTowerPanel>(),
+      {{"close_btn", "changeName_btn", "ranking_btn", "avatar_btn", "name_Text", "avatar_img", "combat_Text",
+        "count_Text", "downTime_Text", "ranking_Text", "content_trans", "towerItem", "Content2_trans", "PKPanel_trans"},
+       {}});
   return true;
 }();
 
@@ -149,7 +149,8 @@ void ArenaTowerPanel::ShowPlayMsg() {
                   ? "<color=#FF0C00>0</color>/" + std::to_string(constants.maxChallengesNum)
                   : std::to_string(save.challengesNum) + "/" + std::to_string(constants.maxChallengesNum);
   }
-  if (engine::Text* t = ranking_Text.Resolve()) t->text = std::to_string(save.ranking) + (save.ranking >= 100 ? "+" : "");
+  if (engine::Text* t = ranking_Text.Resolve())
+    t->text = std::to_string(save.ranking) + (save.ranking >= 100 ? "+" : "");
   engine::Image* deco = layer_img.Resolve();
   if (deco && !layerSprite.empty()) {
     const size_t k = std::min(static_cast<size_t>(std::max(save.TowerLayer / 100, 0)), layerSprite.size() - 1);

@@ -24,9 +24,9 @@ namespace {
 const bool kTextsDeclared = FixedTexts::Declare("ChangeNamePanel", {{1, 11}, {62, 2}, {62, 20}});
 
 const bool kNeedsDeclared = [] {
-  engine::DeclareTemplateNeeds(engine::TypeOf<ChangeNamePanel>(),
-                               {{"Title_Text", "name_input", "firstName_btn", "rename_btn", "random_btn", "close_btn"},
-                                {}});
+  engine::DeclareTemplateNeeds(
+      engine::TypeOf<ChangeNamePanel>(),
+      {{"Title_Text", "name_input", "firstName_btn", "rename_btn", "random_btn", "close_btn"}, {}});
   return true;
 }();
 
@@ -61,7 +61,8 @@ void ChangeNamePanel::OnInit() {
   };
   OnClick(close_btn.Resolve(), this, close);
   OnClick(bg_btn.Resolve(), this, close);
-  if (ComButton* b = firstName_btn.Resolve()) OnClick(b->button(), this, [](ChangeNamePanel& p) { p.OnClickFirstName(); });
+  if (ComButton* b = firstName_btn.Resolve())
+    OnClick(b->button(), this, [](ChangeNamePanel& p) { p.OnClickFirstName(); });
   if (ComButton* b = rename_btn.Resolve()) OnClick(b->button(), this, [](ChangeNamePanel& p) { p.OnClickRename(); });
   OnClick(random_btn.Resolve(), this, [](ChangeNamePanel& p) { p.OnClickRandom(); });
 }

@@ -149,7 +149,8 @@ void ChooseAvatarPanel::ChoseAvatar(int index) {
   } else {
     if (use) use->interactable = false;
     LanguageMgr::SetTranstion(use_Text.Resolve(), [this] {
-      if (engine::Text* t = use_Text.Resolve()) t->text = "<color=#FFFFFF>" + LanguageMgr::GetTranstion(65, 3) + "</color>";
+      if (engine::Text* t = use_Text.Resolve())
+        t->text = "<color=#FFFFFF>" + LanguageMgr::GetTranstion(65, 3) + "</color>";
     });
   }
 }

@@ -71,6 +71,11 @@ void CommonTip(int32_t row) { TipsMgr::Ins()->OpenTips(TipsType::CommonTips, Lan
 
 void SendEvent(const std::string& name) { GlobalFunction::Ins()->FireBaseSendEvent(name); }
 
+bool SignedIn() {
+  const auto signedIn = SystemsServices::Get().CloudSaveMgr_IsAuthenticated;
+  return signedIn && signedIn();
+}
+
 GameSettingPanel* LoadedSettings() { return UIMgr::Ins()->GetUIByAllUIDic<GameSettingPanel>(); }
 
 void ShowDialog(bool askAuthenticate, std::shared_ptr<PlayerData> cloud) {
@@ -124,11 +129,11 @@ void LanguageSettingItem::RefreshLook() {
 
 void GameSettingPanel::OnInit() {
   const std::pair<const engine::Ref<engine::Text>*, std::pair<int, int>> texts[] = {
-      {&Title_Text, {13, 1}},        {&musicTitle_Text, {13, 2}}, {&soundTitle_Text, {13, 3}},
+      {&Title_Text, {13, 1}},         {&musicTitle_Text, {13, 2}},  {&soundTitle_Text, {13, 3}},
       {&languageTitle_Text, {13, 4}}, {&privacyDesc_Text, {13, 5}}, {&cloudTitle_Text, {13, 7}},
-      {&cloudDesc_Text, {13, 8}},    {&manualSave_Text, {13, 9}}, {&save_Text, {13, 10}},
-      {&load_Text, {13, 18}},        {&shareDesc_Text, {13, 11}}, {&feedbackDesc_Text, {13, 22}},
-      {&restoreDesc_Text, {1, 14}},  {&restore_Text, {1, 11}}};
+      {&cloudDesc_Text, {13, 8}},     {&manualSave_Text, {13, 9}},  {&save_Text, {13, 10}},
+      {&load_Text, {13, 18}},         {&shareDesc_Text, {13, 11}},  {&feedbackDesc_Text, {13, 22}},
+      {&restoreDesc_Text, {1, 14}},   {&restore_Text, {1, 11}}};
   for (const auto& [text, pair] : texts) LanguageMgr::SetTranstion(text->Resolve(), pair.first, pair.second);
 
   OnClick(feedback_btn, this, [](GameSettingPanel&) {
@@ -137,8 +142,7 @@ void GameSettingPanel::OnInit() {
     if (mail) mail(config ? config->supportEmail : std::string());
   });
   OnClick(account_btn, this, [](GameSettingPanel& p) {
-    const auto signedIn = SystemsServices::Get().CloudSaveMgr_IsAuthenticated;
-    if (signedIn && signedIn()) {
+    if (SignedIn()) {
       p.SetAuthenticateState(true);
     } else {
       ShowDialog(true, nullptr);
@@ -175,12 +179,13 @@ void GameSettingPanel::OnInit() {
   OnClick(test1_btn, this, [](GameSettingPanel& p) { p.OnClickTestLeft(); });
   OnClick(test2_btn, this, [](GameSettingPanel& p) { p.OnClickTestRight(); });
 
-  const auto signedIn = SystemsServices::Get().CloudSaveMgr_IsAuthenticated;
-  SetAuthenticateState(signedIn && signedIn());
+  SetAuthenticateState(SignedIn());
   ShowCurLanguageText();
 }
 
 void GameSettingPanel::OnShow(const UIData&) {
+  // A sign-in that succeeded elsewhere (the start-up's) answers no callback here.
+  if (SignedIn()) SetAuthenticateState(true);
   SetSaveBtnEnable(true);
   SetLoadBtnEnable(true);
   SaveRef<GameSetting> setting = PlayerDataMgr::Ins()->data ? PlayerDataMgr::Ins()->data->gameSettingSave : nullptr;
@@ -224,10 +229,9 @@ void GameSettingPanel::ShowAllLanguageItem() {
   std::vector<LanguageConfig_PropertyBase> rows;
   for (const LanguageConfig_PropertyBase& row : LanguageConfig_DataGetter::GetArray())
     if (row.Order != 0) rows.push_back(row);
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const LanguageConfig_PropertyBase& a, const LanguageConfig_PropertyBase& b) {
-                     return a.Order < b.Order;
-                   });
+  std::stable_sort(
+      rows.begin(), rows.end(),
+      [](const LanguageConfig_PropertyBase& a, const LanguageConfig_PropertyBase& b) { return a.Order < b.Order; });
   LanguageSettingItem* entry = languageItem.Resolve();
   engine::Transform* parent = languageParent_trans.Resolve();
   if (!entry || !parent) return;
@@ -287,7 +291,7 @@ void GameSettingPanel::OnClickSound() {
 
 void GameSettingPanel::OnClickCloudSave() {
   const SystemsServices& services = SystemsServices::Get();
-  if (!services.CloudSaveMgr_IsAuthenticated || !services.CloudSaveMgr_IsAuthenticated()) {
+  if (!SignedIn()) {
     ShowDialog(true, nullptr);
     engine::Log::Error("未登录，打开请求登录界面");
     return;
@@ -313,7 +317,7 @@ void GameSettingPanel::OnClickCloudSave() {
 
 void GameSettingPanel::OnClickCloudLoad() {
   const SystemsServices& services = SystemsServices::Get();
-  if (!services.CloudSaveMgr_IsAuthenticated || !services.CloudSaveMgr_IsAuthenticated()) {
+  if (!SignedIn()) {
     ShowDialog(true, nullptr);
     engine::Log::Error("未登录，打开请求登录界面");
     return;
@@ -387,7 +391,10 @@ void GameplayLogin::OnShow(const UIData& uiDataBase) {
 }
 
 void GameplayLogin::OnClickConfirm() {
-  if (m_askAuthenticate) {
+  if (m_askAuthenticate && SignedIn()) {
+    // Signed in by now: the service would answer nothing.
+    if (GameSettingPanel* settings = LoadedSettings()) settings->SetAuthenticateState(true);
+  } else if (m_askAuthenticate) {
     const auto authenticate = SystemsServices::Get().CloudSaveMgr_Authenticate;
     if (authenticate)
       authenticate([](bool ok) {

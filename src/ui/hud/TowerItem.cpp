@@ -83,8 +83,7 @@ void TowerItem::OnShow(int floor) {
   curFloor = floor;
   if (panel && (floor == L || (floor == 500 && L == 501))) panel->curItem = this;
   object()->SetActive(true);
-  for (const engine::Ref<engine::Text>& title : floor_Texts)
-    LanguageMgr::SetTranstion(title.Resolve(), 71, 4, {floor});
+  for (const engine::Ref<engine::Text>& title : floor_Texts) LanguageMgr::SetTranstion(title.Resolve(), 71, 4, {floor});
   Show(opponent_obj, true);
   Show(beaten_obj, false);
   Show(player_obj, false);

@@ -158,7 +158,8 @@ TEST_F(Profile, ALockedAvatarCannotBeUsed) {
   ASSERT_TRUE(ui.Tap(Item(locked)));
   EXPECT_TRUE(ui.IsVisible(Item(locked) + "/AvatarLock_obj"));
   EXPECT_FALSE(ui.IsInteractable("Body/Use_btn"));
-  EXPECT_EQ(ui.TextOf("Body/Use_btn/Use_Text"), "<color=#FFFFFF>" + Tovik::LanguageMgr::GetTranstion(65, 3) + "</color>");
+  EXPECT_EQ(ui.TextOf("Body/Use_btn/Use_Text"),
+            "<color=#FFFFFF>" + Tovik::LanguageMgr::GetTranstion(65, 3) + "</color>");
   const int before = Player().GetCurAreaAvatarID();
   ASSERT_TRUE(ui.Invoke("Body/Use_btn"));
   EXPECT_EQ(Player().GetCurAreaAvatarID(), before);

@@ -43,7 +43,9 @@ class Ranking : public hudtest::ArenaGame {
     Watch("ArenaRankingPanel");
     return Mgr().GetUIByAllUIDic<ArenaRankingPanel>();
   }
-  RankingItem& Row(int i) { return *Mgr().GetUIByAllUIDic<ArenaRankingPanel>()->itemList[static_cast<size_t>(i)].Resolve(); }
+  RankingItem& Row(int i) {
+    return *Mgr().GetUIByAllUIDic<ArenaRankingPanel>()->itemList[static_cast<size_t>(i)].Resolve();
+  }
   std::string Name(int i) { return Row(i).name_Text.Resolve()->text; }
   std::string Score(int i) { return Row(i).score_Text.Resolve()->text; }
   std::string RankText(int i) { return Row(i).rank_Text.Resolve()->text; }

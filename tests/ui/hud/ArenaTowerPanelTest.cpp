@@ -83,8 +83,9 @@ TEST_F(Tower, OneMissingChallengeCountsDownAndRefillsWhileShown) {
   ui.Tick();
   const std::string shown = ui.TextOf("Header/DownTime_Text");
   EXPECT_NE(shown.find("(+1)"), std::string::npos) << shown;
-  EXPECT_EQ(shown, Tovik::GlobalFunction::Ins()->TimeToString(cd - Tovik::TimeHelp::TimeDuration(
-                       Save().RenovateTime, Tovik::TimeHelp::Now(), INT32_MAX)) + "(+1)");
+  EXPECT_EQ(shown, Tovik::GlobalFunction::Ins()->TimeToString(
+                       cd - Tovik::TimeHelp::TimeDuration(Save().RenovateTime, Tovik::TimeHelp::Now(), INT32_MAX)) +
+                       "(+1)");
   ui.Advance(102.0);
   EXPECT_EQ(Save().challengesNum, Const().maxChallengesNum);
   EXPECT_EQ(ui.TextOf("Header/DownTime_Text"), "");
@@ -230,8 +231,8 @@ TEST_F(Tower, TheOutcomeIsAWinFromTheNeededPowerAndALuckyDrawFrom100Short) {
     int shortBy;
     int draw;
     bool win;
-  } const cases[] = {{0, 99, true}, {-50, 99, true}, {100, 9, true}, {100, 10, false}, {60, 0, true},
-                     {101, 0, false}, {5000, 0, false}};
+  } const cases[] = {{0, 99, true}, {-50, 99, true}, {100, 9, true},  {100, 10, false},
+                     {60, 0, true}, {101, 0, false}, {5000, 0, false}};
   for (const Case& c : cases) {
     ForceDraw(c.draw);
     EXPECT_EQ(TowerItem::DecideWin(1000 - c.shortBy, 1000), c.win) << c.shortBy << " short, draw " << c.draw;

@@ -16,6 +16,7 @@
 #include "framework/Language/LanguageMgr.hpp"
 #include "framework/Music/MusicMgr.hpp"
 #include "framework/Serializ/BinarySerializ.hpp"
+#include "platform/Local/LocalBridge.hpp"
 #include "platform/Local/LocalSavedGames.hpp"
 #include "playerdata/SaveSchema.hpp"
 #include "support/Programs.hpp"
@@ -189,6 +190,16 @@ TEST_F(Settings, CloudSaveAndLoadAskForSignInThenReportSuccessAndFailure) {
   (void)panel;
 }
 
+TEST_F(Settings, ASignInThroughAnotherPathShowsAsSignedIn) {
+  Open();
+  Mgr().HideUI<GameSettingPanel>();
+  Tovik::SystemsServices::Get().CloudSaveMgr_Authenticate([](bool) {});
+  ui.Advance(1.0);
+  Open();
+  EXPECT_TRUE(ui.IsVisible("Body/AccountOn_obj"));
+  EXPECT_FALSE(ui.IsVisible("Body/Account_btn"));
+}
+
 TEST_F(Settings, AConfirmedCloudLoadWritesTheCopyQuitsAfterThreeSecondsAndTheNextStartAdoptsIt) {
   Open();
   SignIn();
@@ -234,10 +245,25 @@ TEST_F(Settings, AConfirmedCloudLoadWritesTheCopyQuitsAfterThreeSecondsAndTheNex
       {PLAZA_APP, "--data-dir", Persistent().string(), "--seconds", "1", "--quiet", "--skip-tutorial"}, output);
   ASSERT_EQ(status, 0) << output;
   bool ok = false;
-  auto next = Tovik::BinarySerializ::DeserializeObj<Tovik::PlayerData>(
-      (Persistent() / "PlayerData.data").string(), ok);
+  auto next = Tovik::BinarySerializ::DeserializeObj<Tovik::PlayerData>((Persistent() / "PlayerData.data").string(), ok);
   ASSERT_TRUE(ok && next && next->arenaTowerSave) << output;
   EXPECT_EQ(next->arenaTowerSave->arenaName.value_or(""), "FromTheCloud");
+}
+
+TEST_F(Settings, FeedbackMailsTheBuildsSupportAddressShareReachesTheBridgeAndPrivacyGoesToTheConsentManager) {
+  Open();
+  ASSERT_TRUE(ui.Tap("Body/Feedback_btn"));
+  ASSERT_FALSE(engine::Application::OpenedUrls().empty());
+  EXPECT_EQ(engine::Application::OpenedUrls().back().rfind("mailto:support@plazakeeper.example?subject=", 0), 0u)
+      << engine::Application::OpenedUrls().back();
+  const size_t before = Tovik::Local::AndroidBridge::Calls().size();
+  ASSERT_TRUE(ui.Tap("Body/Share_btn"));
+  const auto calls = Tovik::Local::AndroidBridge::Calls();
+  ASSERT_GT(calls.size(), before);
+  EXPECT_NE(calls.back().method.find("Share"), std::string::npos) << calls.back().method;
+  // The consent manager owns the button: it shows it only while adverts may not
+  // be requested and opens the privacy form from it.
+  EXPECT_EQ(ui.ListenerCount("Body/Privacy_btn"), 1u);
 }
 
 TEST_F(Settings, AConfiguredUnlockCodeGrantsTheGoldAndAnUnconfiguredBuildIgnoresTheTaps) {
@@ -263,9 +289,7 @@ TEST_F(Settings, AConfiguredUnlockCodeGrantsTheGoldAndAnUnconfiguredBuildIgnores
     std::vector<std::string> taps;
     double pauseBeforeLast;
     bool grants;
-  } const cases[] = {{code, 0.0, true},
-                     {{"L", "L", "R", "R", "L", "L", "R", "R"}, 0.0, false},
-                     {code, 1.5, false}};
+  } const cases[] = {{code, 0.0, true}, {{"L", "L", "R", "R", "L", "L", "R", "R"}, 0.0, false}, {code, 1.5, false}};
   for (const Case& c : cases) {
     const engine::BigInteger before = Tovik::PlayerDataMgr::Ins()->GetGold(-1);
     Open();
