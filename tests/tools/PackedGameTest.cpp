@@ -114,11 +114,11 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
       // The release model compiles no developer console.
       {"GameServices", PLAZA_DEVELOPMENT_MODEL ? std::set<std::string>{} : std::set<std::string>{"StartDevelopPanel"}},
       // The monster-event manager, the header and the new-card window; the
-      // home page exists in its least form, without the special-event and
-      // arena buttons these parts reach.
+      // home page exists in its least form, without the special-event button
+      // this part reaches.
       {"PlayerDataServices",
        {"SceneEventMgr_CheckCombatPower", "HeadPanel_SetGold", "HeadPanel_SetStar", "HeadPanel_SetJewel",
-        "HomePagePanel_BeginSpecialEvent", "HomePagePanel_SetArenaAward_btn", "UnlockNewCardPanel_Show"}},
+        "HomePagePanel_BeginSpecialEvent", "UnlockNewCardPanel_Show"}},
       // The offline-revenue panel and the input blocker.
       {"SaveMgrScreens",
        {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},

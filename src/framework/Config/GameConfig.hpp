@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/Fields.hpp"
 #include "engine/scene/Object.hpp"
@@ -53,6 +54,13 @@ class GameConfig {
   std::string AliasName = "kbrw";
   std::string AliasPassWord;
   engine::Ref<engine::Object> recordUIPanelObj;
+  // The mailbox the settings window's feedback button writes to.
+  std::string supportEmail;
+  // The settings window's hidden unlock: the lengths of its four runs of taps
+  // (left, right, left, right) and the longest pause between two taps, in
+  // seconds of game time. Unset (not four positive lengths): no unlock.
+  std::vector<int32_t> testUnlockRuns;
+  float testUnlockInterval = 0.0f;
 
   // The cached settings asset, loaded on first read; null while the asset is
   // missing (one warning naming it) or unreadable (logged), until
@@ -79,7 +87,9 @@ class GameConfig {
          field("UseOnlineServerDownload", &GameConfig::UseOnlineServerDownload),
          field("SizeOver150", &GameConfig::SizeOver150), field("APK_Name", &GameConfig::APK_Name),
          field("AutoSetKeySotre", &GameConfig::AutoSetKeySotre),
-         field("KeyStoreFileName", &GameConfig::KeyStoreFileName), field("AliasName", &GameConfig::AliasName))
+         field("KeyStoreFileName", &GameConfig::KeyStoreFileName), field("AliasName", &GameConfig::AliasName),
+         field("supportEmail", &GameConfig::supportEmail), field("testUnlockRuns", &GameConfig::testUnlockRuns),
+         field("testUnlockInterval", &GameConfig::testUnlockInterval))
 };
 
 }  // namespace Tovik

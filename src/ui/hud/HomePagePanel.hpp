@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/scene/Fields.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/ui/Selectable.hpp"
 #include "framework/UI/UIBase.hpp"
 
 namespace Tovik {
@@ -9,7 +12,26 @@ class HomePagePanelData : public UIDataBase {};
 // The chapter's main screen overlay. A permanent panel on the Bottom layer;
 // its object, under its layer under the HUD canvas, anchors the screen
 // placement of GlobalFunction::SetScreenPos, so the UI root preloads it.
-class HomePagePanel : public UIBase {};
+// So far it holds the settings, arena and arena-reward buttons.
+class HomePagePanel : public UIBase {
+ public:
+  engine::Ref<engine::Button> Setting_Btn;
+  engine::Ref<engine::Button> Arena_Btn;
+  engine::Ref<engine::Button> ArenaAward_btn;
+
+  // The arena button shows while the arena card is owned; the reward button
+  // once rankingAwardCD whole days have passed and the player has an arena name.
+  void SetArenaAward_btn();
+  // The name panel before the first naming, else the tower.
+  void OnClickArena();
+
+  FIELDS(HomePagePanel, field("Setting_Btn", &HomePagePanel::Setting_Btn),
+         field("Arena_Btn", &HomePagePanel::Arena_Btn), field("ArenaAward_btn", &HomePagePanel::ArenaAward_btn))
+
+ protected:
+  void OnInit() override;
+  void OnShow(const UIData& uiDataBase) override;
+};
 ENGINE_COMPONENT(HomePagePanel, UIBase, "Tovik")
 
 }  // namespace Tovik

@@ -8,6 +8,10 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "framework/GlobalFunction/GlobalFunction.hpp"
+#include "framework/GlobalFunction/TimeHelp.hpp"
+#include "tables/gen/AppConst_Property.hpp"
+#include "ui/hud/ArenaTowerPanel.hpp"
+#include "ui/hud/ChangeNamePanel.hpp"
 #include "ui/hud/HomePagePanel.hpp"
 #include "ui/hud/HudFixture.hpp"
 
@@ -53,6 +57,47 @@ TEST_F(HomePage, SetScreenPosScalesTheScreenPointToTheHudCanvas) {
   }
   EXPECT_TRUE(log.ExpectNoErrors()) << log.Describe();
   engine::Screen::ResetSize();
+}
+
+TEST_F(HomePage, TheArenaButtonsFollowTheArenaCardTheWholeDaysAndTheName) {
+  Tovik::PlayerDataMgr& mgr = *Tovik::PlayerDataMgr::Ins();
+  const Tovik::AppConst_Property& constants = Tovik::Const_DataGetter::Data();
+  Mgr().ShowUI<HomePagePanel>();
+  HomePagePanel* home = Mgr().GetUIByAllUIDic<HomePagePanel>();
+  engine::Object* arena = home->Arena_Btn.Resolve()->object();
+  engine::Object* award = home->ArenaAward_btn.Resolve()->object();
+  EXPECT_FALSE(arena->activeSelf()) << "no arena card yet";
+  mgr.AddPictorialBookCar_exp(constants.unlockArenaID, 0);
+  EXPECT_TRUE(arena->activeSelf()) << "the card that unlocks the arena tells the HUD";
+
+  const int cd = constants.rankingAwardCD;
+  struct Case {
+    double days;
+    std::string name;
+    bool shown;
+  } const cases[] = {
+      {cd - 0.01, "Tester", false}, {cd + 0.01, "Tester", true}, {cd + 0.5, "", false}, {-(cd + 1.0), "Tester", true}};
+  for (const Case& c : cases) {
+    mgr.GetArenaTowerSave()->arenaName = c.name;
+    Data().rankingAwardTime = Tovik::TimeHelp::Now().AddDays(-c.days);
+    home->SetArenaAward_btn();
+    EXPECT_EQ(award->activeSelf(), c.shown) << c.days << " days, name '" << c.name << "'";
+  }
+
+  // The arena button names first, then leads to the tower.
+  Watch("HomePagePanel");
+  struct Route {
+    std::string name;
+    bool namePanel;
+  } const routes[] = {{"", true}, {"Tester", false}};
+  for (const Route& r : routes) {
+    mgr.GetArenaTowerSave()->arenaName = r.name;
+    ASSERT_TRUE(ui.Tap("Arena_Btn"));
+    EXPECT_EQ(Mgr().CheckUIIsShow<Tovik::ChangeNamePanel>(), r.namePanel);
+    EXPECT_EQ(Mgr().CheckUIIsShow<Tovik::ArenaTowerPanel>(), !r.namePanel);
+    Mgr().HideUI<Tovik::ChangeNamePanel>();
+    Mgr().HideUI<Tovik::ArenaTowerPanel>();
+  }
 }
 
 }  // namespace
