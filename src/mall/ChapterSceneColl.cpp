@@ -20,6 +20,8 @@
 #include "mall/Rooms/RoomKindMgr.hpp"
 #include "mall/Rooms/RoomMgrController.hpp"
 #include "mall/Scene/AIGenerator.hpp"
+#include "mall/Scene/CameraExcursion.hpp"
+#include "mall/Scene/EffectMgr.hpp"
 #include "mall/Scene/WordUIMgr.hpp"
 #include "playerdata/CheckPlayerDataMgr.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
@@ -165,10 +167,12 @@ void ChapterSceneColl::OnDestroy() {
   if (ins_.Resolve() == this) ins_.Reset();
 }
 
-void ChapterSceneColl::EffectMgr_OnInit() {}
+void ChapterSceneColl::EffectMgr_OnInit() { EffectMgr::Ins()->OnInit(); }
 
-void ChapterSceneColl::CameraExcursion_OnInit() {}
+void ChapterSceneColl::CameraExcursion_OnInit() { CameraExcursion::Ins()->OnInit(); }
 
-void ChapterSceneColl::CameraExcursion_UpdateChangeCamPos(int /*kind*/, int /*roomIndex*/, bool /*immediateChange*/) {}
+void ChapterSceneColl::CameraExcursion_UpdateChangeCamPos(int kind, int roomIndex, bool immediateChange) {
+  CameraExcursion::Ins()->UpdateChangeCamPos(static_cast<CamToTrans>(kind), roomIndex, immediateChange, nullptr);
+}
 
 }  // namespace Tovik

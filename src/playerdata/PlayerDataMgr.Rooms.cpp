@@ -52,7 +52,6 @@ void LogMissingShop(int index) { engine::Log::Error("当前升级的商店不存
 void PlayerDataMgr::SetRoomLevelViews(RoomLevelViews views) { Hooks().views = std::move(views); }
 RoomLevelViews PlayerDataMgr::GetRoomLevelViews() { return Hooks().views; }
 
-
 void PlayerDataMgr::SetShopRoomRevenue(std::function<BigInteger(int classRoomID)> revenue) {
   Hooks().shopRoomRevenue = std::move(revenue);
 }

@@ -2,6 +2,9 @@
 // player data and the mall cannot link this library), when it loads: each
 // table is copied, given these parts and stored, so no other part is lost.
 #include "mall/MallServices.hpp"
+#include "mall/Scene/CameraExcursion.hpp"
+#include "mall/Scene/EffectMgr.hpp"
+#include "mall/Scene/SceneModelEffertPos.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "systems/Arena/RobotMgr.hpp"
 #include "systems/Bonus/SkillBonusMgr.hpp"
@@ -47,9 +50,47 @@ void InstallMall() {
   mall.TaskManager_OnInit = [] { TaskManager::Ins()->OnInit(); };
 }
 
+// The task go action's anchors and camera are the mall's; tests put stand-ins in their place.
+void InstallTaskGo() {
+  TaskManager::EffectMgr_ModelEffPos = [](GoAnchor anchor, int index) -> engine::Transform* {
+    const SceneModelEffertPos* pos = EffectMgr::Ins()->ModelEffPos();
+    if (!pos) return nullptr;
+    const auto at = [index](const SceneModelEffertPos::Ts& list) -> engine::Transform* {
+      return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)].Resolve()
+                                                                    : nullptr;
+    };
+    switch (anchor) {
+      case GoAnchor::LookShopRoomPos:
+        return at(pos->LookShopRoomPos);
+      case GoAnchor::CamTo_Office:
+        return pos->CamTo_Office.Resolve();
+      case GoAnchor::CamTo_parking:
+        return at(pos->CamTo_parking);
+      case GoAnchor::CamTo_vip:
+        return pos->CamTo_vip.Resolve();
+      case GoAnchor::CamTo_CashChack:
+        return pos->CamTo_CashChack.Resolve();
+      case GoAnchor::CamTo_promote:
+        return at(pos->CamTo_promote);
+      case GoAnchor::LookLiveRoomPos:
+        return at(pos->LookLiveRoomPos);
+      case GoAnchor::Lookwc:
+        return pos->Lookwc.Resolve();
+      case GoAnchor::CamTo_TStage:
+        return pos->CamTo_TStage.Resolve();
+      default:
+        return nullptr;
+    }
+  };
+  TaskManager::CameraExcursion_UpdateChangeCamPos = [](GoCamera target, int index) {
+    CameraExcursion::Ins()->UpdateChangeCamPos(static_cast<CamToTrans>(target), index, false, nullptr);
+  };
+}
+
 const bool kInstalled = [] {
   InstallPlayerData();
   InstallMall();
+  InstallTaskGo();
   return true;
 }();
 

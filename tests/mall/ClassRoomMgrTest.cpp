@@ -88,7 +88,6 @@ class ClassRoomMgrTest : public RoomsFixture {
     mgr->UnlockRoom(index);
   }
 
-  testmall::KeptKinds kept;  // the real kinds come back after the spies
   Tovik::ClassRoomMgr* mgr = nullptr;
   std::map<RoomType, std::unique_ptr<testmall::TestKindMgr>> spies;
   std::vector<std::string> calls;

@@ -90,8 +90,6 @@ class RoomMgrControllerTest : public RoomsFixture {
     }
   }
 
-  testmall::KeptKinds kept;  // first made, last gone
-
   // Every manager and route call since the last look, then forgotten.
   std::vector<std::string> Calls() {
     std::vector<std::string> out;

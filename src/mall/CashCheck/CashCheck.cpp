@@ -7,6 +7,7 @@
 #include "mall/Actors/AiBase_Move.hpp"
 #include "mall/CashCheck/CashCheckLvMgr.hpp"
 #include "mall/CashCheck/CashCheckQueue.hpp"
+#include "mall/ChapterSceneColl.hpp"
 #include "mall/MallServices.hpp"
 #include "mall/Rooms/RoomPathBase.hpp"
 #include "mall/Rooms/RoomPay.hpp"
@@ -46,9 +47,15 @@ void CashCheck::UnlockRoom() {
 }
 
 void CashCheck::ShowModels() const {
-  // The desk and queue models are the chapter scene's (its cashCheckmModel
-  // and cashCheckQuqeModel arrays), which the scene start-up does not hold
-  // yet; they are shown here, by counter 0-2, once it does.
+  // The desk and queue models are the chapter scene's, one each for counters 0-2.
+  if (index < 0 || index > kLastCheckout) return;
+  ChapterSceneColl* scene = ChapterSceneColl::Ins();
+  if (!scene) return;
+  const bool open = roomState == RoomState::_open;
+  for (const auto* models : {&scene->cashCheckmModel, &scene->cashCheckQuqeModel}) {
+    if (static_cast<size_t>(index) >= models->size()) continue;
+    if (engine::Object* model = (*models)[static_cast<size_t>(index)].Resolve()) model->SetActive(open);
+  }
 }
 
 void CashCheck::UpdateRoomLevel() { PlayerDataMgr::Ins()->UpCashCheckSave(index, -1); }

@@ -11,6 +11,7 @@
 #include "mall/Rooms/QueueLineBase.hpp"
 #include "mall/Rooms/RoomPathBase.hpp"
 #include "mall/Rooms/RoomPay.hpp"
+#include "mall/Scene/WaitOpen.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 
 namespace Tovik {
@@ -67,8 +68,8 @@ void LiveRoom::SetState(RoomState state) {
   }
 }
 
-void LiveRoom::BindSign(engine::Transform*) const {
-  // WaitOpen.InitWaitOpen(liveRoom tag, index) comes with the construction signs.
+void LiveRoom::BindSign(engine::Transform* sign) const {
+  if (WaitOpen* open = sign->GetComponent<WaitOpen>()) open->InitWaitOpen(TagType::liveRoom, index);
 }
 
 void LiveRoom::UnlockRoom() {

@@ -20,6 +20,7 @@
 #include "mall/Rooms/QueueLineBase.hpp"
 #include "mall/Rooms/RoomPathBase.hpp"
 #include "mall/Scene/EffectMgr.hpp"
+#include "mall/Scene/WaitOpen.hpp"
 #include "mall/ShopRooms/ClassRoomLvCol.hpp"
 #include "mall/ShopRooms/ClassRoomLvMgr.hpp"
 #include "mall/ShopRooms/ClassRoomPath.hpp"
@@ -173,9 +174,10 @@ void ClassRoom::SetState(RoomState state) {
   }
 }
 
-// The sign's component comes with the construction signs; it binds itself
-// to this room with InitWaitOpen(TagType::ShopRoom, index) here.
-void ClassRoom::BindSign(engine::Transform* /*sign*/) {}
+// The sign builds this room when tapped.
+void ClassRoom::BindSign(engine::Transform* sign) {
+  if (WaitOpen* open = sign->GetComponent<WaitOpen>()) open->InitWaitOpen(TagType::ShopRoom, index);
+}
 
 void ClassRoom::UnlockRoom() {
   PlayerDataMgr* pd = PlayerDataMgr::Ins();

@@ -51,9 +51,9 @@ class TaskGo : public ::testing::Test {
     EXPECT_EQ(SceneName(), "Chapter_1");
 
     const std::map<GoAnchor, int> counts = {
-        {GoAnchor::LookShopRoomPos, 3}, {GoAnchor::CamTo_Office, 1},   {GoAnchor::CamTo_parking, 2},
+        {GoAnchor::LookShopRoomPos, 3}, {GoAnchor::CamTo_Office, 1},    {GoAnchor::CamTo_parking, 2},
         {GoAnchor::CamTo_vip, 1},       {GoAnchor::CamTo_CashChack, 1}, {GoAnchor::CamTo_promote, 2},
-        {GoAnchor::LookLiveRoomPos, 2}, {GoAnchor::Lookwc, 1},         {GoAnchor::CamTo_TStage, 1}};
+        {GoAnchor::LookLiveRoomPos, 2}, {GoAnchor::Lookwc, 1},          {GoAnchor::CamTo_TStage, 1}};
     for (const auto& [kind, count] : counts)
       for (int i = 0; i < count; ++i) {
         engine::Transform* anchor = engine::Object::Create("anchor")->transform();
@@ -62,8 +62,7 @@ class TaskGo : public ::testing::Test {
       }
     TaskManager::EffectMgr_ModelEffPos = [this](GoAnchor kind, int index) -> engine::Transform* {
       const std::vector<engine::Ref<engine::Transform>>& list = anchors_[kind];
-      return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)].Resolve()
-                                                                 : nullptr;
+      return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)].Resolve() : nullptr;
     };
     TaskManager::CameraExcursion_UpdateChangeCamPos = [this](GoCamera target, int index) {
       camera.push_back({static_cast<int>(target), index});
@@ -191,9 +190,10 @@ TEST_F(TaskGo, StarAndGoldTasksPointOutOfSightAndPromotionsNowhere) {
 
 TEST_F(TaskGo, ARoomPastTheAnchorListPlacesNothingAndIsLogged) {
   engine::LogCapture log;
-  for (auto [type, id] : std::vector<std::pair<TaskType, int>>{
-           {TaskType::UpShoopRoom, 4}, {TaskType::UpShoopRoom, 0}, {TaskType::promote_lv1, 3},
-           {TaskType::unlockLive_sit, 3}}) {
+  for (auto [type, id] : std::vector<std::pair<TaskType, int>>{{TaskType::UpShoopRoom, 4},
+                                                               {TaskType::UpShoopRoom, 0},
+                                                               {TaskType::promote_lv1, 3},
+                                                               {TaskType::unlockLive_sit, 3}}) {
     SCOPED_TRACE(id);
     MakeTask(type, id);
     log.Clear();
