@@ -228,7 +228,7 @@ void BM_MallFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
   engine::Log::SetEnabled(true);
 }
-BENCHMARK(BM_MallFrame)->Arg(0)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MallFrame)->Arg(0)->Arg(30)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace bench
 

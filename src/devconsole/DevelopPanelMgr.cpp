@@ -190,7 +190,12 @@ std::string DevelopPanelMgr::GetInserSpaceString(std::string_view label, std::st
 void DevelopPanelMgr::Update() {
   if (!fpsDisplay) return;
   fpsDisplay->Update(engine::Time::unscaledDeltaTime());
-  SetText(fpsText, engine::numtext::G7(fpsDisplay->GetFPS()));
+  const float fps = fpsDisplay->GetFPS();
+  if (!(fpsShownOn_ == fpsText) || fps != fpsShown_) {
+    SetText(fpsText, engine::numtext::G7(fps));
+    fpsShownOn_ = fpsText;
+    fpsShown_ = fps;
+  }
   const engine::Input* input = LiveInput();
   if (input && input->touchCount() >= 5 && engine::Time::time() - inputTime > kHideAllInterval) {
     HideAllPanel();

@@ -106,6 +106,10 @@ class DevelopPanelMgr : public Singleton<DevelopPanelMgr> {
   std::deque<ConsoleLogRef> ConsoleLogParmList;
   uint64_t id = 0;
   std::unique_ptr<FPSDisplay> fpsDisplay;
+  // What the frame-rate line last showed, and where: it is formatted again only
+  // when the counter renews (twice a second), not every frame.
+  engine::Ref<engine::Text> fpsShownOn_;
+  float fpsShown_ = 0.0f;
   int logSubscription_ = 0;
 };
 ENGINE_COMPONENT(DevelopPanelMgr, engine::Component, "Tovik")

@@ -8,6 +8,7 @@
 #include "devconsole/DevelopPanelMgr.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/platform/Paths.hpp"
+#include "engine/ui/Text.hpp"
 #include "framework/Config/GameConfig.hpp"
 #include "framework/Startup/DevelopMgr.hpp"
 #include "support/EngineFixture.hpp"
@@ -43,6 +44,23 @@ TEST_F(StartupConsole, TheDevelopmentModelLoadsTheShippedConsoleWhichCapturesFro
   ASSERT_FALSE(console->GetConsoleLogDic().empty());
   EXPECT_EQ(console->GetConsoleLogDic().back()->message, "<color=yellow>stock low</color>");
   EXPECT_EQ(console->WarningCount, 1u);
+}
+
+// The frame-rate line is written when the counter renews (every half
+// second), not formatted again on every frame between.
+TEST_F(StartupConsole, TheFrameRateLineIsWrittenOnlyWhenTheCounterRenews) {
+  Tovik::DevelopMgr::Ins()->Init();
+  auto* console = Tovik::DevelopMgr::Ins()->object()->GetComponentInChildren<Tovik::DevelopPanelMgr>();
+  ASSERT_NE(console, nullptr);
+  engine.Step();
+  engine::Text* line = console->fpsText.Resolve();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->text, "0") << "shown from the first frame";
+  line->text = "mark";
+  engine.Run(20);
+  EXPECT_EQ(line->text, "mark") << "nothing renewed, nothing written";
+  engine.Run(20);
+  EXPECT_EQ(line->text, "60") << "renewed after half a second";
 }
 
 }  // namespace

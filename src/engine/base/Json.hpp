@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -66,5 +67,18 @@ struct JsonMember {
 // Parses one JSON document. On failure returns nullopt and, if error is given,
 // a message with the byte offset. Nesting deeper than maxDepth is refused.
 std::optional<JsonValue> ParseJson(std::string_view text, std::string* error = nullptr, int maxDepth = 256);
+
+// Called with each element of a top-level array as soon as it has been read;
+// the element may be consumed (texts moved out). Index 0 means start over:
+// the elements may be handed out a second time from the first. Answers false
+// to be handed no more elements (the rest of the text is still read).
+using JsonItemFn = bool (*)(void* context, size_t index, JsonValue& item);
+
+// Reads a document whose top level is an array without building the array:
+// its elements go to each, one at a time, in order. A top level of another
+// kind is built whole into other. Accepts and refuses exactly what ParseJson
+// does, with its messages; each element equals what ParseJson would hold.
+bool ParseJsonItems(std::string_view text, JsonItemFn each, void* context, std::optional<JsonValue>& other,
+                    std::string* error = nullptr, int maxDepth = 256);
 
 }  // namespace engine

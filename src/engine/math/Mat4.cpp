@@ -1,35 +1,43 @@
 #include "engine/math/Mat4.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace engine {
 
-Mat4 Mat4::TRS(const Vec3& position, const Quat& rotation, const Vec3& scale) {
+namespace {
+
+typedef float Lanes __attribute__((vector_size(16)));
+
+void StoreColumn(Mat4& out, int c, Lanes v) { std::memcpy(out.m + c * 4, &v, sizeof v); }
+
+}  // namespace
+
+void Mat4::TRSInto(Mat4& out, const Vec3& position, const Quat& rotation, const Vec3& scale) {
   // Unrotated nodes (most of a UI, many parts of a scene) skip the rotations:
   // rotating by identity gives these same bits for finite, non-zero scales.
   const auto plain = [](float v) { return v != 0.0f && std::isfinite(v); };
+  StoreColumn(out, 3, Lanes{position.x, position.y, position.z, 1.0f});
   if (rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f && rotation.w == 1.0f && plain(scale.x) &&
       plain(scale.y) && plain(scale.z)) {
-    Mat4 r;
-    r.m[0] = scale.x;
-    r.m[5] = scale.y;
-    r.m[10] = scale.z;
-    r.m[12] = position.x;
-    r.m[13] = position.y;
-    r.m[14] = position.z;
-    r.m[15] = 1.0f;
-    return r;
+    StoreColumn(out, 0, Lanes{scale.x, 0.0f, 0.0f, 0.0f});
+    StoreColumn(out, 1, Lanes{0.0f, scale.y, 0.0f, 0.0f});
+    StoreColumn(out, 2, Lanes{0.0f, 0.0f, scale.z, 0.0f});
+    return;
   }
-  Quat q = rotation;
-  Vec3 cx = q * Vec3(scale.x, 0.0f, 0.0f);
-  Vec3 cy = q * Vec3(0.0f, scale.y, 0.0f);
-  Vec3 cz = q * Vec3(0.0f, 0.0f, scale.z);
+  const Quat& q = rotation;
+  const Vec3 cx = q * Vec3(scale.x, 0.0f, 0.0f);
+  const Vec3 cy = q * Vec3(0.0f, scale.y, 0.0f);
+  const Vec3 cz = q * Vec3(0.0f, 0.0f, scale.z);
+  StoreColumn(out, 0, Lanes{cx.x, cx.y, cx.z, 0.0f});
+  StoreColumn(out, 1, Lanes{cy.x, cy.y, cy.z, 0.0f});
+  StoreColumn(out, 2, Lanes{cz.x, cz.y, cz.z, 0.0f});
+}
+
+Mat4 Mat4::TRS(const Vec3& position, const Quat& rotation, const Vec3& scale) {
   Mat4 r;
-  r.SetColumn(0, Vec4(cx, 0.0f));
-  r.SetColumn(1, Vec4(cy, 0.0f));
-  r.SetColumn(2, Vec4(cz, 0.0f));
-  r.SetColumn(3, Vec4(position, 1.0f));
+  TRSInto(r, position, rotation, scale);
   return r;
 }
 
@@ -64,15 +72,26 @@ Mat4 Mat4::LookAt(const Vec3& from, const Vec3& to, const Vec3& up) {
   return TRS(from, Quat::LookRotation(to - from, up), Vec3::one);
 }
 
+void Mat4::MultiplyInto(Mat4& out, const Mat4& a, const Mat4& b) {
+  // Column c of the product is the sum over k of column k of a times b(k, c),
+  // added in k order from 0 as a scalar loop over the elements does: four
+  // lanes at a time give the same bits (no contraction: -ffp-contract=off).
+  Lanes col[4];
+  std::memcpy(col, a.m, sizeof col);
+  for (int c = 0; c < 4; ++c) {
+    const float* k = b.m + c * 4;
+    Lanes s = {0.0f, 0.0f, 0.0f, 0.0f};
+    s += col[0] * k[0];
+    s += col[1] * k[1];
+    s += col[2] * k[2];
+    s += col[3] * k[3];
+    StoreColumn(out, c, s);
+  }
+}
+
 Mat4 Mat4::operator*(const Mat4& o) const {
   Mat4 r;
-  for (int c = 0; c < 4; ++c) {
-    for (int row = 0; row < 4; ++row) {
-      float s = 0.0f;
-      for (int k = 0; k < 4; ++k) s += (*this)(row, k) * o(k, c);
-      r(row, c) = s;
-    }
-  }
+  MultiplyInto(r, *this, o);
   return r;
 }
 

@@ -19,6 +19,10 @@ struct Mat4 {
 
   // Translation, then rotation, then scale applied to a point: T * R * S.
   static Mat4 TRS(const Vec3& position, const Quat& rotation, const Vec3& scale);
+  // The same two results written into a matrix in place (out must not be a or
+  // b): no temporary is copied, and the columns are stored whole.
+  static void TRSInto(Mat4& out, const Vec3& position, const Quat& rotation, const Vec3& scale);
+  static void MultiplyInto(Mat4& out, const Mat4& a, const Mat4& b);
   static Mat4 Translate(const Vec3& v);
   static Mat4 Rotate(const Quat& q);
   static Mat4 Scale(const Vec3& v);

@@ -27,7 +27,9 @@ class Component {
 
   Handle handle() const { return handle_; }
   Object* object() const { return object_; }
-  Transform* transform() const;
+  // Kept beside the object pointer (an object's transform never changes), so
+  // per-frame code reaches it without a load through the object.
+  Transform* transform() const { return transform_; }
   // The registered type it was created as; components are made by the engine only.
   const TypeInfo& type() const { return *type_; }
   bool hasType() const { return type_ != nullptr; }
@@ -91,6 +93,7 @@ class Component {
   bool Has(uint32_t f) const { return (flags_ & f) != 0; }
 
   Object* object_ = nullptr;
+  Transform* transform_ = nullptr;
   const TypeInfo* type_ = nullptr;
   Handle handle_;
   uint64_t seq_ = 0;

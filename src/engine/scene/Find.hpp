@@ -10,15 +10,14 @@ namespace engine {
 // Components of type T (or derived) on objects active in hierarchy, enabled or
 // not and pending destroy included: the keep-alive scene first, then loaded
 // scenes in load order, each in pre-order, components in attach order.
+// Both walk the world's kept list of active objects (the same order), so a
+// find between two changes of the world's structure walks no hierarchy.
 template <class T>
 std::vector<T*> FindAll() {
   std::vector<T*> out;
-  World::Require().FirstObject([&](Object* o) {
-    if (o->activeInHierarchy())
-      for (Component* c : o->components())
-        if (T* t = detail::As<T>(c)) out.push_back(t);
-    return false;
-  });
+  for (Object* o : World::Require().ActiveObjects())
+    for (Component* c : o->components())
+      if (T* t = detail::As<T>(c)) out.push_back(t);
   return out;
 }
 
@@ -46,14 +45,10 @@ const std::vector<T*>& FindAllCached() {
 // The first of FindAll<T>(), or null.
 template <class T>
 T* FindFirst() {
-  T* found = nullptr;
-  World::Require().FirstObject([&](Object* o) {
-    if (!o->activeInHierarchy()) return false;
+  for (Object* o : World::Require().ActiveObjects())
     for (Component* c : o->components())
-      if ((found = detail::As<T>(c))) return true;
-    return false;
-  });
-  return found;
+      if (T* t = detail::As<T>(c)) return t;
+  return nullptr;
 }
 
 }  // namespace engine

@@ -57,8 +57,6 @@ void Object::CollectPreorder(bool includeInactive, std::vector<Object*>& out) co
     transform_->GetChild(i)->object()->CollectPreorder(includeInactive, out);
 }
 
-Transform* Component::transform() const { return object_ ? object_->transform() : nullptr; }
-
 void Component::SetEnabled(bool value) { World::Require().SetEnabled(*this, value); }
 
 bool Component::IsPendingDestroy() const {

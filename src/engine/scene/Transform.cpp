@@ -80,8 +80,14 @@ void Transform::InvalidateWorld() const {
 }
 
 const Mat4& Transform::ComputeWorld() const {
-  const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-  world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  if (parent_) {
+    const Mat4& above = parent_->localToWorldMatrix();
+    Mat4 local;
+    Mat4::TRSInto(local, localPosition_, localRotation_, localScale_);
+    Mat4::MultiplyInto(world_, above, local);
+  } else {
+    Mat4::TRSInto(world_, localPosition_, localRotation_, localScale_);
+  }
   worldValid_ = true;
   return world_;
 }

@@ -149,15 +149,16 @@ class Transform : public Component {
   void InvalidateWorld() const;
   const Mat4& ComputeWorld() const;
 
+  // What a walk down the hierarchy reads sits together, ahead of the values.
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // Valid only while every ancestor's is: invalidating stops at an invalid node.
+  mutable bool worldValid_ = false;
+  bool isRect_ = false;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one;
-  // Valid only while every ancestor's is: invalidating stops at an invalid node.
   mutable Mat4 world_;
-  mutable bool worldValid_ = false;
-  bool isRect_ = false;
 };
 
 ENGINE_COMPONENT(Transform, Component, "engine")

@@ -22,10 +22,13 @@ std::string WhatOf(std::exception_ptr error) {
   }
 }
 
+// Searched from the back: destroys take children last first and pools take
+// back what they handed out last, so the entry is usually at the end and
+// nothing after it moves.
 template <class T>
 void EraseOne(std::vector<T*>& v, T* item) {
-  auto it = std::find(v.begin(), v.end(), item);
-  if (it != v.end()) v.erase(it);
+  auto it = std::find(v.rbegin(), v.rend(), item);
+  if (it != v.rend()) v.erase(std::next(it).base());
 }
 
 // Past this many dead entries a safe point frees them at once rather than at the frame's end.
@@ -126,6 +129,8 @@ Object* World::NewObject(std::string name, const TypeInfo& transformType, Transf
 
 void World::Attach(Object& obj, Component* c, const TypeInfo& type) {
   c->object_ = &obj;
+  // The transform itself is component 0: it is attached before the object names it.
+  c->transform_ = obj.transform_ ? obj.transform_ : static_cast<Transform*>(c);
   c->type_ = &type;
   c->handle_ = slots_.Allocate(c);
   c->seq_ = nextSeq_++;

@@ -181,29 +181,29 @@ void SetLocalY(Transform& t, const float& y) {
 
 // ---------------------------------------------------------------- the list
 
+// What every frame's update reads comes first, so a playing tween costs few cache lines.
 struct TweenData {
-  uint64_t order = 0;  // creation order
-  bool isSequence = false;
-  std::unique_ptr<Driver> driver;
-  Ref<Object> link;
-  bool hasLink = false;
-
-  // Options.
-  double duration = 0.0;
-  Ease ease = Ease::OutQuad;
-  int loops = 1;  // -1: forever
-  bool unscaled = false;
-  bool autoKill = true;
-  std::function<void()> onComplete;
-
   // State.
   bool killed = false;
   bool playing = true;
   bool complete = false;
   bool captured = false;
-  double elapsed = 0.0;
+  bool isSequence = false;
+  bool hasLink = false;
+  bool unscaled = false;
+  bool autoKill = true;
+  Ease ease = Ease::OutQuad;
+  int loops = 1;  // -1: forever
   int completedLoops = 0;
+  Tween parent;  // the sequence that drives it, if any
+  double duration = 0.0;
+  double elapsed = 0.0;
   int64_t holdFrame = -1;  // restarted during this frame's update: wait a frame
+  std::unique_ptr<Driver> driver;
+  Ref<Object> link;
+
+  uint64_t order = 0;  // creation order
+  std::function<void()> onComplete;
 
   // Sequence timeline; nested tweens know their sequence.
   struct Item {
@@ -212,7 +212,6 @@ struct TweenData {
   };
   std::vector<Item> items;
   double lastItemStart = 0.0;
-  Tween parent;
 };
 
 class TweenManager {

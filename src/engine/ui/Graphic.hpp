@@ -22,7 +22,10 @@ class Graphic : public Component {
   // Null restores the default.
   void SetMaterial(Ref<Material> material) { material_ = material; }
 
-  RectTransform* rectTransform() const { return RectOf(object()); }
+  RectTransform* rectTransform() const {
+    Transform* t = transform();
+    return t && t->isRect() ? static_cast<RectTransform*>(t) : nullptr;
+  }
 
   FIELDS(Graphic, field("color", &Graphic::color), field("raycastTarget", &Graphic::raycastTarget),
          field("material", &Graphic::material_))

@@ -244,6 +244,11 @@ struct RebuildLists {
   std::vector<Ref<RectTransform>> roots;
   std::vector<Ref<ScrollRect>> scrolls;
   std::vector<Ref<Text>> texts;
+  // The same canvases and texts as pointers: good while the structure version
+  // is the one they were found at (nothing was freed since), when they save
+  // the handle lookups of the every-frame checks.
+  std::vector<Canvas*> canvasPtrs;
+  std::vector<Text*> textPtrs;
   // Layout settings are plain fields: each pass compares what they were.
   std::vector<std::pair<Ref<Component>, uint64_t>> layouts;
   std::vector<const Transform*> tops;  // scratch: hierarchy roots to rebuild
@@ -293,13 +298,21 @@ void Refill(World& world, RebuildLists& l) {
   l.roots.clear();
   l.scrolls.clear();
   l.texts.clear();
+  l.canvasPtrs.clear();
+  l.textPtrs.clear();
   l.layouts.clear();
   world.FirstObject([&](Object* o) {
     if (!o->activeInHierarchy()) return false;
     for (Component* c : o->components()) {
-      if (auto* canvas = detail::As<Canvas>(c)) l.canvases.emplace_back(canvas);
+      if (auto* canvas = detail::As<Canvas>(c)) {
+        l.canvases.emplace_back(canvas);
+        l.canvasPtrs.push_back(canvas);
+      }
       if (auto* scroll = detail::As<ScrollRect>(c)) l.scrolls.emplace_back(scroll);
-      if (auto* text = detail::As<Text>(c)) l.texts.emplace_back(text);
+      if (auto* text = detail::As<Text>(c)) {
+        l.texts.emplace_back(text);
+        l.textPtrs.push_back(text);
+      }
       if (detail::As<LayoutGroup>(c) || detail::As<ContentSizeFitter>(c) || detail::As<LayoutElement>(c))
         l.layouts.emplace_back(Ref<Component>(c), Fingerprint(*c));
     }
@@ -326,9 +339,11 @@ void RebuildUi() {
   RebuildLists inner;
   RebuildLists& l = nesting > 1 ? inner : Lists();
   if (l.serial != world->serial() || l.version != world->structureVersion()) Refill(*world, l);
+  // Nothing freed since the lists were found: their pointers stand for the handles.
+  const auto fresh = [&] { return world->structureVersion() == l.version; };
   // Plain fields a canvas's placement reads: a change counts as a change of everything.
-  for (const auto& ref : l.canvases)
-    if (Canvas* c = ref.Resolve()) {
+  for (size_t i = 0; i < l.canvases.size(); ++i)
+    if (Canvas* c = fresh() ? l.canvasPtrs[i] : l.canvases[i].Resolve()) {
       if (c->NoticeModeChange()) detail::UiEverythingChanged();
       if (c->isScreenSpace()) c->scaleFactor();
     }
@@ -340,10 +355,10 @@ void RebuildUi() {
       }
   // A text feeds the layout through fitters: a changed one under a fitter asks for its tree.
   l.changed.clear();
-  for (const auto& ref : l.texts)
-    if (Text* t = ref.Resolve(); t && t->IsMeshDirty()) {
+  for (size_t i = 0; i < l.texts.size(); ++i)
+    if (Text* t = fresh() ? l.textPtrs[i] : l.texts[i].Resolve(); t && t->IsMeshDirty()) {
       if (FitterAbove(*t->object())) t->MarkTreeForRebuild();
-      l.changed.push_back(ref);
+      l.changed.push_back(l.texts[i]);
     }
   const bool laidOut = detail::uiChanged;
   if (laidOut) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/BigInteger.hpp"
@@ -63,21 +64,75 @@ bool ReadDocument(engine::JsonValue& document, Record& record, std::string& erro
   return ReadExcleRecord(document, record, error);
 }
 
+// Rows are filled as the reader hands them over, one element at a time, so
+// no document of the whole table is built; the refusals and messages are
+// those of ReadDocument over the parsed document.
+template <class Row>
+bool ReadRowsFromText(std::string_view text, std::vector<Row>& rows, std::string& error) {
+  struct Fill {
+    std::vector<Row> result;
+    std::string rowError;
+    bool failed = false;
+  } fill;
+  const auto each = [](void* context, size_t index, engine::JsonValue& item) {
+    auto& f = *static_cast<Fill*>(context);
+    if (index == 0) {  // handed out from the start (again)
+      f.result.clear();
+      f.rowError.clear();
+      f.failed = false;
+    }
+    Row& row = f.result.emplace_back();
+    std::string why;
+    if (!ReadExcleRow(item, row, why)) {
+      f.rowError = "row " + std::to_string(index) + ": " + why;
+      f.failed = true;
+      return false;
+    }
+    return true;
+  };
+  std::optional<engine::JsonValue> other;
+  if (!engine::ParseJsonItems(text, each, &fill, other, &error)) return false;
+  if (other) {
+    error = "expected an array of rows, found " + Describe(*other);
+    return false;
+  }
+  if (fill.failed) {
+    error = fill.rowError;
+    return false;
+  }
+  rows = std::move(fill.result);
+  return true;
+}
+
+template <class T>
+struct IsRowList : std::false_type {};
+template <class Row>
+struct IsRowList<std::vector<Row>> : std::true_type {};
+
 // Parses the text and reads it into a T; nothing and the reason when either step fails.
 template <class T>
 std::optional<T> ParseText(std::string_view text, std::string* error = nullptr) {
   std::string why;
-  std::optional<engine::JsonValue> document = engine::ParseJson(text, &why);
-  if (!document) {
-    if (error) *error = why;
-    return std::nullopt;
+  if constexpr (IsRowList<T>::value) {
+    T rows;
+    if (!ReadRowsFromText(text, rows, why)) {
+      if (error) *error = why;
+      return std::nullopt;
+    }
+    return rows;
+  } else {
+    std::optional<engine::JsonValue> document = engine::ParseJson(text, &why);
+    if (!document) {
+      if (error) *error = why;
+      return std::nullopt;
+    }
+    T value{};
+    if (!ReadDocument(*document, value, why)) {
+      if (error) *error = why;
+      return std::nullopt;
+    }
+    return value;
   }
-  T value{};
-  if (!ReadDocument(*document, value, why)) {
-    if (error) *error = why;
-    return std::nullopt;
-  }
-  return value;
 }
 
 }  // namespace Tovik::ExcleJson

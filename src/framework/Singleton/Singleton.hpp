@@ -23,7 +23,9 @@ namespace detail {
 template <class T>
 T* FindSingleInstance(bool& wasSingle) {
   for (;;) {
-    std::vector<T*> found = engine::FindAll<T>();
+    // Kept between changes of the world's structure: a lookup that finds
+    // nothing new (an uncached instance's every access) walks nothing.
+    std::vector<T*> found = engine::FindAllCached<T>();
     wasSingle = found.size() == 1;
     if (found.size() <= 1) return found.empty() ? nullptr : found.front();
     engine::Log::Error("场景出现多个单例实例：" + engine::TypeName<T>() + "，请修复该问题，否则会造成不可预估的后果");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
+#include "engine/base/Random.hpp"
 #include "engine/math/Mat4.hpp"
 
 #include "MathPrinters.hpp"
@@ -133,3 +135,55 @@ TEST(Mat4, ProjectionsMapTheFrustumToClipCube) {
   ExpectNear(o.MultiplyPoint(Vec3(-4.0f, 2.0f, -0.5f)), Vec3(-1.0f, 1.0f, -1.0f), 1e-6f);
   ExpectNear(o.MultiplyPoint(Vec3(4.0f, -2.0f, -10.0f)), Vec3(1.0f, -1.0f, 1.0f), 1e-6f);
 }
+
+namespace {
+
+// The product as an element-by-element loop adds it, from 0 in k order.
+Mat4 ScalarProduct(const Mat4& a, const Mat4& b) {
+  Mat4 r;
+  for (int c = 0; c < 4; ++c)
+    for (int row = 0; row < 4; ++row) {
+      float s = 0.0f;
+      for (int k = 0; k < 4; ++k) s += a(row, k) * b(k, c);
+      r(row, c) = s;
+    }
+  return r;
+}
+
+bool SameBits(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
+
+// World matrices decide positions and so routes: the product and the TRS
+// build keep the bits of the plain element loop, signed zeros, infinities,
+// overflows and subnormals included, whether returned or written in place.
+// (A NaN read in keeps no particular payload: either operand's may win.)
+TEST(Mat4, ProductAndTrsKeepTheBitsOfThePlainLoop) {
+  const float specials[] = {0.0f, -0.0f, 1.0f, -1.0f, 1e-40f, -3.5e38f, INFINITY, -INFINITY, 3e38f, 0.1f, 7.0f};
+  engine::Pcg32 rng(7);
+  for (int round = 0; round < 500; ++round) {
+    Mat4 a;
+    Mat4 b;
+    for (int i = 0; i < 16; ++i) {
+      a.m[i] = rng.Range(0, 3) == 0 ? specials[rng.Range(0, 11)] : rng.Range(-10.0f, 10.0f);
+      b.m[i] = rng.Range(0, 3) == 0 ? specials[rng.Range(0, 11)] : rng.Range(-10.0f, 10.0f);
+    }
+    const Mat4 want = ScalarProduct(a, b);
+    ASSERT_TRUE(SameBits(a * b, want)) << "round " << round;
+    Mat4 into;
+    Mat4::MultiplyInto(into, a, b);
+    ASSERT_TRUE(SameBits(into, want)) << "round " << round;
+  }
+  for (const TrsCase& c : kTrsCases) {
+    const Quat q = Quat::Euler(c.euler);
+    Mat4 want;
+    want.SetColumn(0, Vec4(q * Vec3(c.scale.x, 0.0f, 0.0f), 0.0f));
+    want.SetColumn(1, Vec4(q * Vec3(0.0f, c.scale.y, 0.0f), 0.0f));
+    want.SetColumn(2, Vec4(q * Vec3(0.0f, 0.0f, c.scale.z), 0.0f));
+    want.SetColumn(3, Vec4(c.position, 1.0f));
+    Mat4 into = Mat4::identity;
+    Mat4::TRSInto(into, c.position, q, c.scale);
+    EXPECT_TRUE(SameBits(Mat4::TRS(c.position, q, c.scale), want)) << testing::PrintToString(c.euler);
+    EXPECT_TRUE(SameBits(into, want)) << testing::PrintToString(c.euler);
+  }
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/scene/Find.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Transform.hpp"
 
@@ -50,6 +51,17 @@ engine::BoxCollider* WalkFirstHit(const engine::Ray& ray) {
   return best;
 }
 
+template <class T>
+std::vector<T*> WalkAll() {
+  std::vector<T*> found;
+  WalkFind([&](Object* o) {
+    for (engine::Component* c : o->components())
+      if (T* t = engine::detail::As<T>(c)) found.push_back(t);
+    return false;
+  });
+  return found;
+}
+
 class CachedLookups : public scenetest::SceneFixture {
  protected:
   CachedLookups() {
@@ -70,6 +82,11 @@ class CachedLookups : public scenetest::SceneFixture {
     for (const char* tag : {"MainCamera", "Player", "Untagged"})
       EXPECT_EQ(Object::FindWithTag(tag), WalkFind([&](Object* o) { return o->tag == tag; })) << tag;
     EXPECT_EQ(engine::Camera::main(), WalkMainCamera());
+    // Type finds (a singleton's lookup among them) read the kept list of active objects.
+    EXPECT_EQ(engine::FindAll<engine::BoxCollider>(), WalkAll<engine::BoxCollider>());
+    EXPECT_EQ(engine::FindAllCached<engine::Camera>(), WalkAll<engine::Camera>());
+    const auto cameras = WalkAll<engine::Camera>();
+    EXPECT_EQ(engine::FindFirst<engine::Camera>(), cameras.empty() ? nullptr : cameras.front());
     const engine::Ray ray({0, 0, -10}, {0, 0, 1});
     const auto hit = engine::Physics::Raycast(ray, 1000.0f);
     EXPECT_EQ(hit ? hit->collider.Resolve() : nullptr, WalkFirstHit(ray));

@@ -107,6 +107,21 @@ TEST_F(Instancing, ReferencesIntoTheSourceAreRemappedAndOutsideOnesKept) {
   }
 }
 
+// A component keeps its transform beside its object pointer: on sources,
+// clones and the transforms themselves it is the object's own.
+TEST_F(Instancing, EveryComponentReachesItsObjectsTransform) {
+  Object* owner = Node("Owner", nullptr, false);
+  for (bool detached : {true, false}) {
+    Object* src = MakePanel(owner, detached);
+    for (Object* tree : {src, Instantiate(src)}) {
+      ASSERT_NE(tree, nullptr);
+      for (Object* o :
+           {tree, tree->transform()->Find("Body")->object(), tree->transform()->Find("Body/Close")->object()})
+        for (engine::Component* c : o->components()) EXPECT_EQ(c->transform(), o->transform()) << o->name << detached;
+    }
+  }
+}
+
 TEST_F(Instancing, FlagsNamesAndLocalValuesAreCopied) {
   Object* tpl = Object::CreateDetached("Row", TypeOf<Transform>());
   tpl->tag = "Item";
