@@ -32,6 +32,7 @@ std::vector<std::string_view> MallServices::EmptyParts() const {
   note(HomePagePanel_ShowJewelShopBtn, "HomePagePanel_ShowJewelShopBtn");
   // The task chain.
   note(TaskManager_OnInit, "TaskManager_OnInit");
+  note(SpecialEventMgr_Init, "SpecialEventMgr_Init");
   return empty;
 }
 

@@ -5,6 +5,7 @@
 #include "playerdata/PlayerDataMgr.hpp"
 #include "systems/Arena/RobotMgr.hpp"
 #include "systems/Bonus/SkillBonusMgr.hpp"
+#include "systems/Event/SpecialEventMgr.hpp"
 #include "systems/Store/StoreSDkMgr.hpp"
 #include "systems/Task/TaskManager.hpp"
 #include "systems/Tips/TipsMgr.hpp"
@@ -45,6 +46,7 @@ void InstallMall() {
   };
   mall.StoreSDkMgr_SignSDK = [] { StoreSDkMgr::SignSDK(); };
   mall.TaskManager_OnInit = [] { TaskManager::Ins()->OnInit(); };
+  mall.SpecialEventMgr_Init = [] { SpecialEventMgr::Ins()->Init(); };
 }
 
 const bool kInstalled = [] {

@@ -112,6 +112,11 @@ struct SystemsServices {
   std::function<void(UIBase& panel)> HomePagePanel_ShowTaskTips;
   std::function<void(UIBase& panel)> HomePagePanel_ShowFreeOfAdBtn;
   std::function<void(UIBase& panel)> TaskPanel_InitBtn;
+  // ---- the special event's HUD button (HomePagePanel): the reward waiting
+  // (true at start-up) or come due, the countdown text, the event's end.
+  std::function<void(UIBase& panel, bool isGameBegin)> HomePagePanel_WaitReceiveAward;
+  std::function<void(UIBase& panel, std::string timeText)> HomePagePanel_EventMaintainTime;
+  std::function<void(UIBase& panel)> HomePagePanel_EndSpecialEvent;
 
   static SystemsServices& Get();
   // The names of the slots nobody installed, in declaration order.
