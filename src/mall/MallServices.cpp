@@ -33,6 +33,7 @@ std::vector<std::string_view> MallServices::EmptyParts() const {
   // The task chain.
   note(TaskManager_OnInit, "TaskManager_OnInit");
   note(SpecialEventMgr_Init, "SpecialEventMgr_Init");
+  note(TouchAdMgr_Init, "TouchAdMgr_Init");
   return empty;
 }
 

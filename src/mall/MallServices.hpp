@@ -52,8 +52,9 @@ struct MallServices {
   std::function<void()> HomePagePanel_ShowJewelShopBtn;
   // ---- the task chain (game systems): the chapter scene's start-up sets it up.
   std::function<void()> TaskManager_OnInit;
-  // ---- the special event (game systems): the start-up sets it going.
+  // ---- the special event and the touch offers (game systems): the start-up sets them going.
   std::function<void()> SpecialEventMgr_Init;
+  std::function<void()> TouchAdMgr_Init;
 
   static MallServices& Get();
   // The names of the parts nobody installed, in declaration order.

@@ -6,6 +6,7 @@
 #include "systems/Arena/RobotMgr.hpp"
 #include "systems/Bonus/SkillBonusMgr.hpp"
 #include "systems/Event/SpecialEventMgr.hpp"
+#include "systems/Event/TouchAdMgr.hpp"
 #include "systems/Store/StoreSDkMgr.hpp"
 #include "systems/Task/TaskManager.hpp"
 #include "systems/Tips/TipsMgr.hpp"
@@ -47,6 +48,7 @@ void InstallMall() {
   mall.StoreSDkMgr_SignSDK = [] { StoreSDkMgr::SignSDK(); };
   mall.TaskManager_OnInit = [] { TaskManager::Ins()->OnInit(); };
   mall.SpecialEventMgr_Init = [] { SpecialEventMgr::Ins()->Init(); };
+  mall.TouchAdMgr_Init = [] { TouchAdMgr::Ins()->Init(); };
 }
 
 const bool kInstalled = [] {

@@ -127,13 +127,14 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
        {"SceneEventMgr_ComputeEventID", "SceneEventMgr_OnStart", "GuideMgr_CheckTriggerGuide",
         "HomePagePanel_ShowJewelShopBtn"}},
       // The tips overlay, the resource fly-ins, the store window, the home
-      // page's task badge, free-of-adverts and special-event buttons, and the
+      // page's task badge, free-of-adverts and special-event and touch-offer buttons, and the
       // task panel.
       {"SystemsServices",
        {"TipsPanel_OpenTips", "TipsPanel_TaskFinish", "TipsPanel_ShowRoomUI", "TipsPanel_UnlockAvatar",
         "GoldEffPanel_SetEffShow", "StorePanel_Show", "HomePagePanel_ShowTaskTips", "HomePagePanel_ShowFreeOfAdBtn",
         "TaskPanel_InitBtn", "HomePagePanel_WaitReceiveAward", "HomePagePanel_EventMaintainTime",
-        "HomePagePanel_EndSpecialEvent"}},
+        "HomePagePanel_EndSpecialEvent", "HomePagePanel_StartAdEvent", "HomePagePanel_StopAdEvent",
+        "HomePagePanel_OpenSchoolCelebrationUI", "HomePagePanel_SetUpRevenueFilled"}},
   };
   Tovik::AssetMgr::RegisterSceneFiles();
   engine::SceneManager::LoadScene(Tovik::GameEntry::kLoadingScene);

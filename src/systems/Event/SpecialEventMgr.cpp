@@ -142,7 +142,8 @@ void SpecialEventMgr::EventOver() {
   OnHomePage(&SystemsServices::HomePagePanel_EndSpecialEvent);
   if (!eventSave) return;
   eventSave->eventState = EventState::ES_Over;
-  const float coe = PlayerDataMgr::Ins()->GetFreeOfAds() ? Const_DataGetter::Data().BuyFreeAdSpecialEventCDTimeCoe : 1.0f;
+  const float coe =
+      PlayerDataMgr::Ins()->GetFreeOfAds() ? Const_DataGetter::Data().BuyFreeAdSpecialEventCDTimeCoe : 1.0f;
   eventSave->startDownTime = Const_DataGetter::Data().SpecialEventInterval * coe;
 }
 

@@ -115,7 +115,8 @@ TEST_F(SpecialEvent, UntouchedOffersAlternateTheKindsStartingWithTheReporter) {
     engine.Step();
     for (std::string& c : TakeEventCalls()) seen.push_back(std::move(c));
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"begin 0 kind 1", "end", "begin 0 kind 2", "end", "begin 0 kind 1", "end"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"begin 0 kind 1", "end", "begin 0 kind 2", "end", "begin 0 kind 1", "end"}));
 }
 
 TEST_F(SpecialEvent, TheOfferCountsDownOnTheHudAndEndsIntoTheFullPause) {
