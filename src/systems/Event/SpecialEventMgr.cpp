@@ -8,26 +8,13 @@
 #include "framework/GlobalFunction/GlobalFunction.hpp"
 #include "framework/UI/UIMgr.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
+#include "systems/Event/HomePageCall.hpp"
 #include "systems/SystemsServices.hpp"
 #include "tables/gen/AppConst_Property.hpp"
 
 namespace Tovik {
 
 namespace {
-
-// The loaded home page (shown or hidden), or null; loads nothing.
-UIBase* HomePage() {
-  UIBase* panel = UIMgr::Ins()->GetUIByAllUIDic(UIMgr::Key("HomePagePanel"));
-  return panel && !panel->IsPendingDestroy() ? panel : nullptr;
-}
-
-// The home page's operation of the layers above, on the loaded page only.
-template <class... Args>
-void OnHomePage(std::function<void(UIBase&, Args...)> SystemsServices::*slot, Args... args) {
-  std::function<void(UIBase&, Args...)> call = SystemsServices::Get().*slot;
-  UIBase* panel = call ? HomePage() : nullptr;
-  if (panel) call(*panel, args...);
-}
 
 // The kind as the log names it; a value read from a file may name none.
 std::string KindName(SpecialEventType type) {
@@ -134,7 +121,7 @@ void SpecialEventMgr::BeginDispose(bool /*isPlayAd*/) {
 
 void SpecialEventMgr::EventOver() {
   isPause = false;
-  if (!HomePage()) {
+  if (!LoadedHomePage()) {
     // The state stays: the next call ends the event.
     UIMgr::Ins()->ShowUI("HomePagePanel");
     return;

@@ -2,17 +2,18 @@
 
 #include <exception>
 #include <functional>
-#include <memory>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "engine/base/Log.hpp"
 #include "engine/core/Time.hpp"
-#include "framework/Records/RestId.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
+#include "framework/Records/RestId.hpp"
 #include "framework/UI/UIMgr.hpp"
 #include "mall/ShopRooms/ClassRoomMgr.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
+#include "systems/Event/HomePageCall.hpp"
 #include "systems/SystemsServices.hpp"
 #include "systems/Tips/TipsMgr.hpp"
 #include "tables/gen/AppConst_Property.hpp"
@@ -21,13 +22,6 @@
 namespace Tovik {
 
 namespace {
-
-template <class... Args>
-void OnHomePage(std::function<void(UIBase&, Args...)> SystemsServices::*slot, Args... args) {
-  std::function<void(UIBase&, Args...)> call = SystemsServices::Get().*slot;
-  UIBase* panel = call ? UIMgr::Ins()->GetUIByAllUIDic(UIMgr::Key("HomePagePanel")) : nullptr;
-  if (panel && !panel->IsPendingDestroy()) call(*panel, args...);
-}
 
 const TouchAd_PropertyBase& Row(TouchAdType type) {
   return TouchAd_DataGetter::GetDataByIndex(static_cast<int>(type), -1);
@@ -67,7 +61,8 @@ void TouchAdMgr::Init() {
       save->isPause = false;
       if (save->touchAdState == TouchAdState::Start) {
         // Its age in real seconds: a clock set back counts as no time.
-        if (Row(save->touchAdType).EventKeepTime <= static_cast<float>(TimeHelp::SecondsSince(save->StartTime, std::numeric_limits<int>::max())))
+        if (Row(save->touchAdType).EventKeepTime <=
+            static_cast<float>(TimeHelp::SecondsSince(save->StartTime, std::numeric_limits<int>::max())))
           save->touchAdState = TouchAdState::Over;
       } else if (save->touchAdState == TouchAdState::inProgress) {
         BeginDisposeIng(save->touchAdType);

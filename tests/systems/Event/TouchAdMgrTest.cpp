@@ -202,8 +202,10 @@ TEST_F(TouchOffers, TheBusLetsOneSuperTouristOffEveryThreeSecondsThenLeaves) {
   offers->BeginDisposeIng(TouchAdType::T_AddCustomer);
   for (int i = 0; i < 8 * 60; ++i) {
     for (const std::string& c : TakeCalls())
-      if (c == "super tourist") at.push_back(static_cast<int>(engine::Time::time() - t0 + 0.5f));
-      else if (c == "bus out") at.push_back(-1);
+      if (c == "super tourist")
+        at.push_back(static_cast<int>(engine::Time::time() - t0 + 0.5f));
+      else if (c == "bus out")
+        at.push_back(-1);
     engine.Step();
   }
   EXPECT_EQ(at, (std::vector<int>{0, 3, 6, -1}));
@@ -214,8 +216,8 @@ TEST_F(TouchOffers, TheCelebrationCountsDownInSecondsThenHidesItsTimer) {
   StartUp();
   offers->BeginDisposeIng(TouchAdType::T_Celebration);
   for (int i = 0; i < 5 * 60; ++i) engine.Step();
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"stop 2", "timer 1", "fly 5", "left 3", "left 2", "left 1",
-                                                   "stop 2", "timer 0"}));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"stop 2", "timer 1", "fly 5", "left 3", "left 2", "left 1", "stop 2",
+                                                   "timer 0"}));
   EXPECT_EQ(save(TouchAdType::T_Celebration).touchAdState, TouchAdState::Over);
 }
 
