@@ -2,12 +2,15 @@
 // player data and the mall cannot link this library), when it loads: each
 // table is copied, given these parts and stored, so no other part is lost.
 #include "mall/MallServices.hpp"
+#include "mall/Scene/AIGenerator.hpp"
 #include "mall/Scene/CameraExcursion.hpp"
 #include "mall/Scene/EffectMgr.hpp"
 #include "mall/Scene/SceneModelEffertPos.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "systems/Arena/RobotMgr.hpp"
 #include "systems/Bonus/SkillBonusMgr.hpp"
+#include "systems/Event/SpecialEventMgr.hpp"
+#include "systems/Event/TouchAdMgr.hpp"
 #include "systems/Store/StoreSDkMgr.hpp"
 #include "systems/Task/TaskManager.hpp"
 #include "systems/Tips/TipsMgr.hpp"
@@ -48,6 +51,8 @@ void InstallMall() {
   };
   mall.StoreSDkMgr_SignSDK = [] { StoreSDkMgr::SignSDK(); };
   mall.TaskManager_OnInit = [] { TaskManager::Ins()->OnInit(); };
+  mall.SpecialEventMgr_Init = [] { SpecialEventMgr::Ins()->Init(); };
+  mall.TouchAdMgr_Init = [] { TouchAdMgr::Ins()->Init(); };
 }
 
 // The task go action's anchors and camera are the mall's; tests put stand-ins in their place.
@@ -87,10 +92,17 @@ void InstallTaskGo() {
   };
 }
 
+// The touch offers' extra customers come from the chapter's spawner.
+void InstallTouchAdCustomers() {
+  TouchAdMgr::AIGenerator_MakeUpTwoCustomers = [] { AIGenerator::Ins()->MakeUpTwoCustomers(); };
+  TouchAdMgr::AIGenerator_AdditionalCustomers = [] { AIGenerator::Ins()->AdditionalCustomers(); };
+}
+
 const bool kInstalled = [] {
   InstallPlayerData();
   InstallMall();
   InstallTaskGo();
+  InstallTouchAdCustomers();
   return true;
 }();
 

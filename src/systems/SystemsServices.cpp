@@ -38,6 +38,15 @@ std::vector<std::string_view> SystemsServices::EmptyParts() const {
   note(HomePagePanel_ShowTaskTips, "HomePagePanel_ShowTaskTips");
   note(HomePagePanel_ShowFreeOfAdBtn, "HomePagePanel_ShowFreeOfAdBtn");
   note(TaskPanel_InitBtn, "TaskPanel_InitBtn");
+  // The special event's HUD button.
+  note(HomePagePanel_WaitReceiveAward, "HomePagePanel_WaitReceiveAward");
+  note(HomePagePanel_EventMaintainTime, "HomePagePanel_EventMaintainTime");
+  note(HomePagePanel_EndSpecialEvent, "HomePagePanel_EndSpecialEvent");
+  // The touch offers' HUD icons and the celebration timer.
+  note(HomePagePanel_StartAdEvent, "HomePagePanel_StartAdEvent");
+  note(HomePagePanel_StopAdEvent, "HomePagePanel_StopAdEvent");
+  note(HomePagePanel_OpenSchoolCelebrationUI, "HomePagePanel_OpenSchoolCelebrationUI");
+  note(HomePagePanel_SetUpRevenueFilled, "HomePagePanel_SetUpRevenueFilled");
   return empty;
 }
 

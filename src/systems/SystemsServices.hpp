@@ -22,6 +22,7 @@ namespace Tovik {
 // The tag kinds of tappable scene objects; the mall defines the values.
 enum class TagType : int32_t;
 enum class StoreType : int32_t;
+enum class TouchAdType : int32_t;
 
 struct PlayerData;
 
@@ -112,6 +113,16 @@ struct SystemsServices {
   std::function<void(UIBase& panel)> HomePagePanel_ShowTaskTips;
   std::function<void(UIBase& panel)> HomePagePanel_ShowFreeOfAdBtn;
   std::function<void(UIBase& panel)> TaskPanel_InitBtn;
+  // ---- the special event's HUD button (HomePagePanel): the reward waiting
+  // (true at start-up) or come due, the countdown text, the event's end.
+  std::function<void(UIBase& panel, bool isGameBegin)> HomePagePanel_WaitReceiveAward;
+  std::function<void(UIBase& panel, std::string timeText)> HomePagePanel_EventMaintainTime;
+  std::function<void(UIBase& panel)> HomePagePanel_EndSpecialEvent;
+  // ---- the touch offers' HUD icons and the celebration timer (HomePagePanel).
+  std::function<void(UIBase& panel, TouchAdType type)> HomePagePanel_StartAdEvent;
+  std::function<void(UIBase& panel, TouchAdType type)> HomePagePanel_StopAdEvent;
+  std::function<void(UIBase& panel, bool isOpen)> HomePagePanel_OpenSchoolCelebrationUI;
+  std::function<void(UIBase& panel, float seconds)> HomePagePanel_SetUpRevenueFilled;
 
   static SystemsServices& Get();
   // The names of the slots nobody installed, in declaration order.

@@ -14,7 +14,9 @@ namespace {
 TEST(SystemsLoad, InstallsItsPartsInTheMallAndThePlayerData) {
   const std::vector<std::string_view> empty = Tovik::MallServices::Get().EmptyParts();
   for (std::string_view name : empty)
-    EXPECT_FALSE(name.starts_with("SkillBonusMgr_") || name.starts_with("TipsMgr_") || name.starts_with("StoreSDkMgr_"))
+    EXPECT_FALSE(name.starts_with("SkillBonusMgr_") || name.starts_with("TipsMgr_") ||
+                 name.starts_with("StoreSDkMgr_") || name.starts_with("SpecialEventMgr_") ||
+                 name.starts_with("TouchAdMgr_"))
         << name;
   EXPECT_TRUE(Tovik::PlayerDataMgr::Services().TipsMgr_SetResEff);
   EXPECT_TRUE(Tovik::PlayerDataMgr::Services().RobotMgr_OnInit);

@@ -122,19 +122,22 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
       // The offline-revenue panel and the input blocker.
       {"SaveMgrScreens",
        {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},
-      // The monster events, the tutorial and its triggers, the special event,
-      // the touch offers, the home page's jewel-shop button; the monster
+      // The monster events, the tutorial and its triggers, the home page's
+      // jewel-shop button; the monster
       // window, the wish house and the vending coin badge a tap opens.
       {"MallServices",
-       {"SceneEventMgr_ComputeEventID", "SpecialEventMgr_Init", "TouchAdMgr_Init", "GuideMgr_OnInit",
-        "GuideMgr_CheckTriggerGuide", "SceneEventMgr_OnStart", "HomePagePanel_ShowJewelShopBtn",
-        "MonsterEventItem_ShowSceneEventsPanel", "WishHouseOpenBtn_OpenWishHouseUI", "VendingGoldUI_ReceiveGold"}},
+       {"SceneEventMgr_ComputeEventID", "GuideMgr_OnInit", "GuideMgr_CheckTriggerGuide", "SceneEventMgr_OnStart",
+        "HomePagePanel_ShowJewelShopBtn", "MonsterEventItem_ShowSceneEventsPanel", "WishHouseOpenBtn_OpenWishHouseUI",
+        "VendingGoldUI_ReceiveGold"}},
       // The tips overlay, the resource fly-ins, the store window, the home
-      // page's task badge and free-of-adverts button, and the task panel.
+      // page's task badge, free-of-adverts and special-event and touch-offer buttons, and the
+      // task panel.
       {"SystemsServices",
        {"TipsPanel_OpenTips", "TipsPanel_TaskFinish", "TipsPanel_ShowRoomUI", "TipsPanel_UnlockAvatar",
         "GoldEffPanel_SetEffShow", "StorePanel_Show", "HomePagePanel_ShowTaskTips", "HomePagePanel_ShowFreeOfAdBtn",
-        "TaskPanel_InitBtn"}},
+        "TaskPanel_InitBtn", "HomePagePanel_WaitReceiveAward", "HomePagePanel_EventMaintainTime",
+        "HomePagePanel_EndSpecialEvent", "HomePagePanel_StartAdEvent", "HomePagePanel_StopAdEvent",
+        "HomePagePanel_OpenSchoolCelebrationUI", "HomePagePanel_SetUpRevenueFilled"}},
   };
   Tovik::AssetMgr::RegisterSceneFiles();
   engine::SceneManager::LoadScene(Tovik::GameEntry::kLoadingScene);
