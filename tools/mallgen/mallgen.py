@@ -357,9 +357,9 @@ class Chapter:
             for i, (o, _, seats) in enumerate(promotes)]))
         wc = self.rooms["Wc"][0]
         kids.append(node("ToiletsChairList", local(wc[0]), [node(f"sit_{k}", p) for k, p in enumerate(wc[2])]))
-        # Slot 0 stays empty: children 1 to 9 hold the stalls' effect points.
-        kids.append(node("wcEffParent", local(wc[0]), [node(f"slot_{k}", wc[2][k - 1] if k else (0, 0, 0), [
-            node("eff_0", (0, 1, 0))] if k else []) for k in range(10)]))
+        # Slot 0 stays empty: children 1 to 9 hold a slot's effect points, one per stall (the opened ones burst).
+        kids.append(node("wcEffParent", local(wc[0]), [node(f"slot_{k}", (0, 0, 0), [
+            node(f"eff_{j}", add(p, [0, 1, 0])) for j, p in enumerate(wc[2])] if k else []) for k in range(10)]))
         lots = self.plan["basement"]
         surface = self.plan["paths"][13]["lots"]
         car_up = surface["origin"]
@@ -391,7 +391,9 @@ class Chapter:
             "testPos": door,
         }
         cams.update({k: v for k, v in anchors.items() if k in cams})
-        kids.append(node("Look", (0, 0, 0), [node(k, local(v)) for k, v in cams.items()]))
+        # The toilets' child 0 is the camera target of their fittings.
+        look_kids = {"Lookwc": [node("WcItems", wc[1].at(-1.0, 0))]}
+        kids.append(node("Look", (0, 0, 0), [node(k, local(v), look_kids.get(k, [])) for k, v in cams.items()]))
         lists = {
             "LookShopRoomPos": [o for o, _, _ in shops],
             "LookLiveRoomPos": [o for o, _, _ in lives],
