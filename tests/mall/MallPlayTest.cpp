@@ -14,6 +14,8 @@
 #include "mall/Rooms/RoadPathMgr.hpp"
 #include "mall/Rooms/RoomKindMgr.hpp"
 #include "mall/Rooms/RoomPathBase.hpp"
+#include "mall/Scene/AIGenerator.hpp"
+#include "mall/Scene/EffectPrefab.hpp"
 #include "mall/ShopRooms/ClassRoom.hpp"
 #include "mall/ShopRooms/ClassRoomMgr.hpp"
 #include "mall/ShopRooms/ClassRoomPath.hpp"
@@ -63,6 +65,10 @@ class MallPlayTest : public LiveMallFixture {
     PutTable("ClassRoomBasic_1", R"([{"ShopRoomID": 1}, {"ShopRoomID": 2}, {"ShopRoomID": 3}, {"ShopRoomID": 4},
       {"ShopRoomID": 5}])");
     assets->Add("roomupgrade_eff_N")->AddComponent<Tovik::AutoDespawn>()->DespawnTime = 1.0f;
+    // Every sale shows its pop-up, which goes back to its pool as the packed one does.
+    engine::Object* popup = assets->Add("MoneyPool_Eff");
+    popup->AddComponent<Tovik::EffectPrefab>();
+    popup->AddComponent<Tovik::AutoDespawn>()->DespawnTime = 1.5f;
     BuildMall({RoomType::ShopRoom, RoomType::CashCheck, RoomType::liveRoom});
     auto shops = std::make_shared<engine::nrbf::List<Tovik::SaveRef<Tovik::ClassRoomSave>>>();
     engine::Object* shopMgr = engine::Object::Create("ClassRoomMgr");
@@ -124,6 +130,7 @@ TEST_F(MallPlayTest, AWalkerVisitsTheFiveShopsCounterThreeAndTheLiveRoomThenLeav
   SetSkill(Tovik::TechType::skill4, 10);
   Tovik::RoadPathMgr& roads = mall->Roads();
   Tovik::AiBase_Move* ai = NewAi(roads.in_ShopRoom_Path->front());
+  Tovik::AIGenerator::Ins()->allAi.emplace_back(ai);  // as the spawner registers him, who ends his visit
   ai->sourceType = Tovik::SourceType::walk;
   ai->superTourist = true;
   const BigInteger before = Gold();

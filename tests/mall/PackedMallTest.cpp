@@ -1,11 +1,10 @@
 // Each chapter's generated mall as the landed rooms read it: the path
 // network and the room models load from their bundles, the dispatcher starts
-// the shop rooms on them, and a walker placed where the spawner places him
+// the shop rooms on them, and a walker the spawner makes
 // reaches shop room 0, is served and pays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,6 +29,7 @@
 #include "mall/Rooms/RoomMgrController.hpp"
 #include "mall/Rooms/RoomPathBase.hpp"
 #include "mall/Rooms/ServiceTally.hpp"
+#include "mall/Scene/AIGenerator.hpp"
 #include "mall/ShopRooms/ClassRoom.hpp"
 #include "mall/ShopRooms/ClassRoomMgr.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
@@ -41,22 +41,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The effects the shop rooms spawn come with the rooms' level views; until
-// then their pool logs each missing template, and only those lines (and the
-// lines logged at error level by design) may appear.
-const char* const kNotAuthoredYet[] = {"roomupgrade_eff_n", "gouwushibai", "moneypool_eff", "upeff"};
-
+// A served card and the arena it opens are logged at error level by design.
 std::vector<std::string> OtherErrors(const engine::LogCapture& log) {
-  std::vector<std::string> out;
-  for (const std::string& m : log.Messages(engine::LogType::Error)) {
-    std::string lower = m;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
-    bool known = false;
-    for (const char* name : kNotAuthoredYet) known = known || lower.find(name) != std::string::npos;
-    // A served card and the arena it opens are logged at error level by design.
-    known = known || m.starts_with("解锁了新角色-") || m == "解锁竞技场";
-    if (!known) out.push_back(m);
-  }
+  std::vector<std::string> out = log.Messages(engine::LogType::Error);
+  std::erase_if(out, [](const std::string& m) { return m.starts_with("解锁了新角色-") || m == "解锁竞技场"; });
   return out;
 }
 
@@ -93,9 +81,7 @@ class PackedMall : public testsupport::EngineFixture {
 TEST_F(PackedMall, AWalkerReachesShopRoomZeroIsServedAndPays) {
   for (int chapter : {1, 2}) {
     SCOPED_TRACE(chapter);
-    Tovik::PlayerData& data = *Tovik::PlayerDataMgr::Ins()->data;
-    if (chapter != 1) data.AddChapter(chapter);
-    data.curChapter = chapter;
+    Tovik::PlayerDataMgr::Ins()->SetCurChapter(chapter);
     const std::string c = std::to_string(chapter);
     Tovik::AssetMgr& assets = *Tovik::AssetMgr::Ins();
     engine::Transform* paths = assets.LoadGameobj("AiPath_" + c);
@@ -116,14 +102,10 @@ TEST_F(PackedMall, AWalkerReachesShopRoomZeroIsServedAndPays) {
     engine::LogCapture log;
     Tovik::ServiceTally::Reset();
     const engine::BigInteger goldBefore = Tovik::PlayerDataMgr::Ins()->GetGold(-1);
-    Tovik::PoolMgr& pool = *Tovik::PoolMgr::Ins();
-    engine::Transform* shell = pool.Spawn("AI_Basic");
-    engine::Transform* model = pool.Spawn("student" + c, shell);
-    ASSERT_NE(model, nullptr);
-    auto* ai = shell->GetComponent<Tovik::AiStudent_Move>();
-    ai->Init(model, nullptr);
+    Tovik::AiBase_Move* ai = Tovik::AIGenerator::Ins()->CreateAiModel(nullptr);
+    ASSERT_NE(ai, nullptr);
     network->WalkToSchoolDoor(ai);
-    EXPECT_EQ(shell->position(), network->in_otherPosTODoor_Path->front());
+    EXPECT_EQ(ai->transform()->position(), network->in_otherPosTODoor_Path->front());
     ASSERT_TRUE(engine.RunUntil([] { return Tovik::ServiceTally::Total() > 0; }, 60 * 120))
         << "served within two minutes";
     EXPECT_EQ(Tovik::ServiceTally::ByRoom().at(Tovik::RoomType::ShopRoom).at(0), 1);
@@ -141,9 +123,7 @@ TEST_F(PackedMall, AWalkerReachesShopRoomZeroIsServedAndPays) {
 TEST_F(PackedMall, FiveShopRoomsServeForHalfAnHourAndTheirCountsAgree) {
   for (int chapter : {1, 2}) {
     SCOPED_TRACE(chapter);
-    Tovik::PlayerData& data = *Tovik::PlayerDataMgr::Ins()->data;
-    if (chapter != 1) data.AddChapter(chapter);
-    data.curChapter = chapter;
+    Tovik::PlayerDataMgr::Ins()->SetCurChapter(chapter);
     auto shops = Tovik::PlayerDataMgr::Ins()->GetAllClassRoomData(chapter);
     while (shops->size() < 5)
       shops->push_back(std::make_shared<Tovik::ClassRoomSave>(static_cast<int>(shops->size()) + 1, chapter));
@@ -156,18 +136,18 @@ TEST_F(PackedMall, FiveShopRoomsServeForHalfAnHourAndTheirCountsAgree) {
     Tovik::RoomMgrController::Ins()->OnInit();
     Tovik::ServiceTally::Reset();
     engine::LogCapture log;
-    Tovik::PoolMgr& pool = *Tovik::PoolMgr::Ins();
     int spawned = 0;
     for (int second = 0; second < 30 * 60; ++second) {
       if (second % 10 == 0) {
-        engine::Transform* shell = pool.Spawn("AI_Basic");
-        engine::Transform* model = shell->childCount() > 2 ? shell->GetChild(2) : pool.Spawn("student" + c, shell);
-        auto* ai = shell->GetComponent<Tovik::AiStudent_Move>();
-        ai->Init(model, nullptr);
+        Tovik::AiBase_Move* ai = Tovik::AIGenerator::Ins()->CreateAiModel(nullptr);
+        ASSERT_NE(ai, nullptr);
         network->WalkToSchoolDoor(ai);
         ++spawned;
       }
+      // A player who touches a key now and then: the idle screen (a HUD panel) stays shut.
+      if (second % 60 == 0) engine.input().KeyDown(engine::KeyCode::LeftShift);
       engine.Run(60);
+      if (second % 60 == 0) engine.input().KeyUp(engine::KeyCode::LeftShift);
     }
     const auto& served = Tovik::ServiceTally::ByRoom().at(Tovik::RoomType::ShopRoom);
     for (int i = 0; i < 5; ++i) {
@@ -194,7 +174,7 @@ TEST_F(PackedMall, FiveShopRoomsServeForHalfAnHourAndTheirCountsAgree) {
     EXPECT_LE(alive, static_cast<size_t>(spawned));
     EXPECT_GT(Tovik::ServiceTally::Total(), spawned / 2) << "most walkers were served";
     EXPECT_TRUE(OtherErrors(log).empty()) << log.Describe();
-    for (Tovik::AiStudent_Move* ai : engine::FindAll<Tovik::AiStudent_Move>()) pool.Despawn(ai->transform());
+    for (Tovik::AiStudent_Move* ai : engine::FindAll<Tovik::AiStudent_Move>()) Tovik::AIGenerator::Ins()->DestroyAi(ai);
     engine::Destroy(paths->object());
     engine::Destroy(rooms->object());
     engine.Step();

@@ -4,8 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -30,6 +28,7 @@
 #include "framework/Music/MusicMgr.hpp"
 #include "framework/UI/UIBase.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/StartUpErrors.hpp"
 
 namespace fs = std::filesystem;
 
@@ -95,20 +94,8 @@ TEST_F(PackedDescriptions, EverySceneFileValidatesCleanlyAndLoads) {
     engine::SceneManager::LoadScene(name);
     engine.Step();
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), name);
-    // The language manager reports its language and load at error level, by design.
     std::vector<std::string> errors = log.Messages(engine::LogType::Error);
-    std::erase_if(errors, [](const std::string& m) { return m.starts_with("当前语言:") || m == "加载多语言成功"; });
-    // The chapter start-up loads content whose issues have not landed: the
-    // path network (hence the empty one read in its place), the room models,
-    // the fountain, the header panel and the car-park labels. Each entry goes
-    // when its content lands.
-    std::erase_if(errors, [](const std::string& m) {
-      std::string lower = m;
-      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      for (const char* notYet : {"aipath_", "roommodel_", "penquan", "headpanel", "chapter1ui", "chapter2ui"})
-        if (lower.find(notYet) != std::string::npos) return true;
-      return m.starts_with("RoadPathMgr has no child ");
-    });
+    testsupport::EraseExpectedStartUpErrors(errors);
     EXPECT_TRUE(errors.empty()) << log.Describe();
     EXPECT_EQ(log.Count(engine::LogType::Exception), 0u) << log.Describe();
   }

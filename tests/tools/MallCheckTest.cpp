@@ -20,6 +20,7 @@
 #include "playerdata/PlayerDataMgr.hpp"
 #include "playerdata/SaveMgr.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/StartUpErrors.hpp"
 
 namespace fs = std::filesystem;
 
@@ -43,8 +44,8 @@ class MallCheckOnTheGame : public testsupport::EngineFixture {
 };
 
 // Both chapters start (the second through the chapter change's jump scene):
-// the start-ups log nothing at error level beyond the language manager's two
-// lines, and every scene manager found afterwards is the authored one.
+// the start-ups log nothing at error level beyond the expected lines, and
+// every scene manager found afterwards is the authored one.
 class ChapterStart : public MallCheckOnTheGame, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ChapterStart, LogsNothingElseAndEveryManagerIsTheAuthoredOne) {
@@ -60,9 +61,7 @@ TEST_P(ChapterStart, LogsNothingElseAndEveryManagerIsTheAuthoredOne) {
     ASSERT_TRUE(engine.RunUntil(sceneIs("Chapter_1"), 600));
     if (chapter != 1) {
       // A chapter change goes through the jump scene, which leads into the current chapter.
-      Tovik::PlayerData& data = *Tovik::PlayerDataMgr::Ins()->data;
-      data.AddChapter(chapter);
-      data.curChapter = chapter;
+      Tovik::PlayerDataMgr::Ins()->SetCurChapter(chapter);
       engine::SceneManager::LoadScene("Jump");
       ASSERT_TRUE(engine.RunUntil(sceneIs("Chapter_" + std::to_string(chapter)), 600));
     }
@@ -73,7 +72,7 @@ TEST_P(ChapterStart, LogsNothingElseAndEveryManagerIsTheAuthoredOne) {
     EXPECT_EQ(Tovik::SaveMgr::Ins()->object()->name, "FocusSave");
     EXPECT_EQ(Tovik::MusicSup::Ins()->SceneASList.size(), 8u);
     std::vector<std::string> errors = log.Messages(engine::LogType::Error);
-    std::erase_if(errors, [](const std::string& m) { return m.starts_with("当前语言:") || m == "加载多语言成功"; });
+    testsupport::EraseExpectedStartUpErrors(errors);
     EXPECT_TRUE(errors.empty()) << log.Describe();
   }
 }

@@ -523,8 +523,7 @@ class Checker {
   }
 
   void Templates() {
-    for (const SpawnedTemplate& t : SpawnedTemplates(ch_))
-      if (!t.pending) Template(t.name, "spawned or loaded by name");
+    for (const char* name : SpawnedTemplates(ch_)) Template(name, "spawned or loaded by name");
   }
 
   const ChapterContent& c_;
@@ -544,19 +543,15 @@ void Authored(std::vector<Finding>& out) {
 
 }  // namespace
 
-const std::vector<SpawnedTemplate>& SpawnedTemplates(int chapter) {
-  // Pending: their owners are not built yet; drop the flag as each lands.
-  static const std::vector<SpawnedTemplate> kOne = {
-      {"AI_Basic", false},   {"student1", false},     {"Bubble", false},           {"WorkerBase", true},
-      {"WaitOpen", true},    {"MoneyPool_Eff", true}, {"Mood_Eff", true},          {"upEff", true},
-      {"upEffx2", true},     {"room_eff", true},      {"roomupgrade_eff_x", true}, {"roomupgrade_eff_N", true},
-      {"gouwushibai", true}, {"penquan", true},       {"Chapter1UI", true},        {"waiter01", true}};
-  static const std::vector<SpawnedTemplate> kTwo = {
-      {"AI_Basic", false},   {"student2", false},     {"Bubble", false},           {"WorkerBase", true},
-      {"WaitOpen", true},    {"MoneyPool_Eff", true}, {"Mood_Eff", true},          {"upEff", true},
-      {"upEffx2", true},     {"room_eff", true},      {"roomupgrade_eff_x", true}, {"roomupgrade_eff_N", true},
-      {"gouwushibai", true}, {"penquan", true},       {"Chapter2UI", true},        {"wudao-1", true},
-      {"wudao-2", true},     {"wudao-3", true}};
+const std::vector<const char*>& SpawnedTemplates(int chapter) {
+  static const std::vector<const char*> kOne = {
+      "AI_Basic",    "student1", "Bubble",     "WorkerBase", "WaitOpen",          "MoneyPool_Eff",
+      "Mood_Eff",    "upEff",    "upEffx2",    "room_eff",   "roomupgrade_eff_x", "roomupgrade_eff_N",
+      "gouwushibai", "penquan",  "Chapter1UI", "waiter01"};
+  static const std::vector<const char*> kTwo = {
+      "AI_Basic",    "student2", "Bubble",     "WorkerBase", "WaitOpen",          "MoneyPool_Eff",
+      "Mood_Eff",    "upEff",    "upEffx2",    "room_eff",   "roomupgrade_eff_x", "roomupgrade_eff_N",
+      "gouwushibai", "penquan",  "Chapter2UI", "wudao-1",    "wudao-2",           "wudao-3"};
   return chapter == 2 ? kTwo : kOne;
 }
 

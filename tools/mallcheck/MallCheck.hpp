@@ -36,13 +36,8 @@ struct ChapterContent {
 // (seats, beds, room and chair models, workers, cards) are read for the chapter.
 std::vector<Finding> CheckChapter(const ChapterContent& content);
 
-// The templates the mall spawns or loads by name; `pending` ones belong to
-// parts of the game not built yet and are not required.
-struct SpawnedTemplate {
-  const char* name;
-  bool pending;
-};
-const std::vector<SpawnedTemplate>& SpawnedTemplates(int chapter);
+// The templates the mall spawns or loads by name.
+const std::vector<const char*>& SpawnedTemplates(int chapter);
 
 // Where each manager of the chapter lives, "ClassRoomMgr: RoomModel_1": a
 // description resolves only its own references, so each manager sits in the
