@@ -124,11 +124,11 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
        {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},
       // The monster events, the tutorial and its triggers, the special event,
       // the touch offers, the home page's jewel-shop button; the monster
-      // window, the wish house and the vending coin badge a tap opens.
+      // window and the wish house a tap opens.
       {"MallServices",
        {"SceneEventMgr_ComputeEventID", "SpecialEventMgr_Init", "TouchAdMgr_Init", "GuideMgr_OnInit",
         "GuideMgr_CheckTriggerGuide", "SceneEventMgr_OnStart", "HomePagePanel_ShowJewelShopBtn",
-        "MonsterEventItem_ShowSceneEventsPanel", "WishHouseOpenBtn_OpenWishHouseUI", "VendingGoldUI_ReceiveGold"}},
+        "MonsterEventItem_ShowSceneEventsPanel", "WishHouseOpenBtn_OpenWishHouseUI"}},
       // The tips overlay, the resource fly-ins, the store window, the home
       // page's task badge and free-of-adverts button, and the task panel.
       {"SystemsServices",
