@@ -66,9 +66,9 @@ void VIPRoom::EndofCD_shop(AiBase_Move* ai) {
   if (!ai) return;
   PlayerDataMgr* pd = PlayerDataMgr::Ins();
   // The draw only for a customer who may win.
-  const bool vip =
-      ai->VisitedAllStores && BecomesVip(true, pd->GetSkillBonusCount(TechType::skill10),
-                                         vipRoom_proper ? vipRoom_proper->probability : 0, engine::Random::Range(0, 100));
+  const bool vip = ai->VisitedAllStores &&
+                   BecomesVip(true, pd->GetSkillBonusCount(TechType::skill10),
+                              vipRoom_proper ? vipRoom_proper->probability : 0, engine::Random::Range(0, 100));
   if (vip) {
     const engine::BigInteger amount = Payout(pd->GetShoppingMallRevenue(-1), Const_DataGetter::Data().vipReveneCoe,
                                              ai->superTourist, pd->GetSkillBonusCount(TechType::skill4));

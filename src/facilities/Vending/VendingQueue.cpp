@@ -34,8 +34,9 @@ void VendingQueue::ToCheckPos(AiBase_Move* ai) {
     // Without a third point it is never the nearer.
     const float e = third ? engine::Vec3::Distance(from, third->position()) : c + d + 1.0f;
     at = Choose(c, d, e);
-    target = at == CheckPoint::LineCheck ? lineCheckPoint : at == CheckPoint::LineCheck2 ? lineCheck2Point
-                                                                                         : third->position();
+    target = at == CheckPoint::LineCheck    ? lineCheckPoint
+             : at == CheckPoint::LineCheck2 ? lineCheck2Point
+                                            : third->position();
   }
   engine::Ref<VendingQueue> self(this);
   ai->SetAiTarget(target, [self, at](AiBase_Move* a) {

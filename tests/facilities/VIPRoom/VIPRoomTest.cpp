@@ -7,6 +7,7 @@
 #include "LiveMallFixture.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
+#include "facilities/Facing.hpp"
 #include "facilities/VIPRoom/VIPPath.hpp"
 #include "facilities/VIPRoom/VIPQueue.hpp"
 #include "facilities/VIPRoom/VIPRoom.hpp"
@@ -28,11 +29,6 @@ using Tovik::RoomType;
 using Tovik::VIPRoom;
 
 const Vec3 kAt(-40, 0, 30);
-
-bool FacesUp(const Tovik::AiBase_Move& ai) {
-  const engine::Object* up = ai.dirUpObj.Resolve();
-  return up && up->activeSelf();
-}
 
 // The VIP room on the builder mall, started directly (nothing routes
 // customers there in the chapters); level 1 wins every draw, a visit takes 2 s.

@@ -9,6 +9,7 @@
 #include "engine/scene/Instantiate.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
+#include "facilities/Facing.hpp"
 #include "facilities/Vending/VendingGoldUI.hpp"
 #include "facilities/Vending/VendingLevelMgr.hpp"
 #include "facilities/Vending/VendingMachine.hpp"
@@ -40,11 +41,6 @@ class BadgeAssets : public TemplateAssets {
 };
 
 const Vec3 kAt(-40, 0, 20);
-
-bool FacesUp(const Tovik::AiBase_Move& ai) {
-  const engine::Object* up = ai.dirUpObj.Resolve();
-  return up && up->activeSelf();
-}
 
 // The real machine on the builder mall, with 5 built shop rooms and the
 // machine built (ShopIncome 50); its use takes 3 s and a tick 10 s.
@@ -221,8 +217,7 @@ TEST_F(VendingTest, TheCheckPointIsTheNearerOfTheFirstTwoUnlessTheThirdIsNearer)
       {3, 4, 2, VendingQueue::CheckPoint::LineCheck3},
       {3, 4, 3, VendingQueue::CheckPoint::LineCheck3},  // the third unless the nearer is strictly nearer
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(VendingQueue::Choose(c.c, c.d, c.e), c.at) << c.c << " " << c.d << " " << c.e;
+  for (const auto& c : cases) EXPECT_EQ(VendingQueue::Choose(c.c, c.d, c.e), c.at) << c.c << " " << c.d << " " << c.e;
 }
 
 TEST_F(VendingTest, AMachineFullOnArrivalSendsHimOnFromTheCheckPointHeReached) {
