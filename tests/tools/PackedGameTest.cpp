@@ -123,12 +123,10 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
       {"SaveMgrScreens",
        {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},
       // The monster events, the tutorial and its triggers, the home page's
-      // jewel-shop button; the monster
-      // window, the wish house and the vending coin badge a tap opens.
+      // jewel-shop button; the monster window and the wish house a tap opens.
       {"MallServices",
        {"SceneEventMgr_ComputeEventID", "GuideMgr_OnInit", "GuideMgr_CheckTriggerGuide", "SceneEventMgr_OnStart",
-        "HomePagePanel_ShowJewelShopBtn", "MonsterEventItem_ShowSceneEventsPanel", "WishHouseOpenBtn_OpenWishHouseUI",
-        "VendingGoldUI_ReceiveGold"}},
+        "HomePagePanel_ShowJewelShopBtn", "MonsterEventItem_ShowSceneEventsPanel", "WishHouseOpenBtn_OpenWishHouseUI"}},
       // The tips overlay, the resource fly-ins, the store window, the home
       // page's task badge, free-of-adverts and special-event and touch-offer buttons, and the
       // task panel.

@@ -88,16 +88,6 @@ std::optional<RoomType> UnlockedType(CamToTrans kind) {
   }
 }
 
-// The pop-up under the world-space canvas at the parent, facing as the canvas.
-EffectPrefab* SpawnPopup(const char* name, const engine::Transform* parent) {
-  engine::Transform* canvas = WordUIMgr::Ins()->transform();
-  const engine::Vec3 at = parent ? parent->position() : engine::Vec3::zero;
-  engine::Transform* popup = PoolMgr::Ins()->Spawn(name, canvas, at);
-  if (!popup) return nullptr;
-  popup->SetLocalRotation(engine::Quat::identity);
-  return popup->object()->GetComponent<EffectPrefab>();
-}
-
 int CurChapter() {
   const SaveRef<PlayerData>& data = PlayerDataMgr::Ins()->data;
   return data ? data->curChapter : 1;
@@ -106,6 +96,15 @@ int CurChapter() {
 engine::Routine WaitThreeSeconds() { co_await engine::WaitSeconds(3.0f); }
 
 }  // namespace
+
+EffectPrefab* SpawnPopup(const char* name, const engine::Transform* parent) {
+  engine::Transform* canvas = WordUIMgr::Ins()->transform();
+  const engine::Vec3 at = parent ? parent->position() : engine::Vec3::zero;
+  engine::Transform* popup = PoolMgr::Ins()->Spawn(name, canvas, at);
+  if (!popup) return nullptr;
+  popup->SetLocalRotation(engine::Quat::identity);
+  return popup->object()->GetComponent<EffectPrefab>();
+}
 
 SceneModelEffertPos* EffectMgr::ModelEffPos() const { return _ModelEffPos.Resolve(); }
 

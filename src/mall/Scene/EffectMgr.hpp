@@ -15,6 +15,7 @@ class Transform;
 
 namespace Tovik {
 
+class EffectPrefab;
 class SceneModelEffertPos;
 struct ClassRoomSave;
 struct LiveRoomSave;
@@ -25,6 +26,10 @@ struct ToiletSave;
 // sequence, and the upgrade bursts with their camera focus. A burst is one
 // pooled "roomupgrade_eff_x" at a point; to focus is MoveCameOnPanel.
 // Points past the anchor set's lists are skipped: the set is scene data.
+// The pooled pop-up under the world-space canvas at the parent, facing as
+// the canvas; null when the pool has none.
+EffectPrefab* SpawnPopup(const char* name, const engine::Transform* parent);
+
 class EffectMgr : public Singleton<EffectMgr> {
  public:
   static constexpr float kCoveringSeconds = 2.5f;

@@ -12,6 +12,7 @@
 #include "framework/Language/FixedTexts.hpp"
 #include "framework/Language/LanguageMgr.hpp"
 #include "framework/Music/MusicMgr.hpp"
+#include "framework/Pool/PoolMgr.hpp"
 #include "mall/MallServices.hpp"
 #include "mall/Scene/CameraExcursion.hpp"
 #include "mall/Scene/EffectMgr.hpp"
@@ -77,6 +78,21 @@ bool IsSignKind(TagType t) {
 }
 
 }  // namespace
+
+void WaitOpen::ShowForRoom(engine::Ref<engine::Transform>& sign, TagType tagType, int buildIndex,
+                           const engine::Vec3& at) {
+  if (!sign.Resolve()) sign = PoolMgr::Ins()->Spawn("WaitOpen");
+  engine::Transform* t = sign.Resolve();
+  if (!t) return;
+  t->object()->SetActive(true);
+  if (WaitOpen* open = t->GetComponent<WaitOpen>()) open->InitWaitOpen(tagType, buildIndex);
+  t->SetPosition(at);
+}
+
+void WaitOpen::ReturnToPool(engine::Ref<engine::Transform>& sign) {
+  if (engine::Transform* t = sign.Resolve()) PoolMgr::Ins()->Despawn(t);
+  sign = nullptr;
+}
 
 void WaitOpen::InitWaitOpen(TagType tagType, int buildIndex) {
   m_tagType = tagType;

@@ -40,6 +40,12 @@ class WaitOpen : public engine::Component {
   std::vector<int32_t> TStageName{48, 1};
 
   void InitWaitOpen(TagType tagType, int buildIndex);
+  // A room's sign while it waits to be built: the pooled "WaitOpen" (made on
+  // first use, reused after), shown, bound to the room and put at `at`.
+  static void ShowForRoom(engine::Ref<engine::Transform>& sign, TagType tagType, int buildIndex,
+                          const engine::Vec3& at);
+  // The room opened: its sign goes back to the pool.
+  static void ReturnToPool(engine::Ref<engine::Transform>& sign);
   void Refresh();
   void OnClickWaitOpen();
   // The build itself, once paid: the sound, then by kind.

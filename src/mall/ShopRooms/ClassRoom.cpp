@@ -161,22 +161,10 @@ void ClassRoom::Init(RoomState state, int _index) {
 void ClassRoom::SetState(RoomState state) {
   if (state == roomState) return;
   roomState = state;
-  if (state == RoomState::_waitUnlock) {
-    if (!waitOpen.Resolve()) waitOpen = PoolMgr::Ins()->Spawn("WaitOpen");
-    engine::Transform* sign = waitOpen.Resolve();
-    if (!sign) return;
-    sign->object()->SetActive(true);
-    BindSign(sign);
-    sign->SetPosition(transform()->position());
-  } else if (state == RoomState::_open) {
-    if (engine::Transform* sign = waitOpen.Resolve()) PoolMgr::Ins()->Despawn(sign);
-    waitOpen = nullptr;
-  }
-}
-
-// The sign builds this room when tapped.
-void ClassRoom::BindSign(engine::Transform* sign) {
-  if (WaitOpen* open = sign->GetComponent<WaitOpen>()) open->InitWaitOpen(TagType::ShopRoom, index);
+  if (state == RoomState::_waitUnlock)
+    WaitOpen::ShowForRoom(waitOpen, TagType::ShopRoom, index, transform()->position());
+  else if (state == RoomState::_open)
+    WaitOpen::ReturnToPool(waitOpen);
 }
 
 void ClassRoom::UnlockRoom() {

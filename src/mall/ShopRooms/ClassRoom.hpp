@@ -83,7 +83,6 @@ class ClassRoom : public RoomBase {
   bool MakeWorker(const std::string& modelName);
   void DropWorker();
   // The sign's own binding to the room (its component's InitWaitOpen).
-  void BindSign(engine::Transform* sign);
   void BeginDance(AiBase_Move* ai);
   void EndDance(AiBase_Move* ai);
   void StartCountdown(AiBase_Move* ai, bool dance);

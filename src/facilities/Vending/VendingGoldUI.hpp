@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/base/BigInteger.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Ref.hpp"
+#include "playerdata/SaveRecords.hpp"
+
+namespace engine {
+class Transform;
+}
+
+namespace Tovik {
+
+// The coin badge over the machine: the uncollected pile, shown while above 0;
+// a tap pays it into the chapter's gold.
+class VendingGoldUI : public engine::Component {
+ public:
+  engine::Ref<engine::Transform> gold_Trans;
+  SaveRef<VendingMachineSave> vendingSave;
+
+  void OnStart();
+  void AddGold(const engine::BigInteger& amount);
+  void ReceiveGold();
+};
+ENGINE_COMPONENT(VendingGoldUI, engine::Component, "Tovik")
+
+}  // namespace Tovik

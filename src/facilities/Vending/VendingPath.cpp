@@ -1,0 +1,47 @@
+#include "facilities/Vending/VendingPath.hpp"
+
+#include <memory>
+
+#include "engine/scene/Transform.hpp"
+#include "facilities/Vending/VendingMachine.hpp"
+#include "mall/Actors/AiBase_Move.hpp"
+#include "mall/Rooms/RoomMgrController.hpp"
+
+namespace Tovik {
+
+void VendingPath::Init(int index) {
+  RoomPathBase::Init(index);
+  room = dynamic_cast<VendingMachine*>(roomBase.Resolve());
+}
+
+void VendingPath::GoToSit(int place, AiBase_Move* ai, std::function<void(AiBase_Move*)> action) {
+  if (!ai) return;
+  ai->SetSitIndex(place);
+  auto walk = std::make_shared<Points>();
+  const size_t at = static_cast<size_t>(place);
+  if (!VendingMachine::Promoted(ai) && place >= 0 && at < EnterSitPosArr.size()) walk->push_back(EnterSitPosArr[at]);
+  if (place >= 0 && at < sitPosArr.size())
+    if (const engine::Transform* node = sitPosArr[at].Resolve()) walk->push_back(node->position());
+  WalkPoints(ai, walk, std::move(action));
+}
+
+void VendingPath::ArrivedTarget_Sit(AiBase_Move* ai) {
+  if (VendingMachine* r = room.Resolve()) r->BeginCd(ai);
+}
+
+void VendingPath::ExitDoor(AiBase_Move* ai) {
+  if (!ai) return;
+  auto walk = std::make_shared<Points>();
+  const int place = ai->queueIndex;
+  if (place >= 0 && static_cast<size_t>(place) < ExitSitPosArr.size())
+    walk->push_back(ExitSitPosArr[static_cast<size_t>(place)]);
+  else if (ExitSitPosArr.size() > 1)
+    walk->push_back(ExitSitPosArr[1]);
+  if (ExitDoorPosArr) walk->insert(walk->end(), ExitDoorPosArr->begin(), ExitDoorPosArr->end());
+  StartExitDoor(ai, walk, [](AiBase_Move* a) {
+    a->SetRoomType(RoomType::vending);
+    RoomMgrController::Ins()->ExitDoorOverEvent(a, true);
+  });
+}
+
+}  // namespace Tovik
