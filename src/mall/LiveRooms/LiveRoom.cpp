@@ -3,7 +3,6 @@
 #include "engine/math/Quat.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
-#include "framework/Pool/PoolMgr.hpp"
 #include "mall/Actors/AiBase_Col.hpp"
 #include "mall/Actors/AiBase_Move.hpp"
 #include "mall/LiveRooms/LiveRoomLvMgr.hpp"
@@ -54,22 +53,7 @@ void LiveRoom::Init(RoomState state, int _index) {
 void LiveRoom::SetState(RoomState state) {
   if (state == roomState) return;
   roomState = state;
-  if (state == RoomState::_waitUnlock) {
-    engine::Transform* sign = waitOpen.Resolve();
-    if (!sign) sign = PoolMgr::Ins()->Spawn("WaitOpen");
-    waitOpen = sign;
-    if (!sign) return;
-    sign->object()->SetActive(true);
-    BindSign(sign);
-    sign->SetPosition(transform()->position());
-  } else if (state == RoomState::_open) {
-    if (engine::Transform* sign = waitOpen.Resolve()) PoolMgr::Ins()->Despawn(sign);
-    waitOpen = nullptr;
-  }
-}
-
-void LiveRoom::BindSign(engine::Transform* sign) const {
-  if (WaitOpen* open = sign->GetComponent<WaitOpen>()) open->InitWaitOpen(TagType::liveRoom, index);
+  WaitOpen::FollowRoomState(waitOpen, state, TagType::liveRoom, index, transform());
 }
 
 void LiveRoom::UnlockRoom() {

@@ -33,11 +33,6 @@ class LiveRoom : public RoomBase {
   // Room 0's second line while at most four shop rooms are built.
   QueueLineBase* ArrivalLine() const;
   LiveRoomLvCol* LevelView() const;
-
- private:
-  // The sign is the construction signs' own; it is bound to this room here
-  // once they are in the mall.
-  void BindSign(engine::Transform* sign) const;
 };
 ENGINE_COMPONENT(LiveRoom, RoomBase, "Tovik")
 

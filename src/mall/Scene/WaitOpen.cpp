@@ -12,6 +12,7 @@
 #include "framework/Language/FixedTexts.hpp"
 #include "framework/Language/LanguageMgr.hpp"
 #include "framework/Music/MusicMgr.hpp"
+#include "framework/Pool/PoolMgr.hpp"
 #include "mall/MallServices.hpp"
 #include "mall/Scene/CameraExcursion.hpp"
 #include "mall/Scene/EffectMgr.hpp"
@@ -77,6 +78,22 @@ bool IsSignKind(TagType t) {
 }
 
 }  // namespace
+
+void WaitOpen::FollowRoomState(engine::Ref<engine::Transform>& sign, RoomState state, TagType tagType, int buildIndex,
+                               const engine::Transform* room) {
+  if (state == RoomState::_waitUnlock) {
+    engine::Transform* t = sign.Resolve();
+    if (!t) t = PoolMgr::Ins()->Spawn("WaitOpen");
+    sign = t;
+    if (!t) return;
+    t->object()->SetActive(true);
+    if (WaitOpen* open = t->GetComponent<WaitOpen>()) open->InitWaitOpen(tagType, buildIndex);
+    t->SetPosition(room->position());
+  } else if (state == RoomState::_open) {
+    if (engine::Transform* t = sign.Resolve()) PoolMgr::Ins()->Despawn(t);
+    sign = nullptr;
+  }
+}
 
 void WaitOpen::InitWaitOpen(TagType tagType, int buildIndex) {
   m_tagType = tagType;

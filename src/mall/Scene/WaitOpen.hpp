@@ -14,7 +14,13 @@
 #include "engine/ui/Text.hpp"
 #include "mall/Scene/TagMgr.hpp"
 
+namespace engine {
+class Transform;
+}
+
 namespace Tovik {
+
+enum class RoomState : int32_t;
 
 // The construction sign of the next room to build: shows the price, turns red
 // while stars or gold are short and decides what a tap does (a tip, or the
@@ -40,6 +46,11 @@ class WaitOpen : public engine::Component {
   std::vector<int32_t> TStageName{48, 1};
 
   void InitWaitOpen(TagType tagType, int buildIndex);
+  // A room's sign after its state changed: while the room waits, the pooled
+  // sign (taken on first use) bound to its kind and put at the room; once it
+  // is open, back to the pool. Other states leave the sign as it is.
+  static void FollowRoomState(engine::Ref<engine::Transform>& sign, RoomState state, TagType tagType, int buildIndex,
+                              const engine::Transform* room);
   void Refresh();
   void OnClickWaitOpen();
   // The build itself, once paid: the sound, then by kind.
