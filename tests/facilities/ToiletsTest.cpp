@@ -151,8 +151,7 @@ TEST_F(ToiletsTest, StartStatesFollowTheSaveAndTheShopRooms) {
     bool saved;
     int shops;
     RoomState state;
-  } const cases[] = {
-      {false, 5, RoomState::_lock}, {false, 6, RoomState::_waitUnlock}, {true, 5, RoomState::_open}};
+  } const cases[] = {{false, 5, RoomState::_lock}, {false, 6, RoomState::_waitUnlock}, {true, 5, RoomState::_open}};
   SetShopRooms(5);
   MakeToilets({});
   for (const auto& c : cases) {
@@ -323,8 +322,8 @@ TEST_F(ToiletsTest, PayIgnoresTheCelebrationAndKeepsAMonstersFactorPositive) {
     int64_t paid;
     float kept;
   } const cases[] = {
-      {false, false, false, 1, 100, 1},  {true, false, false, 1, 100, 1}, {true, true, false, 1, 200, 1},
-      {false, false, true, -1, 100, 1},  {false, false, true, 0, 100, 1}, {false, false, true, 3, 300, 3},
+      {false, false, false, 1, 100, 1}, {true, false, false, 1, 100, 1}, {true, true, false, 1, 200, 1},
+      {false, false, true, -1, 100, 1}, {false, false, true, 0, 100, 1}, {false, false, true, 3, 300, 3},
   };
   for (const auto& c : cases) {
     SetCelebration(c.celebration);
@@ -375,6 +374,23 @@ TEST_F(ToiletsTest, LooksFollowTheLevels) {
   for (const auto& v : View().prob3) prob3 += v.Resolve()->activeSelf() ? '1' : '0';
   EXPECT_EQ(prob3, "010");
   EXPECT_EQ(shown(View().sitProbArr[0][3]), "100");  // still level 1's look
+}
+
+TEST_F(ToiletsTest, AVisitNeverFiresAMidMomentLeftOnTheShell) {
+  MakeToilets({1}, 2, 0, 100);
+  Tovik::AiBase_Move* ai = NewAi(kAt);
+  Tovik::AiBase_Col* col = ai->GetAiBase_Col();
+  bool midFired = false;
+  // A countdown with a mid-moment, left unfinished (the shell goes on to the toilets).
+  col->SetCDTime(5);
+  col->BeginRunCD([](Tovik::AiBase_Move*) {}, 1.0f, [&midFired] { midFired = true; });
+  ai->SetSitIndex(0);
+  const BigInteger before = Gold();
+  Room().BeginCd(ai);
+  RunSeconds(2);
+  EXPECT_EQ(Gold(), before + BigInteger(100));
+  RunSeconds(4);
+  EXPECT_FALSE(midFired);
 }
 
 TEST_F(ToiletsTest, AChapterReloadMidVisitRunsNoCallbackOfTheOldScene) {
