@@ -21,7 +21,7 @@ engine::BigInteger RoomRevenue(const std::function<engine::BigInteger(int)>& par
   return saved;
 }
 
-engine::BigInteger PayServed(AiBase_Move* ai, const engine::BigInteger& revenue, bool withCelebration) {
+engine::BigInteger ServedGold(AiBase_Move* ai, const engine::BigInteger& revenue, bool withCelebration) {
   PlayerDataMgr* pd = PlayerDataMgr::Ins();
   ShopPayFactors f;
   f.celebrating = withCelebration && pd->CheckUpRevenue(-1);
@@ -32,9 +32,13 @@ engine::BigInteger PayServed(AiBase_Move* ai, const engine::BigInteger& revenue,
   f.superTourist = ai->superTourist;
   if (f.superTourist) f.skill4 = pd->GetSkillBonusCount(TechType::skill4);
   f.isMonster = ai->isMonster;
-  const engine::BigInteger gold = ShopRoomPay(revenue, f, ai->addRevenue);
+  return ShopRoomPay(revenue, f, ai->addRevenue);
+}
+
+engine::BigInteger PayServed(AiBase_Move* ai, const engine::BigInteger& revenue, bool withCelebration) {
+  const engine::BigInteger gold = ServedGold(ai, revenue, withCelebration);
   // The gold effect's own owner is not in the mall yet: the gold is added as the shop rooms add it.
-  pd->SetGold(gold, true);
+  PlayerDataMgr::Ins()->SetGold(gold, true);
   return gold;
 }
 

@@ -17,7 +17,10 @@ engine::BigInteger RoomRevenue(const std::function<engine::BigInteger(int)>& par
 // A served customer's gold after the factors of his visit (the shop rooms'
 // chain): the celebration when the room uses it and the offer runs, a super
 // tourist's x 2 and skill bonus, a monster's factor (written back as 1 when
-// not positive). Paid as the shop rooms pay.
+// not positive). Computed only; the caller pays it.
+engine::BigInteger ServedGold(AiBase_Move* ai, const engine::BigInteger& revenue, bool withCelebration);
+
+// ServedGold, paid as the shop rooms pay.
 engine::BigInteger PayServed(AiBase_Move* ai, const engine::BigInteger& revenue, bool withCelebration);
 
 }  // namespace Tovik

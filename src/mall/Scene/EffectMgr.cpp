@@ -126,6 +126,10 @@ void EffectMgr::OnInit() {
 void EffectMgr::PlayShoppingGoldEff(int roomIndex, engine::Transform* _parent, const engine::BigInteger& _money) {
   MusicSup::Ins()->Play3DEffect(static_cast<RoomId>(roomIndex));
   PlayerDataMgr::Ins()->SetGold(_money, false, -1);
+  PlayGoldPopup(_parent, _money);
+}
+
+void EffectMgr::PlayGoldPopup(engine::Transform* _parent, const engine::BigInteger& _money) {
   if (EffectPrefab* popup = SpawnPopup("MoneyPool_Eff", _parent)) popup->PlayEff(_money);
 }
 

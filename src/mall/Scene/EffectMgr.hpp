@@ -43,6 +43,8 @@ class EffectMgr : public Singleton<EffectMgr> {
   // Credits a sale (no header effect) and shows "+" and the amount at the parent.
   void PlayShoppingGoldEff(int roomIndex, engine::Transform* _parent, const engine::BigInteger& _money);
   void PlayMoodEff(int moodValue, engine::Transform* _parent);
+  // The money pop-up alone (the gold is the caller's to add).
+  void PlayGoldPopup(engine::Transform* _parent, const engine::BigInteger& _money);
   // The unlock sequence; roomId is not used. Ends in RoomMgrController.UnlockRoom.
   void PlayUnlockRoomEff(int index, int roomId, CamToTrans _roomType, engine::Object* _parent);
   void ChangeCamPos(CamToTrans _eff, int index, std::function<void()> UnlockClassRoom);

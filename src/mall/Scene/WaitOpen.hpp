@@ -14,7 +14,13 @@
 #include "engine/ui/Text.hpp"
 #include "mall/Scene/TagMgr.hpp"
 
+namespace engine {
+class Transform;
+}
+
 namespace Tovik {
+
+enum class RoomState : int32_t;
 
 // The construction sign of the next room to build: shows the price, turns red
 // while stars or gold are short and decides what a tap does (a tip, or the
