@@ -156,5 +156,40 @@ TEST_F(ParkingLots, TheCarCountAndASwappedCustomerFollowTheSpaces) {
   EXPECT_EQ(right->ParkingTabList[3]->index, 13);
 }
 
+TEST_F(ParkingLots, TheLoadTimeFillParksTheRightPairsThenFiveOnTheLeftAndReturnsTheRest) {
+  struct Case {
+    int surface;
+    int cars;
+    std::vector<int> rightSpaces, leftSpaces;
+  } cases[] = {
+      {14, 10, {0, 1}, {0, 1, 2, 3, 4}},
+      {4, 1, {}, {0}},
+  };
+  for (const Case& c : cases) {
+    SetSpaces(c.surface);
+    mgr->fakeCar.clear();
+    std::vector<Tovik::CarAi*> cars;
+    for (int i = 0; i < c.cars; ++i) {
+      cars.push_back(MakeCar());
+      mgr->FakeData(cars.back());
+    }
+    mgr->AllotFakeData();
+    size_t next = 0;
+    for (auto [lot, spaces] : {std::pair{static_cast<Tovik::ParkingLot_up*>(right), c.rightSpaces},
+                               std::pair{static_cast<Tovik::ParkingLot_up*>(left), c.leftSpaces}}) {
+      for (int space : spaces) {
+        Tovik::CarAi* car = cars[next++];
+        EXPECT_TRUE(lot->ParkingTabList[static_cast<size_t>(space)]->Car.Is(car)) << c.surface << " " << space;
+        EXPECT_EQ(car->sitIndex, space);
+        EXPECT_EQ(car->isLiftLot, lot == left);
+        const float yaw = car->transform()->rotation().eulerAngles().y;
+        EXPECT_NEAR(yaw, space % 2 != 0 ? 180.0f : 0.0f, 0.5f) << space;
+      }
+    }
+    EXPECT_EQ(mgr->GetCurAllCarNum(), static_cast<int>(next));
+    EXPECT_TRUE(mgr->fakeAi.empty());
+  }
+}
+
 }  // namespace
 }  // namespace facilitiestest

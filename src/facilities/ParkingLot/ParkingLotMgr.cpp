@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Random.hpp"
+#include "engine/math/Quat.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/ui/Text.hpp"
 #include "facilities/ParkingLot/ParkingLot_up.hpp"
@@ -11,6 +12,7 @@
 #include "mall/Actors/AiBase_Move.hpp"
 #include "mall/Actors/CarAi.hpp"
 #include "mall/ChapterSceneColl.hpp"
+#include "mall/Rooms/RoadPathMgr.hpp"
 #include "mall/Rooms/RoomKindMgr.hpp"
 #include "mall/Scene/AIGenerator.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
@@ -28,7 +30,24 @@ class CarParkKind : public CarParkOps {
   void OnInit() override { ParkingLotMgr::Ins()->OnInit(); }
   void GeneratorCar(CarAi* car, carState state) override { ParkingLotMgr::Ins()->GeneratorCar(car, state); }
   void CheckParkingLot() override { ParkingLotMgr::Ins()->CheckParkingLot(); }
+  void FakeData(CarAi* car) override { ParkingLotMgr::Ins()->FakeData(car); }
+  void AllotFakeData() override { ParkingLotMgr::Ins()->AllotFakeData(); }
+  void FakeData_Guide(CarAi* car) override { ParkingLotMgr::Ins()->FakeData_Guide(car); }
 };
+
+// The car stands parked in space i of the lot with its customer.
+void Park(ParkingLot_up& lot, size_t i, CarAi* car, AiBase_Move* ai) {
+  if (i >= lot.ParkingTabList.size() || !car) return;
+  ParkingTab& tab = *lot.ParkingTabList[i];
+  lot.carList.push_back(ListedCar::Of(car));
+  tab.Car = ListedCar::Of(car);
+  tab.ai = engine::Ref<AiBase_Move>(ai);
+  car->sitIndex = static_cast<int>(i);
+  if (!tab.parking_arr.empty())
+    if (const engine::Transform* last = tab.parking_arr.back().Resolve())
+      car->transform()->SetPosition(last->position());
+  car->transform()->SetRotation(engine::Quat::Euler({0.0f, i % 2 != 0 ? 180.0f : 0.0f, 0.0f}));
+}
 
 const bool kRegistered = [] {
   RoomKinds::RegisterCarPark([] {
@@ -94,6 +113,57 @@ void ParkingLotMgr::CheckParkingLot() {
   ShowFree(scene->ParkingText_Down.Resolve(), basement, green, red);
   ShowFree(scene->ParkingText_Up_left.Resolve(), leftFree, green, red);
   ShowFree(scene->ParkingText_Up_right.Resolve(), rightFree, green, red);
+}
+
+void ParkingLotMgr::FakeData(CarAi* car) {
+  fakeCar.emplace_back(car);
+  fakeAi.emplace_back(AIGenerator::Ins()->CreateAiModel(car));
+}
+
+void ParkingLotMgr::FakeData_Guide(CarAi* car) {
+  AIGenerator& spawner = *AIGenerator::Ins();
+  fakeCar.emplace_back(car);
+  AiBase_Move* ai = spawner.CreateAiModel(car);
+  fakeAi.emplace_back(ai);
+  if (!spawner.guide_ai.Resolve() && !fakeAi.empty()) spawner.guide_ai = fakeAi.front();
+  if (ai) {
+    ai->transform()->SetPosition({3.8f, -2.3f, 81.22f});
+    RoadPathMgr::Ins()->GoToSchoolDoor_Fountion(ai);
+    ai->sourceType = SourceType::parking_up;
+  }
+  ParkingLot_up* left = parkingLot_up.Resolve();
+  if (!car || !left) return;
+  car->isLiftLot = true;
+  Park(*left, fakeCar.size() - 1, car, ai);
+}
+
+void ParkingLotMgr::AllotFakeData() {
+  const int S = std::clamp(PlayerDataMgr::Ins()->GetAllParkingSpaceNum_2F(-1), 0, 20);
+  const int N = static_cast<int>(std::min(fakeCar.size(), fakeAi.size()));
+  ParkingLot_up* left = parkingLot_up.Resolve();
+  ParkingLot_up* right = parkingLot_up_right.Resolve();
+  auto place = [this](ParkingLot_up* lot, int from, int i, bool liftLot) {
+    CarAi* car = fakeCar[static_cast<size_t>(from)].Resolve();
+    AiBase_Move* ai = fakeAi[static_cast<size_t>(from)].Resolve();
+    if (ai) ai->sourceType = SourceType::parking_up;
+    if (!car || !lot) return;
+    car->isLiftLot = liftLot;
+    Park(*lot, static_cast<size_t>(i), car, ai);
+  };
+  const int r = S > 10 ? std::min((S - 10) / 2, N) : 0;
+  for (int i = 0; i < r; ++i) place(right, i, i, false);
+  const int l = S < 12 ? S / 2 : 5;
+  for (int j = 0; j < l && r + j < N; ++j) place(left, r + j, j, true);
+  // The basement is not built yet: the cars beyond the surface go back to
+  // the pool and their customers walk in as walkers.
+  for (int i = r + l; i < N; ++i) {
+    if (CarAi* car = fakeCar[static_cast<size_t>(i)].Resolve()) PoolMgr::Ins()->Despawn(car->transform());
+    if (AiBase_Move* ai = fakeAi[static_cast<size_t>(i)].Resolve()) ai->carAi = {};
+  }
+  // Until the shop rooms seat the fill, its customers walk in from the fountain.
+  for (const engine::Ref<AiBase_Move>& ref : fakeAi)
+    if (AiBase_Move* ai = ref.Resolve()) RoadPathMgr::Ins()->GoToSchoolDoor_Fountion(ai);
+  fakeAi.clear();
 }
 
 int ParkingLotMgr::GetCurAllCarNum() {

@@ -37,6 +37,11 @@ class ParkingLotMgr : public Singleton<ParkingLotMgr> {
   void GoOutParkingLot(AiBase_Move* ai);
   void CheckParkingLot();
   int GetCurAllCarNum();
+  void FakeData(CarAi* car);
+  void FakeData_Guide(CarAi* car);
+  // Parks the fill's cars: the right lot's pairs first, then up to five in
+  // the left lot; the cars left over go back to the pool.
+  void AllotFakeData();
   // Repoints the surface space of oldAi's car (left lot first) to ai.
   virtual void MergeAiData(AiBase_Move* ai, AiBase_Move* oldAi);
 
