@@ -4,6 +4,7 @@
 
 #include "engine/math/Color.hpp"
 #include "engine/scene/Ref.hpp"
+#include "facilities/ParkingLot/ParkingLot_up.hpp"
 #include "framework/Singleton/Singleton.hpp"
 #include "playerdata/SaveRecords.hpp"
 
@@ -15,8 +16,6 @@ namespace Tovik {
 
 class AiBase_Move;
 class CarAi;
-class ParkingLot_up_lift;
-class ParkingLot_up_right;
 enum class carState : int32_t;
 
 // The chapter's car park: starts the lots, routes arriving cars, sends a
