@@ -5,6 +5,7 @@
 
 #include "engine/scene/Find.hpp"
 #include "engine/scene/Object.hpp"
+#include "facilities/ParkingLot/ParkingLotMgr.hpp"
 #include "mall/Actors/AiStudent_Move.hpp"
 #include "mall/Rooms/ServiceTally.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
@@ -39,6 +40,9 @@ RunFigures CurrentFigures(const CustomerWatch& watch, double gameTime, size_t er
   }
   f.customersAlive = watch.Alive();
   f.customersServed = Tovik::ServiceTally::Total();
+  // Only a car park the scene has: looking must not make one.
+  const std::vector<Tovik::ParkingLotMgr*>& parks = engine::FindAllCached<Tovik::ParkingLotMgr>();
+  if (!parks.empty()) f.parkedCars = parks.front()->GetCurAllCarNum();
   f.oldestCustomerSeconds = watch.OldestSeconds(gameTime);
   f.errors = errors;
   return f;
@@ -46,7 +50,8 @@ RunFigures CurrentFigures(const CustomerWatch& watch, double gameTime, size_t er
 
 std::string MinuteFigures(const RunFigures& f) {
   return "gold " + f.gold + ", " + std::to_string(f.mallStar) + " stars, " + std::to_string(f.customersAlive) +
-         " customers in the mall, " + std::to_string(f.customersServed) + " served";
+         " customers in the mall, " + std::to_string(f.customersServed) + " served, " + std::to_string(f.parkedCars) +
+         " parked cars";
 }
 
 std::string ReportJson(const RunFigures& f) {

@@ -1,0 +1,188 @@
+#include "facilities/ParkingLot/ParkingLotMgr.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/base/Random.hpp"
+#include "engine/math/Quat.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/ui/Text.hpp"
+#include "facilities/ParkingLot/ParkingLot_up.hpp"
+#include "framework/Pool/PoolMgr.hpp"
+#include "mall/Actors/AiBase_Move.hpp"
+#include "mall/Actors/CarAi.hpp"
+#include "mall/ChapterSceneColl.hpp"
+#include "mall/Rooms/RoadPathMgr.hpp"
+#include "mall/Rooms/RoomKindMgr.hpp"
+#include "mall/Scene/AIGenerator.hpp"
+#include "playerdata/PlayerDataMgr.hpp"
+
+namespace Tovik {
+
+namespace {
+
+// The seam the mall's routes, spawner and start-up call.
+class CarParkKind : public CarParkOps {
+ public:
+  void GoOutParkingLot(AiBase_Move* ai) override { ParkingLotMgr::Ins()->GoOutParkingLot(ai); }
+  // The basement and its lift are not built yet: a rider is left where he stands.
+  void Elevator_Enter(AiBase_Move*) override {}
+  void OnInit() override { ParkingLotMgr::Ins()->OnInit(); }
+  void GeneratorCar(CarAi* car, carState state) override { ParkingLotMgr::Ins()->GeneratorCar(car, state); }
+  void CheckParkingLot() override { ParkingLotMgr::Ins()->CheckParkingLot(); }
+  void FakeData(CarAi* car) override { ParkingLotMgr::Ins()->FakeData(car); }
+  void AllotFakeData() override { ParkingLotMgr::Ins()->AllotFakeData(); }
+  void FakeData_Guide(CarAi* car) override { ParkingLotMgr::Ins()->FakeData_Guide(car); }
+};
+
+// The car stands parked in space i of the lot with its customer.
+void Park(ParkingLot_up& lot, size_t i, CarAi* car, AiBase_Move* ai) {
+  if (i >= lot.ParkingTabList.size() || !car) return;
+  ParkingTab& tab = *lot.ParkingTabList[i];
+  lot.carList.push_back(ListedCar::Of(car));
+  tab.Car = ListedCar::Of(car);
+  tab.ai = engine::Ref<AiBase_Move>(ai);
+  car->sitIndex = static_cast<int>(i);
+  if (!tab.parking_arr.empty())
+    if (const engine::Transform* last = tab.parking_arr.back().Resolve())
+      car->transform()->SetPosition(last->position());
+  car->transform()->SetRotation(engine::Quat::Euler({0.0f, i % 2 != 0 ? 180.0f : 0.0f, 0.0f}));
+}
+
+const bool kRegistered = [] {
+  RoomKinds::RegisterCarPark([] {
+    static CarParkKind kind;
+    return &kind;
+  });
+  return true;
+}();
+
+}  // namespace
+
+int ParkingLotMgr::SurfaceSpaces() {
+  if (!parkingSave) parkingSave = PlayerDataMgr::Ins()->GetParkingLotSave(-1);
+  return parkingSave ? std::clamp(parkingSave->parkingSpacNum_2F, 0, 20) : 0;
+}
+
+void ParkingLotMgr::OnInit() {
+  parkingLot_up = object()->GetComponent<ParkingLot_up_lift>();
+  if (ParkingLot_up_lift* left = parkingLot_up.Resolve()) left->OnInit();
+  if (ParkingLot_up_right* right = parkingLot_up_right.Resolve()) right->OnInit();
+  parkingSave = PlayerDataMgr::Ins()->GetParkingLotSave(-1);
+  const int S = SurfaceSpaces();
+  const std::vector<engine::Ref<engine::Object>>& markers = AIGenerator::Ins()->parkingLotLvTab;
+  for (size_t i = 0; i < markers.size(); ++i)
+    if (engine::Object* marker = markers[i].Resolve()) marker->SetActive(MarkerShown(static_cast<int>(i), S));
+}
+
+void ParkingLotMgr::GeneratorCar(CarAi* car, carState state) {
+  if (!car || state != carState::enter) return;
+  ParkingLot_up* lot = parkingLot_up.Resolve();
+  if (SurfaceSpaces() > 10 && engine::Random::Range(0, 100) <= 33) lot = parkingLot_up_right.Resolve();
+  if (lot)
+    lot->GeneratorCar(car);
+  else
+    PoolMgr::Ins()->Despawn(car->transform());  // a scene without its lot: the car is not kept out
+}
+
+void ParkingLotMgr::GoOutParkingLot(AiBase_Move* ai) {
+  if (!ai) return;
+  CarAi* car = ai->carAi.Resolve();
+  ParkingLot_up* lot = car && !car->isLiftLot ? static_cast<ParkingLot_up*>(parkingLot_up_right.Resolve())
+                                              : static_cast<ParkingLot_up*>(parkingLot_up.Resolve());
+  if (lot) lot->GoOutParkingLot(ai);
+}
+
+void ParkingLotMgr::ShowFree(engine::Text* label, int free, const engine::Color& green, const engine::Color& red) {
+  if (!label) return;
+  label->text = std::to_string(std::max(free, 0));
+  label->color = free > 0 ? green : red;
+}
+
+void ParkingLotMgr::CheckParkingLot() {
+  const int S = SurfaceSpaces();
+  const ParkingLot_up* left = parkingLot_up.Resolve();
+  const ParkingLot_up* right = parkingLot_up_right.Resolve();
+  const int leftCars = left ? left->CarCount() : 0;
+  const int rightCars = right ? right->CarCount() : 0;
+  const int basement = parkingSave ? std::max(parkingSave->parkingSpacNum_1F, 0) : 0;
+  const int leftFree = S > 10 ? 10 - leftCars : S - leftCars;
+  const int rightFree = S > 10 ? S - rightCars - 10 : 0;
+  ChapterSceneColl* scene = ChapterSceneColl::Ins();
+  if (!scene) return;
+  ShowFree(scene->ParkingText_Down.Resolve(), basement, green, red);
+  ShowFree(scene->ParkingText_Up_left.Resolve(), leftFree, green, red);
+  ShowFree(scene->ParkingText_Up_right.Resolve(), rightFree, green, red);
+}
+
+void ParkingLotMgr::FakeData(CarAi* car) {
+  fakeCar.emplace_back(car);
+  fakeAi.emplace_back(AIGenerator::Ins()->CreateAiModel(car));
+}
+
+void ParkingLotMgr::FakeData_Guide(CarAi* car) {
+  AIGenerator& spawner = *AIGenerator::Ins();
+  fakeCar.emplace_back(car);
+  AiBase_Move* ai = spawner.CreateAiModel(car);
+  fakeAi.emplace_back(ai);
+  if (!spawner.guide_ai.Resolve() && !fakeAi.empty()) spawner.guide_ai = fakeAi.front();
+  if (ai) {
+    ai->transform()->SetPosition({3.8f, -2.3f, 81.22f});
+    RoadPathMgr::Ins()->GoToSchoolDoor_Fountion(ai);
+    ai->sourceType = SourceType::parking_up;
+  }
+  ParkingLot_up* left = parkingLot_up.Resolve();
+  if (!car || !left) return;
+  car->isLiftLot = true;
+  Park(*left, fakeCar.size() - 1, car, ai);
+}
+
+void ParkingLotMgr::AllotFakeData() {
+  const int S = std::clamp(PlayerDataMgr::Ins()->GetAllParkingSpaceNum_2F(-1), 0, 20);
+  const int N = static_cast<int>(std::min(fakeCar.size(), fakeAi.size()));
+  ParkingLot_up* left = parkingLot_up.Resolve();
+  ParkingLot_up* right = parkingLot_up_right.Resolve();
+  auto place = [this](ParkingLot_up* lot, int from, int i, bool liftLot) {
+    CarAi* car = fakeCar[static_cast<size_t>(from)].Resolve();
+    AiBase_Move* ai = fakeAi[static_cast<size_t>(from)].Resolve();
+    if (ai) ai->sourceType = SourceType::parking_up;
+    if (!car || !lot) return;
+    car->isLiftLot = liftLot;
+    Park(*lot, static_cast<size_t>(i), car, ai);
+  };
+  const int r = S > 10 ? std::min((S - 10) / 2, N) : 0;
+  for (int i = 0; i < r; ++i) place(right, i, i, false);
+  const int l = S < 12 ? S / 2 : 5;
+  for (int j = 0; j < l && r + j < N; ++j) place(left, r + j, j, true);
+  // The basement is not built yet: the cars beyond the surface go back to
+  // the pool and their customers walk in as walkers.
+  for (int i = r + l; i < N; ++i) {
+    if (CarAi* car = fakeCar[static_cast<size_t>(i)].Resolve()) PoolMgr::Ins()->Despawn(car->transform());
+    if (AiBase_Move* ai = fakeAi[static_cast<size_t>(i)].Resolve()) ai->carAi = {};
+  }
+  // Until the shop rooms seat the fill, its customers walk in from the fountain.
+  for (const engine::Ref<AiBase_Move>& ref : fakeAi)
+    if (AiBase_Move* ai = ref.Resolve()) RoadPathMgr::Ins()->GoToSchoolDoor_Fountion(ai);
+  fakeAi.clear();
+}
+
+int ParkingLotMgr::GetCurAllCarNum() {
+  const ParkingLot_up* left = parkingLot_up.Resolve();
+  const ParkingLot_up* right = parkingLot_up_right.Resolve();
+  return (left ? left->CarCount() : 0) + (right ? right->CarCount() : 0);
+}
+
+void ParkingLotMgr::MergeAiData(AiBase_Move* ai, AiBase_Move* oldAi) {
+  if (!ai || !oldAi || ai->sourceType != SourceType::parking_up) return;
+  const CarAi* car = oldAi->carAi.Resolve();
+  for (ParkingLot_up* lot : {static_cast<ParkingLot_up*>(parkingLot_up.Resolve()),
+                             static_cast<ParkingLot_up*>(parkingLot_up_right.Resolve())}) {
+    if (!lot) continue;
+    if (ParkingTab* tab = lot->SpaceOf(car)) {
+      tab->ai = engine::Ref<AiBase_Move>(ai);
+      return;
+    }
+  }
+}
+
+}  // namespace Tovik
