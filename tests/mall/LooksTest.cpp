@@ -75,8 +75,9 @@ TEST_F(Looks, SlotOneTakesTheSkinsVariantAndPartsAccumulate) {
   const int skin = c.Ai().skinColor_index;
   for (int i = 0; i < 5; ++i) c.Ai().SetBody(1);
   EXPECT_TRUE(PartShown(c, skin, 1));
-  for (int v = 0; v < 5; ++v)
+  for (int v = 0; v < 5; ++v) {
     if (v != skin) EXPECT_FALSE(PartShown(c, v, 1));
+  }
   // The default piece of slot 1 (the head's first child) is hidden.
   const auto& head = c.Ai().bodyPartsCol_up.Resolve()->body_init_front.Resolve()->headArr[static_cast<size_t>(skin)];
   EXPECT_FALSE(head.Resolve()->transform()->GetChild(0)->object()->activeSelf());
