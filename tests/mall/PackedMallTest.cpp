@@ -36,6 +36,7 @@
 #include "playerdata/PlayerDataMgr.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/TempDir.hpp"
+#include "tables/TableContext.hpp"
 
 namespace malltest {
 namespace {
@@ -65,11 +66,17 @@ class PackedMall : public testsupport::EngineFixture {
     auto graph = std::make_shared<Tovik::PlayerData>(Tovik::kNewRecord);
     graph->Init();
     Tovik::PlayerDataMgr::Ins()->data = graph;
+    // The tables read the save's chapter, as the manager's start-up sets them to.
+    Tovik::TableContext::SetCurrentChapterProvider([] {
+      const auto& data = Tovik::PlayerDataMgr::Ins()->data;
+      return data ? data->curChapter : 1;
+    });
     Tovik::LanguageMgr::Init();
     Tovik::GlobalFunction::bubbleTypeTimeCD.clear();
     Tovik::GlobalFunction::bubbleDialogueCD.clear();
   }
   ~PackedMall() override {
+    Tovik::TableContext::SetCurrentChapterProvider(nullptr);
     Tovik::GlobalFunction::bubbleTypeTimeCD.clear();
     Tovik::GlobalFunction::bubbleDialogueCD.clear();
     Tovik::TimeHelp::SetClock(nullptr);
@@ -154,6 +161,7 @@ TEST_F(PackedMall, FiveShopRoomsAndLiveRoomZeroServeForHalfAnHourAndTheirCountsA
       shops->push_back(std::make_shared<Tovik::ClassRoomSave>(static_cast<int>(shops->size()) + 1, chapter));
     auto lives = pd->GetAllLiveRoomData(chapter);
     if (lives->empty()) lives->push_back(std::make_shared<Tovik::LiveRoomSave>(1));
+    engine::LogCapture log;  // from the load on: the start-up logs nothing either
     const std::string c = std::to_string(chapter);
     engine::Transform* paths = Tovik::AssetMgr::Ins()->LoadGameobj("AiPath_" + c);
     engine::Transform* rooms = Tovik::AssetMgr::Ins()->LoadGameobj("RoomModel_" + c);
@@ -169,7 +177,6 @@ TEST_F(PackedMall, FiveShopRoomsAndLiveRoomZeroServeForHalfAnHourAndTheirCountsA
     for (int i = 1; liveRooms->GetRoom(i); ++i)
       EXPECT_NE(liveRooms->GetRoom(i)->roomState, Tovik::RoomState::_open) << "live room " << i;
     Tovik::ServiceTally::Reset();
-    engine::LogCapture log;
     int spawned = 0;
     for (int second = 0; second < 30 * 60; ++second) {
       if (second % 10 == 0) {
