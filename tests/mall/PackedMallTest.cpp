@@ -206,6 +206,11 @@ TEST_F(PackedMall, FiveShopRoomsAndLiveRoomZeroServeForHalfAnHourAndTheirCountsA
     for (int i = 0; i < 5; ++i)
       ExpectCountsAgree(*Tovik::ClassRoomMgr::Ins()->Room(i), "shop room " + std::to_string(i), held);
     ExpectCountsAgree(*live0, "live room 0", held);
+    // The counters stand on no walker's route, but their lists must agree too.
+    if (Tovik::RoomKindMgr* counters = Tovik::RoomKinds::Get(Tovik::RoomType::CashCheck))
+      for (int i = 0; counters->GetRoom(i); ++i)
+        if (counters->GetRoom(i)->roomState == Tovik::RoomState::_open)
+          ExpectCountsAgree(*counters->GetRoom(i), "counter " + std::to_string(i), held);
     const std::vector<Tovik::AiStudent_Move*> walkers = engine::FindAll<Tovik::AiStudent_Move>();
     const size_t alive = walkers.size();
     for (const Tovik::AiBase_Move* ai : held) {
