@@ -1,7 +1,6 @@
 // Each chapter's generated mall as the landed rooms read it: the path
 // network and the room models load from their bundles, the dispatcher starts
-// the shop rooms on them, and a walker the spawner makes
-// reaches shop room 0, is served and pays.
+// the rooms on them, and walkers the spawner makes are served and pay.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +25,8 @@
 #include "mall/Actors/AiStudent_Move.hpp"
 #include "mall/Rooms/QueueLineBase.hpp"
 #include "mall/Rooms/RoadPathMgr.hpp"
+#include "mall/Rooms/RoomBase.hpp"
+#include "mall/Rooms/RoomKindMgr.hpp"
 #include "mall/Rooms/RoomMgrController.hpp"
 #include "mall/Rooms/RoomPathBase.hpp"
 #include "mall/Rooms/ServiceTally.hpp"
@@ -35,6 +36,7 @@
 #include "playerdata/PlayerDataMgr.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/TempDir.hpp"
+#include "tables/TableContext.hpp"
 
 namespace malltest {
 namespace {
@@ -64,11 +66,17 @@ class PackedMall : public testsupport::EngineFixture {
     auto graph = std::make_shared<Tovik::PlayerData>(Tovik::kNewRecord);
     graph->Init();
     Tovik::PlayerDataMgr::Ins()->data = graph;
+    // The tables read the save's chapter, as the manager's start-up sets them to.
+    Tovik::TableContext::SetCurrentChapterProvider([] {
+      const auto& data = Tovik::PlayerDataMgr::Ins()->data;
+      return data ? data->curChapter : 1;
+    });
     Tovik::LanguageMgr::Init();
     Tovik::GlobalFunction::bubbleTypeTimeCD.clear();
     Tovik::GlobalFunction::bubbleDialogueCD.clear();
   }
   ~PackedMall() override {
+    Tovik::TableContext::SetCurrentChapterProvider(nullptr);
     Tovik::GlobalFunction::bubbleTypeTimeCD.clear();
     Tovik::GlobalFunction::bubbleDialogueCD.clear();
     Tovik::TimeHelp::SetClock(nullptr);
@@ -117,16 +125,43 @@ TEST_F(PackedMall, AWalkerReachesShopRoomZeroIsServedAndPays) {
   }
 }
 
-// A save with five shop rooms built runs half an hour with a walker every
-// 10 s: every built room serves, and at the end every room's lists agree with
-// its counts and every customer still in the mall is in one place.
-TEST_F(PackedMall, FiveShopRoomsServeForHalfAnHourAndTheirCountsAgree) {
+// Every list of a room agrees with its counts: the customers inside with the
+// taken seats, each queue line with its length. Adds whom it holds to held.
+void ExpectCountsAgree(const Tovik::RoomBase& room, const std::string& name,
+                       std::vector<const Tovik::AiBase_Move*>& held) {
+  const Tovik::RoomPathBase* path = room.GetPath();
+  if (!path) {
+    ADD_FAILURE() << name << " has no path";
+    return;
+  }
+  EXPECT_EQ(static_cast<size_t>(path->CurAiCount), path->GetAllCustomer().size()) << name;
+  EXPECT_LE(path->CurAiCount, path->maxAiCount) << name;
+  const auto busy = std::count(path->isCanComeIn.begin(), path->isCanComeIn.end(), false);
+  EXPECT_EQ(busy, path->CurAiCount) << name << ": taken seats";
+  for (const Tovik::AiBase_Move* ai : path->GetAllCustomer()) held.push_back(ai);
+  for (size_t i = 0; i < room.queueLineArr.size(); ++i)
+    if (const Tovik::QueueLineBase* line = room.queueLineArr[i].Resolve()) {
+      EXPECT_EQ(static_cast<size_t>(line->GetQueueCount()), line->GetInQueueLineAiList().size())
+          << name << " line " << i;
+      for (const Tovik::AiBase_Move* ai : line->GetInQueueLineAiList()) held.push_back(ai);
+    }
+}
+
+// A save with five shop rooms and live room 0 built runs half an hour with a
+// walker every 10 s: every built room on the walkers' route serves, and at the
+// end every room's lists agree with its counts and every customer still in
+// the mall is in one place.
+TEST_F(PackedMall, FiveShopRoomsAndLiveRoomZeroServeForHalfAnHourAndTheirCountsAgree) {
   for (int chapter : {1, 2}) {
     SCOPED_TRACE(chapter);
-    Tovik::PlayerDataMgr::Ins()->SetCurChapter(chapter);
-    auto shops = Tovik::PlayerDataMgr::Ins()->GetAllClassRoomData(chapter);
+    Tovik::PlayerDataMgr* pd = Tovik::PlayerDataMgr::Ins();
+    pd->SetCurChapter(chapter);
+    auto shops = pd->GetAllClassRoomData(chapter);
     while (shops->size() < 5)
       shops->push_back(std::make_shared<Tovik::ClassRoomSave>(static_cast<int>(shops->size()) + 1, chapter));
+    auto lives = pd->GetAllLiveRoomData(chapter);
+    if (lives->empty()) lives->push_back(std::make_shared<Tovik::LiveRoomSave>(1));
+    engine::LogCapture log;  // from the load on: the start-up logs nothing either
     const std::string c = std::to_string(chapter);
     engine::Transform* paths = Tovik::AssetMgr::Ins()->LoadGameobj("AiPath_" + c);
     engine::Transform* rooms = Tovik::AssetMgr::Ins()->LoadGameobj("RoomModel_" + c);
@@ -134,8 +169,14 @@ TEST_F(PackedMall, FiveShopRoomsServeForHalfAnHourAndTheirCountsAgree) {
     Tovik::RoadPathMgr* network = paths->GetComponent<Tovik::RoadPathMgr>();
     network->OnInit();
     Tovik::RoomMgrController::Ins()->OnInit();
+    Tovik::RoomKindMgr* liveRooms = Tovik::RoomKinds::Get(Tovik::RoomType::liveRoom);
+    ASSERT_NE(liveRooms, nullptr);
+    Tovik::RoomBase* live0 = liveRooms->GetRoom(0);
+    ASSERT_NE(live0, nullptr);
+    ASSERT_EQ(live0->roomState, Tovik::RoomState::_open);
+    for (int i = 1; liveRooms->GetRoom(i); ++i)
+      EXPECT_NE(liveRooms->GetRoom(i)->roomState, Tovik::RoomState::_open) << "live room " << i;
     Tovik::ServiceTally::Reset();
-    engine::LogCapture log;
     int spawned = 0;
     for (int second = 0; second < 30 * 60; ++second) {
       if (second % 10 == 0) {
@@ -149,28 +190,33 @@ TEST_F(PackedMall, FiveShopRoomsServeForHalfAnHourAndTheirCountsAgree) {
       engine.Run(60);
       if (second % 60 == 0) engine.input().KeyUp(engine::KeyCode::LeftShift);
     }
-    const auto& served = Tovik::ServiceTally::ByRoom().at(Tovik::RoomType::ShopRoom);
-    for (int i = 0; i < 5; ++i) {
-      ASSERT_LT(static_cast<size_t>(i), served.size());
-      EXPECT_GT(served[static_cast<size_t>(i)], 0) << "shop room " << i;
+    const auto& tally = Tovik::ServiceTally::ByRoom();
+    const auto served = [&](Tovik::RoomType type) {
+      const auto it = tally.find(type);
+      return it == tally.end() ? std::vector<int64_t>{} : it->second;
+    };
+    const std::vector<int64_t> shopServed = served(Tovik::RoomType::ShopRoom);
+    for (size_t i = 0; i < 5; ++i) EXPECT_GT(i < shopServed.size() ? shopServed[i] : 0, 0) << "shop room " << i;
+    for (size_t i = 5; i < shopServed.size(); ++i) EXPECT_EQ(shopServed[i], 0) << "unbuilt shop room " << i;
+    const std::vector<int64_t> liveServed = served(Tovik::RoomType::liveRoom);
+    ASSERT_FALSE(liveServed.empty()) << "live room 0 served nobody";
+    EXPECT_GT(liveServed[0], 0) << "live room 0";
+    for (size_t i = 1; i < liveServed.size(); ++i) EXPECT_EQ(liveServed[i], 0) << "unbuilt live room " << i;
+    std::vector<const Tovik::AiBase_Move*> held;
+    for (int i = 0; i < 5; ++i)
+      ExpectCountsAgree(*Tovik::ClassRoomMgr::Ins()->Room(i), "shop room " + std::to_string(i), held);
+    ExpectCountsAgree(*live0, "live room 0", held);
+    // The counters stand on no walker's route, but their lists must agree too.
+    if (Tovik::RoomKindMgr* counters = Tovik::RoomKinds::Get(Tovik::RoomType::CashCheck))
+      for (int i = 0; counters->GetRoom(i); ++i)
+        if (counters->GetRoom(i)->roomState == Tovik::RoomState::_open)
+          ExpectCountsAgree(*counters->GetRoom(i), "counter " + std::to_string(i), held);
+    const std::vector<Tovik::AiStudent_Move*> walkers = engine::FindAll<Tovik::AiStudent_Move>();
+    const size_t alive = walkers.size();
+    for (const Tovik::AiBase_Move* ai : held) {
+      EXPECT_EQ(std::count(held.begin(), held.end(), ai), 1) << "listed in two places";
+      EXPECT_NE(std::find(walkers.begin(), walkers.end(), ai), walkers.end()) << "a listed customer left the mall";
     }
-    for (size_t i = 5; i < served.size(); ++i) EXPECT_EQ(served[i], 0) << "unbuilt room " << i;
-    size_t inside = 0, queued = 0;
-    for (int i = 0; i < 5; ++i) {
-      Tovik::ClassRoom* room = Tovik::ClassRoomMgr::Ins()->Room(i);
-      Tovik::RoomPathBase* path = room->GetPath();
-      EXPECT_EQ(static_cast<size_t>(path->CurAiCount), path->GetAllCustomer().size()) << "room " << i;
-      EXPECT_LE(path->CurAiCount, path->maxAiCount) << "room " << i;
-      const auto busy = std::count(path->isCanComeIn.begin(), path->isCanComeIn.end(), false);
-      EXPECT_EQ(busy, path->CurAiCount) << "room " << i << ": taken seats";
-      inside += path->GetAllCustomer().size();
-      Tovik::QueueLineBase* line = room->GetQueueLine(0);
-      EXPECT_EQ(static_cast<size_t>(line->GetQueueCount()), line->GetInQueueLineAiList().size()) << "room " << i;
-      queued += line->GetInQueueLineAiList().size();
-    }
-    size_t alive = 0;
-    for (Tovik::AiStudent_Move* ai : engine::FindAll<Tovik::AiStudent_Move>()) alive += ai ? 1 : 0;
-    EXPECT_LE(inside + queued, alive);
     EXPECT_LE(alive, static_cast<size_t>(spawned));
     EXPECT_GT(Tovik::ServiceTally::Total(), spawned / 2) << "most walkers were served";
     EXPECT_TRUE(OtherErrors(log).empty()) << log.Describe();
