@@ -77,6 +77,8 @@ TEST_F(VendingInPlaza, TheMinuteLinesShowTheMachinesPileOnlyWithTheMachineBuilt)
   ASSERT_EQ(piles.size(), 2u) << output;
   EXPECT_GT(piles[0], 100) << "the first minute's ticks are piled";
   EXPECT_GT(piles[1], piles[0]);
+  // The machine, its look and its badge load from the shipped content without a word.
+  EXPECT_FALSE(std::regex_search(output, std::regex(R"(\[Error\][^\n]*[Vv]ending)"))) << output;
 
   WriteSave(0, false);
   output.clear();
