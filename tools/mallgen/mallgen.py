@@ -8,7 +8,8 @@
 For each chapter it writes the path network "AiPath_{ch}", the rooms
 "RoomModel_{ch}", the anchor set "SceneModelEffertPos_{ch}" (each a bundle of
 the same name) and the chapter scene's mall roots; then every model and seat
-seat model the shop-room, live-room, worker and card tables name. Room points are
+seat model the shop-room, live-room, worker and card tables name, and the vending
+machine's model and badge (vending.py). Room points are
 derived from each room's origin, facing and seat pattern; the plans give the
 rest. The output depends on nothing else.
 

@@ -21,7 +21,12 @@
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Serializ/BinarySerializ.hpp"
 #include "framework/Startup/GameEntry.hpp"
+#include "mall/Actors/AiBase_Move.hpp"
+#include "mall/Rooms/QueueLineBase.hpp"
+#include "mall/Rooms/RoadPathMgr.hpp"
 #include "mall/Rooms/RoomMgrController.hpp"
+#include "mall/Rooms/RoomPathBase.hpp"
+#include "mall/Scene/AIGenerator.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "playerdata/SaveSchema.hpp"
 #include "support/EngineFixture.hpp"
@@ -119,6 +124,51 @@ TEST_P(VendingOnTheChapter, TheBadgeStandsAtTheUnlockPointAfterAReloadAndThePile
   EXPECT_NEAR(Save()->incomeDownTime, downTime, 1.0f);
   EXPECT_TRUE(Badge()->object()->activeSelf());
   EXPECT_EQ(Tovik::VendingMgr::Ins()->room.Resolve()->roomState, Tovik::RoomState::_open);
+}
+
+// A leaver of the sixth shop room on the shipped layout: he goes to the third check point, finds a place,
+// uses the machine and leaves; with both places taken as he walks there, he leaves from that check point.
+TEST_P(VendingOnTheChapter, ALeaverOfTheSixthShopRoomUsesTheMachineOrPassesItWhenFull) {
+  const int chapter = GetParam();
+  Tovik::AssetMgr::RegisterSceneFiles();
+  engine::SceneManager::LoadScene(Tovik::GameEntry::kLoadingScene);
+  engine.Step();
+  ASSERT_TRUE(engine.RunUntil(SceneIs(1), 600));
+  Tovik::PlayerDataMgr* pd = Tovik::PlayerDataMgr::Ins();
+  pd->SetCurChapter(chapter);
+  auto shops = pd->GetAllClassRoomData(chapter);
+  while (shops->size() < 6)
+    shops->push_back(std::make_shared<Tovik::ClassRoomSave>(static_cast<int>(shops->size()) + 1, chapter));
+  pd->UnlocVendingMachineSave(chapter);
+  ASSERT_TRUE(Reenter(chapter));
+  Tovik::VendingMachine* machine = Tovik::VendingMgr::Ins()->room.Resolve();
+  ASSERT_NE(machine, nullptr);
+  ASSERT_EQ(machine->roomState, Tovik::RoomState::_open);
+  Tovik::RoomPathBase* path = machine->GetPath();
+  ASSERT_NE(path, nullptr);
+  ASSERT_EQ(path->maxAiCount, 2);
+  const Vec3 third = machine->GetQueueLine(0)->transform()->Find("LineCheck3")->position();
+  // Where the sixth shop room lets him out.
+  const Vec3 shop6Exit(-11.8f, 0, 28.6f);
+
+  Tovik::AiBase_Move* ai = Tovik::AIGenerator::Ins()->CreateAiModel(nullptr);
+  ASSERT_NE(ai, nullptr);
+  ai->transform()->SetPosition(shop6Exit);
+  Tovik::RoomMgrController::Ins()->CheckQueueLine(Tovik::RoomType::vending, 0, ai);
+  ASSERT_TRUE(engine.RunUntil([&] { return path->CurAiCount == 1; }, 60 * 60)) << "he reached a place's way in";
+  EXPECT_LT(Vec3::Distance(ai->transform()->position(), third), 0.5f) << "by the third check point";
+  ASSERT_TRUE(engine.RunUntil([&] { return path->CurAiCount == 0; }, 60 * 60)) << "he used it and left";
+
+  Tovik::AiBase_Move* late = Tovik::AIGenerator::Ins()->CreateAiModel(nullptr);
+  ASSERT_NE(late, nullptr);
+  late->transform()->SetPosition(shop6Exit);
+  Tovik::RoomMgrController::Ins()->CheckQueueLine(Tovik::RoomType::vending, 0, late);
+  path->CurAiCount = path->maxAiCount;  // taken while he walks to the check point
+  ASSERT_TRUE(engine.RunUntil([&] { return Vec3::Distance(late->transform()->position(), third) < 0.1f; }, 60 * 60));
+  const Vec3 routeEnd = Tovik::RoadPathMgr::Ins()->classRoom5ToDoor2_Exit.back().Resolve()->position();
+  ASSERT_TRUE(engine.RunUntil([&] { return Vec3::Distance(late->transform()->position(), routeEnd) < 0.1f; }, 60 * 60))
+      << "out by the sixth shop room's second way to the door";
+  EXPECT_EQ(path->CurAiCount, path->maxAiCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, VendingOnTheChapter, ::testing::Values(1, 2));
