@@ -3,24 +3,17 @@
 // badge stands at the same world point, holding the same pile.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/math/Vector.hpp"
 #include "engine/nrbf/Nrbf.hpp"
-#include "engine/platform/Paths.hpp"
 #include "engine/scene/Object.hpp"
-#include "engine/scene/Scene.hpp"
 #include "engine/scene/Transform.hpp"
+#include "facilities/ShippedChapter.hpp"
 #include "facilities/Vending/VendingGoldUI.hpp"
 #include "facilities/Vending/VendingMachine.hpp"
 #include "facilities/Vending/VendingMgr.hpp"
-#include "framework/Asset/AssetMgr.hpp"
-#include "framework/Config/GameConfig.hpp"
-#include "framework/GlobalFunction/TimeHelp.hpp"
-#include "framework/Serializ/BinarySerializ.hpp"
-#include "framework/Startup/GameEntry.hpp"
 #include "mall/Actors/AiBase_Move.hpp"
 #include "mall/Rooms/QueueLineBase.hpp"
 #include "mall/Rooms/RoadPathMgr.hpp"
@@ -29,64 +22,23 @@
 #include "mall/Scene/AIGenerator.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "playerdata/SaveSchema.hpp"
-#include "support/EngineFixture.hpp"
-#include "support/TempDir.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Vec3;
 
-class VendingOnTheChapter : public testsupport::EngineFixture, public ::testing::WithParamInterface<int> {
+class VendingOnTheChapter : public testsupport::ShippedChapter {
  protected:
-  VendingOnTheChapter() {
-    const fs::path data = PLAZA_DATA_DIR;
-    engine::Paths::Configure({dir.path() / "persistent", data / "streaming", dir.path() / "cache", data / "resources"});
-    fs::create_directories(dir.path() / "persistent");
-    Tovik::GameConfig::SetGameSetting(nullptr);
-  }
-  ~VendingOnTheChapter() override {
-    Tovik::BinarySerializ::Flush();
-    Tovik::GameConfig::SetGameSetting(nullptr);
-    Tovik::TimeHelp::SetClock(nullptr);
-    engine::Paths::Configure({});
-  }
-
-  static auto SceneIs(int chapter) {
-    const std::string name = "Chapter_" + std::to_string(chapter);
-    return [name] { return engine::SceneManager::GetActiveScene()->name() == name; };
-  }
-
-  // The chapter scene made again (through the jump scene, as a chapter change does). The load takes
-  // effect at the next frame: the scene is left first, so the old chapter does not count as the new.
-  bool Reenter(int chapter) {
-    engine::SceneManager::LoadScene("Jump");
-    const auto inChapter = SceneIs(chapter);
-    if (!engine.RunUntil([&] { return !inChapter(); }, 600)) return false;
-    if (!engine.RunUntil(inChapter, 600)) return false;
-    engine.Step();
-    return true;
-  }
-
   static Tovik::SaveRef<Tovik::VendingMachineSave> Save() {
     return Tovik::PlayerDataMgr::Ins()->GetVendingMachineData(-1);
   }
   static Tovik::VendingGoldUI* Badge() { return Tovik::VendingMgr::Ins()->goldUI.Resolve(); }
-
-  testsupport::TempDir dir;
 };
 
 TEST_P(VendingOnTheChapter, TheBadgeStandsAtTheUnlockPointAfterAReloadAndThePileSurvives) {
   const int chapter = GetParam();
-  Tovik::AssetMgr::RegisterSceneFiles();
-  engine::SceneManager::LoadScene(Tovik::GameEntry::kLoadingScene);
-  engine.Step();
-  ASSERT_TRUE(engine.RunUntil(SceneIs(1), 600));
+  ASSERT_TRUE(StartInto(chapter));
   Tovik::PlayerDataMgr* pd = Tovik::PlayerDataMgr::Ins();
-  if (chapter != 1) {
-    pd->SetCurChapter(chapter);
-    ASSERT_TRUE(Reenter(chapter));
-  }
   EXPECT_EQ(Badge(), nullptr) << "no machine, no badge";
 
   // The fifth shop room's opening builds the machine.
@@ -130,12 +82,8 @@ TEST_P(VendingOnTheChapter, TheBadgeStandsAtTheUnlockPointAfterAReloadAndThePile
 // uses the machine and leaves; with both places taken as he walks there, he leaves from that check point.
 TEST_P(VendingOnTheChapter, ALeaverOfTheSixthShopRoomUsesTheMachineOrPassesItWhenFull) {
   const int chapter = GetParam();
-  Tovik::AssetMgr::RegisterSceneFiles();
-  engine::SceneManager::LoadScene(Tovik::GameEntry::kLoadingScene);
-  engine.Step();
-  ASSERT_TRUE(engine.RunUntil(SceneIs(1), 600));
+  ASSERT_TRUE(StartInto(chapter));
   Tovik::PlayerDataMgr* pd = Tovik::PlayerDataMgr::Ins();
-  pd->SetCurChapter(chapter);
   auto shops = pd->GetAllClassRoomData(chapter);
   while (shops->size() < 6)
     shops->push_back(std::make_shared<Tovik::ClassRoomSave>(static_cast<int>(shops->size()) + 1, chapter));
