@@ -37,6 +37,7 @@ RunFigures CurrentFigures(const CustomerWatch& watch, double gameTime, size_t er
     f.playGameTime = data->data->playGameTime;
     f.gold = data->GetGold(-1).ToString();
     f.mallStar = data->GetMallStar(-1);
+    if (const auto machine = data->GetVendingMachineData(-1)) f.vendingPile = machine->ShopSavedIncome.ToString();
   }
   f.customersAlive = watch.Alive();
   f.customersServed = Tovik::ServiceTally::Total();
@@ -49,9 +50,11 @@ RunFigures CurrentFigures(const CustomerWatch& watch, double gameTime, size_t er
 }
 
 std::string MinuteFigures(const RunFigures& f) {
-  return "gold " + f.gold + ", " + std::to_string(f.mallStar) + " stars, " + std::to_string(f.customersAlive) +
-         " customers in the mall, " + std::to_string(f.customersServed) + " served, " + std::to_string(f.parkedCars) +
-         " parked cars";
+  std::string line = "gold " + f.gold + ", " + std::to_string(f.mallStar) + " stars, " +
+                     std::to_string(f.customersAlive) + " customers in the mall, " + std::to_string(f.customersServed) +
+                     " served, " + std::to_string(f.parkedCars) + " parked cars";
+  if (!f.vendingPile.empty()) line += ", vending pile " + f.vendingPile;
+  return line;
 }
 
 std::string ReportJson(const RunFigures& f) {

@@ -40,6 +40,7 @@ struct RunFigures {
   size_t customersAlive = 0;
   int64_t customersServed = 0;
   int parkedCars = 0;
+  std::string vendingPile;  // decimal; empty while the machine is not built
   double oldestCustomerSeconds = 0;
   size_t errors = 0;
 };
@@ -47,7 +48,8 @@ struct RunFigures {
 // The current chapter's figures from the player data and the service tally.
 RunFigures CurrentFigures(const CustomerWatch& watch, double gameTime, size_t errors);
 
-// "gold G, N stars, C customers in the mall, S served, P parked cars": the minute line's tail.
+// "gold G, N stars, C customers in the mall, S served, P parked cars" and, with the machine built,
+// ", vending pile V": the minute line's tail.
 std::string MinuteFigures(const RunFigures& f);
 
 // One JSON object: the figures, "served" by room kind name (completed

@@ -22,6 +22,7 @@
 #include "mall/ShopRooms/ClassRoom.hpp"
 #include "mall/ShopRooms/ClassRoomMgr.hpp"
 #include "mall/ShopRooms/ClassRoomPath.hpp"
+#include "mallcheck/VendingCheck.hpp"
 #include "playerdata/SaveMgr.hpp"
 #include "tables/gen/AllTables.hpp"
 
@@ -67,6 +68,7 @@ class Checker {
     Scene();
     Models();
     Templates();
+    for (Finding& f : CheckVendingAndVip(c_)) out_.push_back(std::move(f));
     return std::move(out_);
   }
 
@@ -575,6 +577,7 @@ std::vector<Finding> CheckAuthoredManagers() {
   Authored<Tovik::MusicSup>(out);
   Authored<Tovik::WordUIMgr>(out);
   Authored<Tovik::SaveMgr>(out);
+  CheckAuthoredVendingAndVip(out);
   return out;
 }
 

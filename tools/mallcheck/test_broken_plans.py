@@ -72,6 +72,14 @@ def five_seats(plan):
     plan["rooms"]["ShopRoom"][0]["seats"]["count"] = 5
 
 
+def far_third_check_point(plan):
+    plan["rooms"]["vending"][0]["checkPoints"]["LineCheck3"] = [-60, 0, -60]
+
+
+def badge_tag(tree):
+    tree["tag"] = "vending"
+
+
 def missing_chair():
     def apply(content):
         shutil.rmtree(os.path.join(content, "bundles", "chair_bakery_2"))
@@ -91,6 +99,10 @@ CASES = [
     ("28 path children", plan_edit(drop_last_path), "AiPath_1: 28 children, not 29"),
     ("an empty route", plan_edit(empty_route), "AiPath_1/in_ShopRoom_Path: an empty route (child 2)"),
     ("a missing chair model", missing_chair(), "chair_bakery_2: missing (ClassRoomBasic_1 row 1 chair model)"),
+    ("a vending check point nobody goes to", plan_edit(far_third_check_point),
+     "RoomModel_1/VendingMgr/Room_1/queueLine/LineCheck3: no customer's way to the machine goes to it first"),
+    ("a badge the tap does not find", output_edit("bundles/VendingGoldUI/VendingGoldUI.json", badge_tag),
+     "VendingGoldUI: tag 'vending', not 'vendingUI'"),
 ]
 
 

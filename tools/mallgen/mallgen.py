@@ -8,7 +8,8 @@
 For each chapter it writes the path network "AiPath_{ch}", the rooms
 "RoomModel_{ch}", the anchor set "SceneModelEffertPos_{ch}" (each a bundle of
 the same name) and the chapter scene's mall roots; then every model and seat
-seat model the shop-room, live-room, worker and card tables name. Room points are
+seat model the shop-room, live-room, worker and card tables name, and the vending
+machine's model and badge (vending.py). Room points are
 derived from each room's origin, facing and seat pattern; the plans give the
 rest. The output depends on nothing else.
 
@@ -21,6 +22,8 @@ import copy
 import json
 import os
 import sys
+
+import vending
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CHAPTERS = (1, 2)
@@ -46,6 +49,8 @@ FACILITY_TYPES = {
 for _mgr, _room, _queue, _path in FACILITY_TYPES.values():
     for _t in (_mgr, _room, _queue, _path):
         PENDING["Tovik." + _t] = "facility rooms"
+for _t in vending.TYPES:
+    PENDING.pop("Tovik." + _t, None)
 
 
 def comp(type_name, fields=None):
@@ -277,6 +282,7 @@ class Chapter:
             managers.append(mgr)
             if kind_name in LEVEL_TYPES:
                 managers.append(self.level_manager(kind_name, LEVEL_TYPES[kind_name]))
+        vending.extend_rooms(sys.modules[__name__], self, managers)
         return node(f"RoomModel_{self.ch}", (0, 0, 0), managers)
 
     def level_manager(self, kind_name, types):
@@ -681,6 +687,7 @@ def generate(root, plans_root=None):
             out.bundle(row["ModelNae"], worker_model(row["ModelNae"]), ["AiClips"])
     for name, u in sorted(uses.items()):
         out.bundle(name, shop_model(name, u))
+    vending.write_assets(sys.modules[__name__], out)
     for name, (coffee, lamp) in sorted(chairs.items()):
         out.bundle(name, chair_model(name, coffee, lamp))
     # The card models walk the runway as customers do: each carries its chapter's customer look.

@@ -2,12 +2,10 @@
 
 #include "engine/base/BigInteger.hpp"
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Fields.hpp"
 #include "engine/scene/Ref.hpp"
+#include "engine/scene/Transform.hpp"
 #include "playerdata/SaveRecords.hpp"
-
-namespace engine {
-class Transform;
-}
 
 namespace Tovik {
 
@@ -21,6 +19,8 @@ class VendingGoldUI : public engine::Component {
   void OnStart();
   void AddGold(const engine::BigInteger& amount);
   void ReceiveGold();
+
+  FIELDS(VendingGoldUI, field("gold_Trans", &VendingGoldUI::gold_Trans))
 };
 ENGINE_COMPONENT(VendingGoldUI, engine::Component, "Tovik")
 
