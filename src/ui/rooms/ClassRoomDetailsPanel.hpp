@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Fields.hpp"
+#include "engine/scene/Ref.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
-#include "engine/scene/Fields.hpp"
-#include "engine/scene/Ref.hpp"
 #include "framework/UI/UIBase.hpp"
 #include "playerdata/SaveRecords.hpp"
 #include "ui/rooms/kit/PanelKit.hpp"

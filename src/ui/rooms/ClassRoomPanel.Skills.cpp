@@ -21,7 +21,6 @@ namespace Tovik {
 
 namespace {
 
-
 // Slot 4 of the room the skill belongs to (list position classRoomId - 1).
 SaveRef<ClassRoomSave> OwnerRoom(const RoomSkill_PropertyBase& skill) {
   return PlayerDataMgr::Ins()->GetClassRoomData_toIndex(skill.classRoomId - 1, -1);
@@ -63,7 +62,8 @@ void ClassRoomPanel::ShowSkillPanel(ClassSkillTab* skillTab) {
     icon->sprite = AssetMgr::Ins()->LoadTexture("ClassSkillIcon" + std::to_string(kit::CurChapter()), skill.icon);
 
   const int labelRow = roomSave->id <= 4 ? 7 : 9;
-  kit::BindComposed(popupLine1Label_Text.Resolve(), [labelRow] { return LanguageMgr::GetTranstion(38, labelRow) + ":"; });
+  kit::BindComposed(popupLine1Label_Text.Resolve(),
+                    [labelRow] { return LanguageMgr::GetTranstion(38, labelRow) + ":"; });
   kit::SetText(popupLine1_Text.Resolve(), "+" + engine::numtext::G7(skill.successRate) + "%");
 
   kit::SetShown(popupFifthFrame_obj, fifth);

@@ -2,9 +2,9 @@
 // gold or jewels, the level stars and the worker's two skills.
 #include <string>
 
-#include "engine/base/Numbers.hpp"
-#include "engine/base/NumberText.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/base/NumberText.hpp"
+#include "engine/base/Numbers.hpp"
 #include "engine/media/ParticleSystem.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
@@ -19,13 +19,13 @@
 #include "framework/Records/TaskType.hpp"
 #include "framework/UI/ComButton.hpp"
 #include "framework/UI/UIMgr.hpp"
+#include "mall/Actors/WorkerBase_Col.hpp"
 #include "mall/Scene/CameraExcursion.hpp"
 #include "mall/Scene/PanelData.hpp"
 #include "mall/ShopRooms/ClassRoom.hpp"
-#include "mall/ShopRooms/ClassRoomLvMgr.hpp"
 #include "mall/ShopRooms/ClassRoomLvCol.hpp"
+#include "mall/ShopRooms/ClassRoomLvMgr.hpp"
 #include "mall/ShopRooms/ClassRoomMgr.hpp"
-#include "mall/Actors/WorkerBase_Col.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "systems/Bonus/SkillBonusMgr.hpp"
 #include "systems/Tips/TipsMgr.hpp"
@@ -134,7 +134,8 @@ void ClassRoomPanel::InitWorker() {
   kit::SetShown(skill_obj, true);
   workerLevel_proper = &WorkerLevel_DataGetter::GetDataBySameID(roomSave->id, lv - 1);
   if (workerSkill_proper->size() >= 2) {
-    if ((*workerSkill_proper)[0].SkillDesc) LanguageMgr::SetTranstion(T(skill1Title_Text), *(*workerSkill_proper)[0].SkillDesc);
+    if ((*workerSkill_proper)[0].SkillDesc)
+      LanguageMgr::SetTranstion(T(skill1Title_Text), *(*workerSkill_proper)[0].SkillDesc);
     if ((*workerSkill_proper)[1].SkillDesc)
       LanguageMgr::SetTranstion(T(skill2Title_Text), *(*workerSkill_proper)[1].SkillDesc, {roomName});
   }
@@ -200,8 +201,8 @@ void ClassRoomPanel::ShowWorkerSkillText() {
 }
 
 void ClassRoomPanel::SendWorkerEvent(int newLv) {
-  const std::string v = "teacher_" + std::to_string(kit::CurChapter()) + "_" + std::to_string(Index() + 1) + "_" +
-                        std::to_string(newLv);
+  const std::string v =
+      "teacher_" + std::to_string(kit::CurChapter()) + "_" + std::to_string(Index() + 1) + "_" + std::to_string(newLv);
   engine::Log::Info("升级老师打点-" + v);
   GlobalFunction::Ins()->FireBaseSendEvent("other_teacher", "teacher_lv", v);
 }
@@ -271,8 +272,9 @@ void ClassRoomPanel::UpWorker() {
   if (engine::ParticleSystem* eff = workerEff.Resolve()) eff->Play();
   ShowWorker();
   kit::SetText(T(successRate_Text),
-               LanguageMgr::Format("<color=#30CE30>{0}%</color>",
-                                   {engine::numtext::G7(SkillBonusMgr::Ins()->GetShoppingProb(ShopRoomBasic_Proper->ShopRoomID))}));
+               LanguageMgr::Format(
+                   "<color=#30CE30>{0}%</color>",
+                   {engine::numtext::G7(SkillBonusMgr::Ins()->GetShoppingProb(ShopRoomBasic_Proper->ShopRoomID))}));
 }
 
 }  // namespace Tovik

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/base/Numbers.hpp"
-#include "engine/base/NumberText.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/base/NumberText.hpp"
+#include "engine/base/Numbers.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/media/ParticleSystem.hpp"
 #include "engine/scene/Object.hpp"
@@ -51,9 +51,9 @@ namespace {
 constexpr int kLastRoomIndex = 8;
 
 const bool kTextsDeclared = FixedTexts::Declare(
-    "ClassRoomPanel", {{1, 4}, {1, 8}, {1, 9}, {25, 1}, {25, 2}, {25, 4}, {25, 5}, {25, 9}, {25, 11}, {38, 2}, {38, 3},
-                       {38, 7}, {38, 8}, {38, 9}, {38, 10}, {42, 1}, {42, 2}, {42, 3}, {68, 6}, {68, 7}, {68, 8},
-                       {68, 9}, {68, 10}, {68, 11}, {68, 12}, {68, 13}, {68, 21}});
+    "ClassRoomPanel", {{1, 4},  {1, 8},  {1, 9},  {25, 1}, {25, 2},  {25, 4},  {25, 5},  {25, 9},  {25, 11},
+                       {38, 2}, {38, 3}, {38, 7}, {38, 8}, {38, 9},  {38, 10}, {42, 1},  {42, 2},  {42, 3},
+                       {68, 6}, {68, 7}, {68, 8}, {68, 9}, {68, 10}, {68, 11}, {68, 12}, {68, 13}, {68, 21}});
 
 #define PLAZA_PANEL_NAME(T, n) , #n
 const bool kNeedsDeclared = [] {
@@ -87,7 +87,6 @@ const bool kInstalled = [] {
 
 void Play(MusicEffType type) { MusicMgr::Ins()->PlayMusicEff(type); }
 
-
 void Fill(engine::Image* img, float value) {
   if (img) img->SetFillAmount(value);
 }
@@ -117,9 +116,7 @@ void Wire(ComButton* button, ClassRoomPanel* panel, F action) {
 
 int ClassRoomPanel::Index() const { return mPanelData ? mPanelData->index : -1; }
 
-float ClassRoomPanel::Discount() {
-  return 1.0f - PlayerDataMgr::Ins()->GetSkillBonusCount(TechType::skill5) / 100.0f;
-}
+float ClassRoomPanel::Discount() { return 1.0f - PlayerDataMgr::Ins()->GetSkillBonusCount(TechType::skill5) / 100.0f; }
 
 engine::BigInteger ClassRoomPanel::Price(const engine::BigInteger& stored) const {
   return GlobalFunction::Multiplication(stored, Discount());
@@ -167,7 +164,8 @@ void ClassRoomPanel::OnInit() {
   Wire(right_btn.Resolve(), this, arrow(1));
   Wire(roomIcon_btn.Resolve(), this, [](ClassRoomPanel& p) {
     Play(MusicEffType::M_Click);
-    if (p.roomSave) UIMgr::Ins()->ShowUI<ClassRoomDetailsPanel>(std::make_shared<ClassRoomDetailsPanelData>(p.roomSave));
+    if (p.roomSave)
+      UIMgr::Ins()->ShowUI<ClassRoomDetailsPanel>(std::make_shared<ClassRoomDetailsPanelData>(p.roomSave));
   });
   Wire(info_btn.Resolve(), this, [](ClassRoomPanel& p) {
     if (engine::Button* icon = p.roomIcon_btn.Resolve()) icon->onClick.Invoke("info");
@@ -191,8 +189,7 @@ void ClassRoomPanel::OnInit() {
 }
 
 void ClassRoomPanel::OnShow(const UIData& uiDataBase) {
-  if (uiDataBase)
-    mPanelData = std::dynamic_pointer_cast<ClassRoomPanelData>(uiDataBase);
+  if (uiDataBase) mPanelData = std::dynamic_pointer_cast<ClassRoomPanelData>(uiDataBase);
   if (!mPanelData) mPanelData = std::make_shared<ClassRoomPanelData>(0);
   Play(MusicEffType::M_panelClick);
   const int index = mPanelData->index;
@@ -295,7 +292,8 @@ void ClassRoomPanel::ShowRoomLevel() {
   if (engine::HorizontalLayoutGroup* row = revenue_obj.Resolve()) row->object()->SetActive(true);
   if (engine::Image* icon = roomIcon_img.Resolve())
     icon->sprite = AssetMgr::Ins()->LoadTexture("RoomLevelIcon" + std::to_string(kit::CurChapter()), stage.TextureName);
-  if (ShopRoomBasic_Proper->ShopNameID) LanguageMgr::SetTranstion(roomToggle_Text.Resolve(), *ShopRoomBasic_Proper->ShopNameID);
+  if (ShopRoomBasic_Proper->ShopNameID)
+    LanguageMgr::SetTranstion(roomToggle_Text.Resolve(), *ShopRoomBasic_Proper->ShopNameID);
   if (stage.StageNameID) LanguageMgr::SetTranstion(stageName_Text.Resolve(), *stage.StageNameID);
   float percent = 0.0f;
   kit::SetText(revenue_Text.Resolve(), GlobalFunction::Ins()->NumberExtension(
@@ -308,9 +306,9 @@ void ClassRoomPanel::ShowRoomLevel() {
   if (engine::HorizontalLayoutGroup* row = revenue_obj.Resolve())
     row->childAlignment = level >= 50 ? engine::TextAnchor::MiddleRight : engine::TextAnchor::MiddleCenter;
   const int p = engine::num::TruncToInt(SkillBonusMgr::Ins()->GetShoppingProb(ShopRoomBasic_Proper->ShopRoomID));
-  kit::SetText(successRate_Text.Resolve(), LanguageMgr::Format(p <= 50 ? "<color=#FD4B33>{0}%</color>"
-                                                                        : "<color=#30CE30>{0}%</color>",
-                                                               {std::to_string(p)}));
+  kit::SetText(successRate_Text.Resolve(),
+               LanguageMgr::Format(p <= 50 ? "<color=#FD4B33>{0}%</color>" : "<color=#30CE30>{0}%</color>",
+                                   {std::to_string(p)}));
   if (level >= rooms::kMaxRoomLevel) {
     Fill(levelFill_img.Resolve(), 1.0f);
     kit::SetShown(nextStage_obj, false);
@@ -338,11 +336,10 @@ void ClassRoomPanel::ShowSitLevel() {
 
 void ClassRoomPanel::ShowTimeLevel() {
   if (!roomSave) return;
-  Fill(timeFill_img.Resolve(), roomSave->maxTimeLev > 0 ? static_cast<float>(roomSave->TimeLevel) /
-                                                               static_cast<float>(roomSave->maxTimeLev)
-                                                         : 0.0f);
-  const float time =
-      roomSave->curTime * (1.0f - PlayerDataMgr::Ins()->GetSkillBonusCount(TechType::skill9) / 100.0f);
+  Fill(timeFill_img.Resolve(), roomSave->maxTimeLev > 0
+                                   ? static_cast<float>(roomSave->TimeLevel) / static_cast<float>(roomSave->maxTimeLev)
+                                   : 0.0f);
+  const float time = roomSave->curTime * (1.0f - PlayerDataMgr::Ins()->GetSkillBonusCount(TechType::skill9) / 100.0f);
   kit::SetText(time_Text.Resolve(), engine::numtext::F1(time));
 }
 

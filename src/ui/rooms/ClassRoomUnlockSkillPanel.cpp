@@ -33,7 +33,6 @@ const bool kNeedsDeclared = [] {
   return true;
 }();
 
-
 }  // namespace
 
 void ClassRoomUnlockSkillPanel::OnInit() {
@@ -92,7 +91,9 @@ void ClassRoomUnlockSkillPanel::Fly() {
     return;
   }
   flight_ = engine::Tweens::NewSequence();
-  flight_.Append(engine::Tweens::LocalScale(parent, engine::Vec3(kLandedScale, kLandedScale, kLandedScale), kFlightSeconds))
+  flight_
+      .Append(
+          engine::Tweens::LocalScale(parent, engine::Vec3(kLandedScale, kLandedScale, kLandedScale), kFlightSeconds))
       .Join(engine::Tweens::Move(parent, target->position(), kFlightSeconds))
       .SetLink(object())
       .OnComplete(close);

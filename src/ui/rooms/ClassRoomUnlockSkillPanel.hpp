@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "engine/media/Animation.hpp"
-#include "engine/ui/Graphic.hpp"
-#include "engine/ui/Selectable.hpp"
-#include "engine/ui/Text.hpp"
 #include "engine/scene/Fields.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "engine/ui/Text.hpp"
 #include "framework/UI/UIBase.hpp"
 
 namespace engine {

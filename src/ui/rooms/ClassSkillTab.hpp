@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/scene/Component.hpp"
-#include "engine/ui/Graphic.hpp"
-#include "engine/ui/Selectable.hpp"
 #include "engine/scene/Fields.hpp"
 #include "engine/scene/Ref.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/Selectable.hpp"
 #include "playerdata/SaveRecords.hpp"
 
 namespace engine {

@@ -100,7 +100,8 @@ void PhotoStudioPanel::OnShow(const UIData& uiDataBase) {
   }
   LoadRows();
   if (EffectMgr* eff = EffectMgr::Ins())
-    if (SceneModelEffertPos* pos = eff->ModelEffPos()) CameraExcursion::Ins()->MoveCameOnPanel(pos->CamTo_PhotoStudio.Resolve());
+    if (SceneModelEffertPos* pos = eff->ModelEffPos())
+      CameraExcursion::Ins()->MoveCameOnPanel(pos->CamTo_PhotoStudio.Resolve());
   ShowUI();
 }
 
@@ -118,7 +119,8 @@ void PhotoStudioPanel::ShowUI() {
 
 void PhotoStudioPanel::ShowRoomLevel() {
   const PhotoStudioStage_PropertyBase& stage = *roomStage_Proper;
-  if (engine::Image* icon = icon_img.Resolve()) icon->sprite = AssetMgr::Ins()->LoadTexture("PhotoeIcon", stage.TextureName);
+  if (engine::Image* icon = icon_img.Resolve())
+    icon->sprite = AssetMgr::Ins()->LoadTexture("PhotoeIcon", stage.TextureName);
   if (roomBasic_Proper->ShopNameID) LanguageMgr::SetTranstion(LvName_Text.Resolve(), *roomBasic_Proper->ShopNameID);
   if (stage.StageDescID) LanguageMgr::SetTranstion(shopLvName_Text.Resolve(), *stage.StageDescID);
   kit::SetText(price_text.Resolve(), GlobalFunction::Ins()->NumberExtension(roomSave->curRoomEarning));
@@ -127,7 +129,8 @@ void PhotoStudioPanel::ShowRoomLevel() {
   kit::SetText(Level_Text.Resolve(), "Lv." + std::to_string(level));
   const float rate = roomSave->successRate;
   kit::BindComposed(SuccessRate_Text.Resolve(), [rate] {
-    return LanguageMgr::GetTranstion(25, 3) + LanguageMgr::Format("<color=#30CE30>{0}%</color>", {engine::numtext::G7(rate)});
+    return LanguageMgr::GetTranstion(25, 3) +
+           LanguageMgr::Format("<color=#30CE30>{0}%</color>", {engine::numtext::G7(rate)});
   });
   engine::Text* income = income_Text.Resolve();
   engine::Object* group = income && income->transform()->parent() ? income->transform()->parent()->object() : nullptr;

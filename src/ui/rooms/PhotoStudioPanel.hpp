@@ -23,36 +23,36 @@ class PhotoStudioTime_PropertyBase;
 
 class PhotoStudioPanelData : public UIDataBase {};
 
-#define PLAZA_PHOTO_STUDIO_WIDGETS(X)      \
-  X(engine::Image, icon_img)               \
-  X(engine::Text, LvName_Text)             \
-  X(engine::Text, shopLvName_Text)         \
-  X(engine::Text, priceCaption_Text)       \
-  X(engine::Text, price_text)              \
-  X(engine::Image, LevFilled_Img)          \
-  X(engine::Text, Level_Text)              \
-  X(engine::Text, SuccessRate_Text)        \
-  X(engine::Text, studioCaption_Text)      \
-  X(engine::Text, nextCaption_Text)        \
-  X(engine::Text, income_Text)             \
-  X(engine::Text, sitCount_Text)           \
+#define PLAZA_PHOTO_STUDIO_WIDGETS(X)             \
+  X(engine::Image, icon_img)                      \
+  X(engine::Text, LvName_Text)                    \
+  X(engine::Text, shopLvName_Text)                \
+  X(engine::Text, priceCaption_Text)              \
+  X(engine::Text, price_text)                     \
+  X(engine::Image, LevFilled_Img)                 \
+  X(engine::Text, Level_Text)                     \
+  X(engine::Text, SuccessRate_Text)               \
+  X(engine::Text, studioCaption_Text)             \
+  X(engine::Text, nextCaption_Text)               \
+  X(engine::Text, income_Text)                    \
+  X(engine::Text, sitCount_Text)                  \
   X(engine::GridLayoutGroup, SitIconLayout_trans) \
-  X(engine::Object, sitIcon_obj)           \
-  X(engine::Image, TimeFilled_img)         \
-  X(engine::Text, timeCaption_Text)        \
-  X(engine::Text, Time_text)               \
-  X(ComButton, UpRoom_Nbtn)                \
-  X(engine::Text, UpRoom_text)             \
-  X(engine::Text, UpRoomGold_text)         \
-  X(ComButton, UnlockSit_Nbtn)             \
-  X(engine::Text, UnlockSit_text)          \
-  X(engine::Text, UnlockSitGold_text)      \
-  X(ComButton, UpTime_Nbtn)                \
-  X(engine::Text, UpTime_text)             \
-  X(engine::Text, UpTimeGold_text)         \
-  X(engine::ParticleSystem, upLvEff)       \
-  X(engine::ParticleSystem, upLv2Eff)      \
-  X(engine::ParticleSystem, unlockSitEff)  \
+  X(engine::Object, sitIcon_obj)                  \
+  X(engine::Image, TimeFilled_img)                \
+  X(engine::Text, timeCaption_Text)               \
+  X(engine::Text, Time_text)                      \
+  X(ComButton, UpRoom_Nbtn)                       \
+  X(engine::Text, UpRoom_text)                    \
+  X(engine::Text, UpRoomGold_text)                \
+  X(ComButton, UnlockSit_Nbtn)                    \
+  X(engine::Text, UnlockSit_text)                 \
+  X(engine::Text, UnlockSitGold_text)             \
+  X(ComButton, UpTime_Nbtn)                       \
+  X(engine::Text, UpTime_text)                    \
+  X(engine::Text, UpTimeGold_text)                \
+  X(engine::ParticleSystem, upLvEff)              \
+  X(engine::ParticleSystem, upLv2Eff)             \
+  X(engine::ParticleSystem, unlockSitEff)         \
   X(engine::ParticleSystem, upTimeEff)
 
 // The photo studio's window: level, seats and service time for gold, priced
@@ -80,8 +80,8 @@ class PhotoStudioPanel : public UIBase {
   void UnlockSit();
   void UpTime();
 
-  FIELDS(PhotoStudioPanel, field("close_btn", &PhotoStudioPanel::close_btn)
-                                PLAZA_PHOTO_STUDIO_WIDGETS(PLAZA_PANEL_FIELD))
+  FIELDS(PhotoStudioPanel,
+         field("close_btn", &PhotoStudioPanel::close_btn) PLAZA_PHOTO_STUDIO_WIDGETS(PLAZA_PANEL_FIELD))
 
  protected:
   void OnInit() override;

@@ -40,8 +40,7 @@ TEST_F(ShopRoomDetails, RowsOpenUpToTheRoomsStageAndStarsCountTheStages) {
     EXPECT_EQ(ui.TextOf("@star_Text"), std::to_string(add * (c.level / 10)));
     EXPECT_EQ(ui.TextOf("@revenue_Text"),
               Tovik::GlobalFunction::Ins()->NumberExtension(Tovik::SkillBonusMgr::Ins()->GetShopRoomRevenue(1)));
-    EXPECT_EQ(ui.TextOf("@prob_Text"),
-              engine::numtext::G7(Tovik::SkillBonusMgr::Ins()->GetShoppingProb(1)) + "%");
+    EXPECT_EQ(ui.TextOf("@prob_Text"), engine::numtext::G7(Tovik::SkillBonusMgr::Ins()->GetShoppingProb(1)) + "%");
     for (int i = 0; i < 10; ++i) {
       Tovik::DetailsItem* row = panel->detailsItemList[static_cast<size_t>(i)].Resolve();
       ASSERT_NE(row, nullptr);

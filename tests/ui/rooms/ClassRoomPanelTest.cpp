@@ -3,13 +3,14 @@
 // the worker half's hire and raise, the room skills and the task pointer.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "engine/base/NumberText.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Text.hpp"
-#include "engine/base/NumberText.hpp"
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/GlobalFunction/GlobalFunction.hpp"
 #include "framework/Language/LanguageMgr.hpp"
@@ -114,8 +115,8 @@ TEST_F(ShopRoomWindow, EveryPurchaseChargesTheShownPriceAndOneShortChangesNothin
       {"second seat", 0, [](ShopRoomWindow&, ClassRoomSave& r) { r.CurSitCount = 1; }, false, "@sit_btn",
        "@sitPrice_Text", false, [](ClassRoomSave& r) { return Seat(r.id, 0); }, 0, 1, 0, 0,
        [](ClassRoomSave& r) { return Basic(r.id).UnlockSitAddStart; }},
-      {"time 1 to 2 (no star yet)", 0, [](ShopRoomWindow&, ClassRoomSave& r) { r.TimeLevel = 1; }, false,
-       "@time_btn", "@timePrice_Text", false, [](ClassRoomSave& r) { return r.UpTimeGold; }, 0, 0, 1, 0,
+      {"time 1 to 2 (no star yet)", 0, [](ShopRoomWindow&, ClassRoomSave& r) { r.TimeLevel = 1; }, false, "@time_btn",
+       "@timePrice_Text", false, [](ClassRoomSave& r) { return r.UpTimeGold; }, 0, 0, 1, 0,
        [](ClassRoomSave&) { return 0; }},
       {"hire by gold", 0, worker(0, 5, 5, 0), true, "@worker_btn", "@workerPrice_Text", false,
        [](ClassRoomSave& r) { return Tovik::Worker_DataGetter::GetDataByID(r.id).RecruitCount; }, 0, 0, 0, 1,
@@ -237,11 +238,11 @@ TEST_F(ShopRoomWindow, EveryCapPressedByTheTutorialChangesNothing) {
 TEST(TimeStars, AtMostOneStarAPurchaseAndEachShareOnce) {
   struct Case {
     int max;
-    std::vector<int> levels;    // the level after each purchase
-    std::vector<int> awarded;   // the flag each purchase sets, -1 none
+    std::vector<int> levels;   // the level after each purchase
+    std::vector<int> awarded;  // the flag each purchase sets, -1 none
   } const cases[] = {
-      {4, {2, 3, 4}, {0, 1, 2}},   // level 2 passes 25 % and 50 %: one star now, the next one later
-      {2, {2}, {0}},               // the one purchase of a two-step dial: only the 25 % star
+      {4, {2, 3, 4}, {0, 1, 2}},  // level 2 passes 25 % and 50 %: one star now, the next one later
+      {2, {2}, {0}},              // the one purchase of a two-step dial: only the 25 % star
       {12, {2, 3, 6, 9, 12}, {-1, 0, 1, 2, 3}},
   };
   for (const Case& c : cases) {
@@ -296,8 +297,7 @@ TEST_F(ShopRoomWindow, TheWorkerRowShowsTheFirstUnmetCondition) {
   EXPECT_TRUE(ui.IsVisible("@levelCond_obj"));
   EXPECT_EQ(ui.TextOf("@levelCondCount_Text"), "(<color=#33FDFB>37</color>/50)");
   EXPECT_FLOAT_EQ(ui.FillOf("@levelCondFill_img"), 0.74f);
-  EXPECT_EQ(ui.TextOf("@levelCond_Text"),
-            LanguageMgr::GetTranstion(42, 3, {*Basic(1).ShopNameID, 50}));
+  EXPECT_EQ(ui.TextOf("@levelCond_Text"), LanguageMgr::GetTranstion(42, 3, {*Basic(1).ShopNameID, 50}));
   EXPECT_TRUE(ui.LookOf("@worker_btn").grey);
   EXPECT_FALSE(ui.IsVisible("@starCost_obj"));
   EXPECT_EQ(ui.TextOf("@skill1_Text"), "+2%");
@@ -339,8 +339,8 @@ TEST_F(ShopRoomWindow, ARaiseUnlocksTheSkillSlotAndItsCardFliesIntoTheTab) {
   EXPECT_TRUE(log.Contains(engine::LogType::Error, "解锁新技能"));
   EXPECT_TRUE(log.Contains(engine::LogType::Log, "升级老师打点-teacher_1_1_2"));
   bool sent = false;
-  for (const auto& call : Tovik::Local::AndroidBridge::Calls(Tovik::FirebaseAnalytics_Android::kClassName,
-                                                             "FirebaseSendEvent"))
+  for (const auto& call :
+       Tovik::Local::AndroidBridge::Calls(Tovik::FirebaseAnalytics_Android::kClassName, "FirebaseSendEvent"))
     sent = sent || (call.args.size() >= 3 && call.args[0] == "other_teacher" && call.args[2] == "teacher_1_1_2");
   EXPECT_TRUE(sent);
   ASSERT_TRUE(Mgr().CheckUIIsShow<Tovik::ClassRoomUnlockSkillPanel>());
@@ -455,6 +455,60 @@ TEST_F(ShopRoomWindow, TheSystemsTableOpensTheWindowAndHandsTheTutorialItsButton
   ASSERT_TRUE(Mgr().CheckUIIsShow<ClassRoomPanel>());
   EXPECT_EQ(s.ClassRoomPanel_Guide_GetUI1(), Panel()->level_btn.Resolve()->button());
   EXPECT_EQ(s.ClassRoomPanel_Guide_GetUI2(), Panel()->sit_btn.Resolve()->button());
+}
+
+}  // namespace
+
+namespace {
+
+// A hire priced in jewels: the shipped rows hire for gold only, so the test
+// turns room 1's worker row into a jewel hire for its run.
+class JewelHire : public ShopRoomWindow {
+ protected:
+  JewelHire() : row(const_cast<Tovik::Worker_PropertyBase&>(Tovik::Worker_DataGetter::GetDataByID(1))), kept(row) {
+    row.RecruitType = 2;
+    row.RecruitCount = BigInteger(300);
+  }
+  ~JewelHire() override { row = kept; }
+  Tovik::Worker_PropertyBase& row;
+  Tovik::Worker_PropertyBase kept;
+};
+
+TEST_F(JewelHire, ComparesAndSpendsTheJewelsNotTheGold) {
+  SetLevel(0, 5);
+  SetWorker(0, 0);
+  SetStars(5);
+  SetGold(BigInteger(1000000));
+  SetJewels(299);
+  Open(0);
+  ASSERT_TRUE(ui.Tap("@workerToggle_btn"));
+  EXPECT_TRUE(ui.LookOf("@worker_btn").grey) << "one jewel short";
+  EXPECT_FALSE(ui.IsInteractable("@workerPrice_btn")) << "a jewel price is not a gold button";
+  ASSERT_TRUE(ui.Tap("@worker_btn"));
+  EXPECT_EQ(Room(0).worker->lv, 0);
+  EXPECT_EQ(Jewels(), 299);
+
+  SetJewels(300);
+  ui.Advance(1.1);
+  EXPECT_FALSE(ui.LookOf("@worker_btn").grey);
+  ASSERT_TRUE(ui.Tap("@worker_btn"));
+  EXPECT_EQ(Room(0).worker->lv, 1);
+  EXPECT_EQ(Jewels(), 0);
+  EXPECT_EQ(Gold(), BigInteger(1000000)) << "no gold spent";
+}
+
+TEST_F(JewelHire, APriceBeyondSixtyFourBitsIsNeverAffordable) {
+  row.RecruitCount = BigInteger(INT64_MAX) * BigInteger(4);
+  SetLevel(0, 5);
+  SetWorker(0, 0);
+  SetStars(5);
+  SetJewels(INT64_MAX);
+  Open(0);
+  ASSERT_TRUE(ui.Tap("@workerToggle_btn"));
+  EXPECT_TRUE(ui.LookOf("@worker_btn").grey);
+  ASSERT_TRUE(ui.Invoke("@worker_btn"));
+  EXPECT_EQ(Room(0).worker->lv, 0);
+  EXPECT_EQ(Jewels(), INT64_MAX);
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ TEST_F(SeatGrid, KnownCountsSetColumnsAndSpacingOthersLeaveTheGrid) {
     bool known;
     int columns;
     float x;
-  } const cases[] = {{4, true, 2, 61.0f}, {5, true, 3, 35.0f}, {6, true, 3, 21.0f}, {8, true, 4, 26.7f},
-                     {7, false, 9, 1.0f}, {0, false, 9, 1.0f}};
+  } const cases[] = {{4, true, 2, 61.0f}, {5, true, 3, 35.0f}, {6, true, 3, 21.0f},
+                     {8, true, 4, 26.7f}, {7, false, 9, 1.0f}, {0, false, 9, 1.0f}};
   for (const Case& c : cases) {
     engine::Object* o = engine::Object::Create("Grid");
     auto* grid = o->AddComponent<engine::GridLayoutGroup>();

@@ -69,12 +69,14 @@ TEST_F(PhotoStudioWindow, EveryPurchaseChargesTheShownPriceAndOneShortChangesNot
        "@UpRoom_Nbtn", "@UpRoomGold_text", [](PhotoStudioSave&) { return BigInteger(800); }, 1, 0, 0, 0},
       {"second seat", [](PhotoStudioWindow&, PhotoStudioSave& s) { s.CurSitCount = 1; }, "@UnlockSit_Nbtn",
        "@UnlockSitGold_text",
-       [](PhotoStudioSave&) { return (*Tovik::PhotoStudioSit_DataGetter::GetDataByID(1).UnlockSeatCost)[0]; }, 0, 1,
-       0, seatStars},
-      {"time 1 to 2", [](PhotoStudioWindow&, PhotoStudioSave& s) {
+       [](PhotoStudioSave&) { return (*Tovik::PhotoStudioSit_DataGetter::GetDataByID(1).UnlockSeatCost)[0]; }, 0, 1, 0,
+       seatStars},
+      {"time 1 to 2",
+       [](PhotoStudioWindow&, PhotoStudioSave& s) {
          s.TimeLevel = 1;
          PlayerDataMgr::PhotoStudioTime(s);
-       }, "@UpTime_Nbtn", "@UpTimeGold_text", [](PhotoStudioSave& s) { return s.UpTimeGold; }, 0, 0, 1, 0},
+       },
+       "@UpTime_Nbtn", "@UpTimeGold_text", [](PhotoStudioSave& s) { return s.UpTimeGold; }, 0, 0, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
