@@ -66,4 +66,24 @@ TEST_F(RowListTest, CopiesTheTemplateUnderItsParentOnDemand) {
   EXPECT_FALSE(third->activeSelf());
 }
 
+class DelayedCallTest : public testsupport::EngineFixture {};
+
+TEST_F(DelayedCallTest, RunsOnceAfterItsTimeAndNeverAfterItsOwnerIsGone) {
+  struct Case {
+    bool destroyOwner;
+    int runs;
+  } const cases[] = {{false, 1}, {true, 0}};
+  for (const Case& c : cases) {
+    engine::Object* owner = engine::Object::Create("Window");
+    int runs = 0;
+    Tovik::kit::DelayedCall(owner, 0.2f, [&runs] { ++runs; });
+    engine.Step();
+    EXPECT_EQ(runs, 0);
+    if (c.destroyOwner) engine::Destroy(owner);
+    for (int i = 0; i < 30; ++i) engine.Step();
+    EXPECT_EQ(runs, c.runs) << c.destroyOwner;
+  }
+  EXPECT_FALSE(Tovik::kit::DelayedCall(nullptr, 0.2f, [] {}).IsAlive()) << "no owner, no call";
+}
+
 }  // namespace

@@ -61,6 +61,13 @@ bool ArrangeSeatGrid(engine::GridLayoutGroup* grid, int seatCount) {
   return false;
 }
 
+engine::Sequence DelayedCall(engine::Object* owner, float seconds, std::function<void()> call) {
+  if (!owner || !call) return {};
+  engine::Sequence seq = engine::Tweens::NewSequence();
+  seq.AppendInterval(seconds).SetLink(owner).OnComplete(std::move(call));
+  return seq;
+}
+
 void RowList::SetTemplate(engine::Object* row) {
   rows_.clear();
   if (row) rows_.emplace_back(row);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Ref.hpp"
+#include "engine/tween/Tween.hpp"
 
 namespace engine {
 class GridLayoutGroup;
@@ -69,6 +70,11 @@ class RowList {
  private:
   std::vector<engine::Ref<engine::Object>> rows_;
 };
+
+// A call seconds from now on scaled time, owned by the object: it never runs
+// once the owner is destroyed (a pointer a window places after 0.2 s dies
+// with the window). The handle kills it early.
+engine::Sequence DelayedCall(engine::Object* owner, float seconds, std::function<void()> call);
 
 // The accumulated frame timer of a window's refresh: answers true once the
 // sum passes one second, and starts again from zero.
