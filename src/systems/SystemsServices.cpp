@@ -47,6 +47,10 @@ std::vector<std::string_view> SystemsServices::EmptyParts() const {
   note(HomePagePanel_StopAdEvent, "HomePagePanel_StopAdEvent");
   note(HomePagePanel_OpenSchoolCelebrationUI, "HomePagePanel_OpenSchoolCelebrationUI");
   note(HomePagePanel_SetUpRevenueFilled, "HomePagePanel_SetUpRevenueFilled");
+  // The shop-room window.
+  note(ClassRoomPanel_Show, "ClassRoomPanel_Show");
+  note(ClassRoomPanel_Guide_GetUI1, "ClassRoomPanel_Guide_GetUI1");
+  note(ClassRoomPanel_Guide_GetUI2, "ClassRoomPanel_Guide_GetUI2");
   return empty;
 }
 

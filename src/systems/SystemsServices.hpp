@@ -123,6 +123,12 @@ struct SystemsServices {
   std::function<void(UIBase& panel, TouchAdType type)> HomePagePanel_StopAdEvent;
   std::function<void(UIBase& panel, bool isOpen)> HomePagePanel_OpenSchoolCelebrationUI;
   std::function<void(UIBase& panel, float seconds)> HomePagePanel_SetUpRevenueFilled;
+  // ---- the shop-room window (ClassRoomPanel): shown on a room (0-based index),
+  // and the level and seat buttons the tutorial points at and presses (null
+  // while the window was never loaded).
+  std::function<void(int index)> ClassRoomPanel_Show;
+  std::function<engine::Button*()> ClassRoomPanel_Guide_GetUI1;
+  std::function<engine::Button*()> ClassRoomPanel_Guide_GetUI2;
 
   static SystemsServices& Get();
   // The names of the slots nobody installed, in declaration order.

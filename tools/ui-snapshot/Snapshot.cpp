@@ -27,9 +27,10 @@ struct V2 {
 
 // ---------------------------------------------------------------- reading
 
+// Also a position as the engine dumps it, [x, y, z]: the drawing is flat.
 bool ReadVec2(const engine::JsonValue* v, V2& out) {
   if (!v) return true;
-  if (!v->IsArray() || v->items.size() != 2) return false;
+  if (!v->IsArray() || v->items.size() < 2 || v->items.size() > 3) return false;
   return v->items[0].GetFloat(out.x) && v->items[1].GetFloat(out.y) && std::isfinite(out.x) && std::isfinite(out.y);
 }
 
