@@ -22,6 +22,7 @@
 #include "mall/ShopRooms/ClassRoom.hpp"
 #include "mall/ShopRooms/ClassRoomMgr.hpp"
 #include "mall/ShopRooms/ClassRoomPath.hpp"
+#include "mallcheck/ToiletsPhotoCheck.hpp"
 #include "playerdata/SaveMgr.hpp"
 #include "tables/gen/AllTables.hpp"
 
@@ -67,6 +68,7 @@ class Checker {
     Scene();
     Models();
     Templates();
+    for (Finding& f : CheckToiletsAndPhoto(c_)) out_.push_back(std::move(f));
     return std::move(out_);
   }
 
@@ -213,7 +215,7 @@ class Checker {
                                                " children, not 3 (spot, front, approach)");
   }
 
-  // Slots first, then "LineCheck", then "LineCheck2"; at least one slot.
+  // Slots first, then the check points ("LineCheck" before "LineCheck2"); at least one slot.
   void QueueLine(Transform* q) {
     bool check = false, check2 = false;
     size_t slots = 0;
@@ -224,6 +226,8 @@ class Checker {
         if (check2) Fail(PathOf(q), "'LineCheck2' before 'LineCheck'");
       } else if (n == "LineCheck2") {
         check2 = true;
+      } else if (n == "LineCheck3") {
+        if (slots == 0) Fail(PathOf(q), "'LineCheck3' before a slot");
       } else {
         ++slots;
         if (check) Fail(PathOf(q), "'LineCheck' before a slot");

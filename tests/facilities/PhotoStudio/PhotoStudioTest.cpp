@@ -206,10 +206,9 @@ TEST_F(PhotoStudioTest, PoseChairAndDecorationsFollowTheLevel) {
     int chair;
     int decorations;
   } const cases[] = {
-      {0, AiState::pose1, 0, 1},  {10, AiState::pose1, 0, 2},  {29, AiState::pose1, 0, 3},
-      {30, AiState::pose1, 1, 4}, {39, AiState::pose1, 1, 4},  {40, AiState::pose2, 1, 5},
-      {69, AiState::pose2, 1, 7}, {70, AiState::pose2, 2, 8},  {79, AiState::pose2, 2, 8},
-      {80, AiState::pose3, 2, 9},
+      {0, AiState::pose1, 0, 1},  {10, AiState::pose1, 0, 2}, {29, AiState::pose1, 0, 3}, {30, AiState::pose1, 1, 4},
+      {39, AiState::pose1, 1, 4}, {40, AiState::pose2, 1, 5}, {69, AiState::pose2, 1, 7}, {70, AiState::pose2, 2, 8},
+      {79, AiState::pose2, 2, 8}, {80, AiState::pose3, 2, 9},
   };
   for (const auto& c : cases) {
     Save().roomLevel = c.level;
@@ -292,8 +291,7 @@ TEST_F(PhotoStudioTest, PayGoesThroughEachFactorTruncatedInTurn) {
     int64_t paid;
     float kept;
   } const cases[] = {
-      {false, false, false, 1, 333, 1},
-      {true, false, false, 1, 166, 1},   // 333 x 0.5
+      {false, false, false, 1, 333, 1}, {true, false, false, 1, 166, 1},  // 333 x 0.5
       {true, true, false, 1, 365, 1},    // 166 x 2 = 332, x 1.1 = 365.2 (366 unrounded)
       {false, true, false, 1, 732, 1},   // 666 x 1.1
       {false, false, true, 0, 333, 1},   // factor 1, kept
