@@ -398,11 +398,19 @@ TEST_F(ToiletsTest, AChapterReloadMidVisitRunsNoCallbackOfTheOldScene) {
   std::vector<Tovik::AiBase_Move*> in;
   for (int i = 0; i < 3; ++i) in.push_back(Send());
   const BigInteger gold = Gold();
+  const int mood = Mood();
   engine::Object* mgr = Mgr().object();
   engine::DestroyImmediate(mgr);
   engine::DestroyImmediate(Tovik::ToiletsLevelMgr::Ins()->object());
+  // One shell serves a new customer: only his own countdown ends.
+  customers.front().Bubble().OnInit(in[0]);
+  int ended = 0;
+  in[0]->GetAiBase_Col()->SetCDTime(3);
+  in[0]->GetAiBase_Col()->BeginRunCD([&ended](Tovik::AiBase_Move*) { ++ended; });
   RunSeconds(3);
+  EXPECT_EQ(ended, 1);
   EXPECT_EQ(Gold(), gold);
+  EXPECT_EQ(Mood(), mood);
 }
 
 }  // namespace

@@ -268,7 +268,7 @@ TEST_F(PackedActors, ShopOneIsBuiltFromItsSignThroughTheGlideToTheUnlock) {
   EXPECT_EQ(anchors->transform()->position(), (engine::Vec3{-3.0f, 0.0f, 9.97f}));
   EXPECT_EQ(anchors->ShopRoomArr.size(), 9u);
   EXPECT_EQ(anchors->ShopRoomArr[8].size(), 10u) << "a stage per ten levels";
-  EXPECT_EQ(anchors->wcEffList[9].size(), 9u);
+  EXPECT_EQ(anchors->wcEffList[9].size(), 8u) << "a point per stall";
 
   Tovik::PlayerDataMgr& pd = *Tovik::PlayerDataMgr::Ins();
   pd.SetGold(engine::BigInteger(1000000000), false);

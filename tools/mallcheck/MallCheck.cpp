@@ -23,6 +23,7 @@
 #include "mall/ShopRooms/ClassRoomMgr.hpp"
 #include "mall/ShopRooms/ClassRoomPath.hpp"
 #include "mallcheck/VendingCheck.hpp"
+#include "mallcheck/ToiletsPhotoCheck.hpp"
 #include "playerdata/SaveMgr.hpp"
 #include "tables/gen/AllTables.hpp"
 
@@ -69,6 +70,7 @@ class Checker {
     Models();
     Templates();
     for (Finding& f : CheckVendingAndVip(c_)) out_.push_back(std::move(f));
+    for (Finding& f : CheckToiletsAndPhoto(c_)) out_.push_back(std::move(f));
     return std::move(out_);
   }
 
@@ -215,7 +217,7 @@ class Checker {
                                                " children, not 3 (spot, front, approach)");
   }
 
-  // Slots first, then "LineCheck", then "LineCheck2"; at least one slot.
+  // Slots first, then the check points ("LineCheck" before "LineCheck2"); at least one slot.
   void QueueLine(Transform* q) {
     bool check = false, check2 = false;
     size_t slots = 0;
@@ -226,6 +228,8 @@ class Checker {
         if (check2) Fail(PathOf(q), "'LineCheck2' before 'LineCheck'");
       } else if (n == "LineCheck2") {
         check2 = true;
+      } else if (n == "LineCheck3") {
+        if (slots == 0) Fail(PathOf(q), "'LineCheck3' before a slot");
       } else {
         ++slots;
         if (check) Fail(PathOf(q), "'LineCheck' before a slot");

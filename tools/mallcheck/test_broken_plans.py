@@ -60,6 +60,15 @@ def seat_with_two_children(tree):
     seat["children"].pop()
 
 
+def basin_without_approach(tree):
+    child(tree, "ToiletsMgr", "Room_1", "path", "washbasinPos", "basin_2")["children"].clear()
+
+
+def no_line_check3(tree):
+    line = child(tree, "PhotoStudioMgr", "Room_1", "queueLine")
+    line["children"] = [c for c in line["children"] if c["name"] != "LineCheck3"]
+
+
 def drop_last_path(plan):
     plan["paths"].pop()
 
@@ -96,6 +105,10 @@ CASES = [
      "RoomModel_1/ClassRoomMgr/Room_1/path/SitPoints: 5 seats, not exactly 6"),
     ("a seat point with two children", output_edit(ROOMS, seat_with_two_children),
      "RoomModel_1/ClassRoomMgr/Room_3/path/SitPoints/sit_0: a seat point with 2 children, not 3 (spot, front, approach)"),
+    ("a washbasin without its approach point", output_edit(ROOMS, basin_without_approach),
+     "RoomModel_1/ToiletsMgr/Room_1/path/washbasinPos/basin_2: a basin without its approach point"),
+    ("a photo studio without 'LineCheck3'", output_edit(ROOMS, no_line_check3),
+     "RoomModel_1/PhotoStudioMgr/Room_1/queueLine: no child 'LineCheck3'"),
     ("28 path children", plan_edit(drop_last_path), "AiPath_1: 28 children, not 29"),
     ("an empty route", plan_edit(empty_route), "AiPath_1/in_ShopRoom_Path: an empty route (child 2)"),
     ("a missing chair model", missing_chair(), "chair_bakery_2: missing (ClassRoomBasic_1 row 1 chair model)"),

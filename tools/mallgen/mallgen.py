@@ -23,6 +23,8 @@ import json
 import os
 import sys
 
+import photo
+import toilets
 import vending
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -49,7 +51,7 @@ FACILITY_TYPES = {
 for _mgr, _room, _queue, _path in FACILITY_TYPES.values():
     for _t in (_mgr, _room, _queue, _path):
         PENDING["Tovik." + _t] = "facility rooms"
-for _t in vending.TYPES:
+for _t in vending.TYPES + toilets.TYPES + photo.TYPES:
     PENDING.pop("Tovik." + _t, None)
 
 
@@ -283,6 +285,8 @@ class Chapter:
             if kind_name in LEVEL_TYPES:
                 managers.append(self.level_manager(kind_name, LEVEL_TYPES[kind_name]))
         vending.extend_rooms(sys.modules[__name__], self, managers)
+        toilets.extend(self, managers, sys.modules[__name__])
+        photo.extend(self, managers, sys.modules[__name__])
         return node(f"RoomModel_{self.ch}", (0, 0, 0), managers)
 
     def level_manager(self, kind_name, types):
@@ -683,6 +687,8 @@ def generate(root, plans_root=None):
             for k in (1, 2, 3):
                 name = f"{row['chairAbName']}_{k}"
                 out.bundle(name, node(name, (0, 0, 0), [node("mesh"), node("shadow")]))
+        toilets.bundles(c, out, sys.modules[__name__])
+        photo.bundles(c, out, sys.modules[__name__])
         for row in c.table(f"Worker_{ch}"):
             out.bundle(row["ModelNae"], worker_model(row["ModelNae"]), ["AiClips"])
     for name, u in sorted(uses.items()):
