@@ -22,6 +22,7 @@
 #include "mall/ShopRooms/ClassRoom.hpp"
 #include "mall/ShopRooms/ClassRoomMgr.hpp"
 #include "mall/ShopRooms/ClassRoomPath.hpp"
+#include "mallcheck/PromoteCheck.hpp"
 #include "playerdata/SaveMgr.hpp"
 #include "tables/gen/AllTables.hpp"
 
@@ -555,7 +556,11 @@ const std::vector<const char*>& SpawnedTemplates(int chapter) {
   return chapter == 2 ? kTwo : kOne;
 }
 
-std::vector<Finding> CheckChapter(const ChapterContent& content) { return Checker(content).Run(); }
+std::vector<Finding> CheckChapter(const ChapterContent& content) {
+  std::vector<Finding> out = Checker(content).Run();
+  for (Finding& f : CheckPromote(content)) out.push_back(std::move(f));
+  return out;
+}
 
 std::vector<std::string> ManagerHomes(const ChapterContent& c) {
   const std::string ch = std::to_string(c.chapter);

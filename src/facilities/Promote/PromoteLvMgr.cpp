@@ -26,7 +26,9 @@ void SetShown(engine::Object* obj, bool on) {
   if (obj) obj->SetActive(on);
 }
 
-engine::Transform* Child(const engine::Transform* t, size_t i) { return t && i < t->childCount() ? t->GetChild(i) : nullptr; }
+engine::Transform* Child(const engine::Transform* t, size_t i) {
+  return t && i < t->childCount() ? t->GetChild(i) : nullptr;
+}
 
 engine::Object* Copy(const std::string& asset, engine::Transform* parent) {
   engine::Object* prefab = AssetMgr::Ins()->LoadObjPfefab(asset);
@@ -39,7 +41,8 @@ engine::Object* Copy(const std::string& asset, engine::Transform* parent) {
 
 engine::ParticleSystem* PromoteEff::Effect(int lv, int index) const {
   auto at = [index](const std::vector<engine::Ref<engine::ParticleSystem>>& list) -> engine::ParticleSystem* {
-    return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)].Resolve() : nullptr;
+    return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)].Resolve()
+                                                                  : nullptr;
   };
   switch (lv) {
     case 1:
@@ -239,7 +242,8 @@ engine::Text* PromoteLvCol::ScoreText(int lane) const {
 void PromoteLvMgr::OnInit() {
   allRoom.clear();
   engine::Transform* t = transform();
-  for (size_t i = 0; i < t->childCount(); ++i) allRoom.emplace_back(t->GetChild(i)->object()->GetComponent<PromoteLvCol>());
+  for (size_t i = 0; i < t->childCount(); ++i)
+    allRoom.emplace_back(t->GetChild(i)->object()->GetComponent<PromoteLvCol>());
   for (size_t i = 0; i < allRoom.size(); ++i)
     if (PromoteLvCol* view = allRoom[i].Resolve()) view->OnInit(static_cast<int>(i));
   PromoteSave_ = PlayerDataMgr::Ins()->GetAllPromoteSave(-1);
@@ -247,7 +251,7 @@ void PromoteLvMgr::OnInit() {
 
 PromoteLvCol* PromoteLvMgr::View(int index) const {
   return index >= 0 && static_cast<size_t>(index) < allRoom.size() ? allRoom[static_cast<size_t>(index)].Resolve()
-                                                                    : nullptr;
+                                                                   : nullptr;
 }
 
 }  // namespace Tovik

@@ -44,7 +44,8 @@ void PromotePath::EnterDoor(AiBase_Move* ai) {
   for (const ListedAi& e : StudyingList) {
     if (e.Get()) continue;
     --CurAiCount;
-    if (e.seat >= 0 && static_cast<size_t>(e.seat) < isCanComeIn.size()) isCanComeIn[static_cast<size_t>(e.seat)] = true;
+    if (e.seat >= 0 && static_cast<size_t>(e.seat) < isCanComeIn.size())
+      isCanComeIn[static_cast<size_t>(e.seat)] = true;
   }
   PruneGone(StudyingList);
   if (!IsListed(StudyingList, ai)) StudyingList.push_back(ListedAi::Of(ai));
@@ -99,7 +100,8 @@ void PromotePath::ExitDoor(AiBase_Move* ai) {
   if (r && !r->IsLane()) {
     auto walk = std::make_shared<Points>();
     const int seat = ai->queueIndex;
-    if (seat >= 0 && static_cast<size_t>(seat) < ExitSitPosArr.size()) walk->push_back(ExitSitPosArr[static_cast<size_t>(seat)]);
+    if (seat >= 0 && static_cast<size_t>(seat) < ExitSitPosArr.size())
+      walk->push_back(ExitSitPosArr[static_cast<size_t>(seat)]);
     const std::shared_ptr<const Points>& rest = ai->promoteSucc || !ExitDoorPosArr2 ? ExitDoorPosArr : ExitDoorPosArr2;
     if (rest) walk->insert(walk->end(), rest->begin(), rest->end());
     out = walk;

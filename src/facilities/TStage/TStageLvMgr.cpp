@@ -80,7 +80,8 @@ void TStageLvCol::ClearScores() {
 void TStageLvMgr::OnInit() {
   allRoom.clear();
   engine::Transform* t = transform();
-  for (size_t i = 0; i < t->childCount(); ++i) allRoom.emplace_back(t->GetChild(i)->object()->GetComponent<TStageLvCol>());
+  for (size_t i = 0; i < t->childCount(); ++i)
+    allRoom.emplace_back(t->GetChild(i)->object()->GetComponent<TStageLvCol>());
   for (size_t i = 0; i < allRoom.size(); ++i)
     if (TStageLvCol* view = allRoom[i].Resolve()) view->OnInit(static_cast<int>(i));
   T_StageSave = PlayerDataMgr::Ins()->GetTStageData(-1);
@@ -101,7 +102,7 @@ void TStageLvMgr::UnlockRoomSit(int index) {
 
 TStageLvCol* TStageLvMgr::View(int index) const {
   return index >= 0 && static_cast<size_t>(index) < allRoom.size() ? allRoom[static_cast<size_t>(index)].Resolve()
-                                                                    : nullptr;
+                                                                   : nullptr;
 }
 
 }  // namespace Tovik

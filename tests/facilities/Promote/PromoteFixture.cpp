@@ -6,8 +6,8 @@
 #include "engine/scene/Transform.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
-#include "framework/Pool/PoolMgr.hpp"
 #include "framework/Component/AutoHide.hpp"
+#include "framework/Pool/PoolMgr.hpp"
 #include "mall/Actors/AiBase_Col.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 
@@ -79,7 +79,8 @@ PromoteFixture::PromoteFixture() {
   Object* lanes = assets->Add("Promote1_1");
   for (int i = 0; i < 3; ++i) Object::Create("layout" + std::to_string(i), lanes->transform());
   Transform* scores = Make("scores", lanes->transform(), Vec3::zero);
-  for (int i = 0; i < 3; ++i) Object::Create<engine::RectTransform>("score" + std::to_string(i), scores)->AddComponent<engine::Text>();
+  for (int i = 0; i < 3; ++i)
+    Object::Create<engine::RectTransform>("score" + std::to_string(i), scores)->AddComponent<engine::Text>();
   Transform* effects = Make("effects", lanes->transform(), Vec3::zero);
   auto* eff = lanes->AddComponent<Tovik::PromoteEff>();
   eff->eff1 = Effect("eff1", effects);
@@ -103,9 +104,10 @@ PromoteFixture::PromoteFixture() {
   Object* stage = assets->Add("tstage_1");
   Make("Tstage_Light show", Make("Tstage", stage->transform(), Vec3::zero), Vec3::zero);
   Transform* canvas = Make("Canvas", stage->transform(), Vec3::zero);
-  for (int i = 1; i <= 3; ++i) Object::Create<engine::RectTransform>("text" + std::to_string(i), canvas)->AddComponent<engine::Text>();
-  for (const std::string n : {"Tstage_O", "Tstage_X", "Tstage_O1", "Tstage_O2", "Tstage_O3", "Tstage_X1", "Tstage_X2",
-                              "Tstage_X3"})
+  for (int i = 1; i <= 3; ++i)
+    Object::Create<engine::RectTransform>("text" + std::to_string(i), canvas)->AddComponent<engine::Text>();
+  for (const std::string n :
+       {"Tstage_O", "Tstage_X", "Tstage_O1", "Tstage_O2", "Tstage_O3", "Tstage_X1", "Tstage_X2", "Tstage_X3"})
     Effect(n, stage->transform());
   BuildMall({Tovik::RoomType::Promote, Tovik::RoomType::T_Stage});
   SetShopRooms(9);

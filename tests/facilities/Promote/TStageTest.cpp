@@ -62,7 +62,8 @@ TEST_F(TStageTest, StartStatesFollowAdvancer2AndTheRecord) {
   struct {
     bool advancer2, built;
     RoomState state;
-  } const cases[] = {{false, false, RoomState::_lock}, {true, false, RoomState::_waitUnlock}, {true, true, RoomState::_open}};
+  } const cases[] = {
+      {false, false, RoomState::_lock}, {true, false, RoomState::_waitUnlock}, {true, true, RoomState::_open}};
   for (const auto& c : cases) EXPECT_EQ(Tovik::TStageMgr::StartState(c.advancer2, c.built), c.state);
   SetStage(false);
   MakeRooms();
