@@ -580,6 +580,7 @@ std::vector<Finding> CheckAuthoredManagers() {
   Authored<Tovik::MusicSup>(out);
   Authored<Tovik::WordUIMgr>(out);
   Authored<Tovik::SaveMgr>(out);
+  CheckAuthoredPromote(out);
   return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/media/Animation.hpp"
 #include "engine/media/ParticleSystem.hpp"
+#include "engine/scene/Find.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/ui/Text.hpp"
@@ -11,6 +12,7 @@
 #include "facilities/Promote/PromoteLvMgr.hpp"
 #include "facilities/Promote/PromoteMgr.hpp"
 #include "facilities/TStage/TStageLvMgr.hpp"
+#include "facilities/TStage/TStageMgr.hpp"
 #include "framework/Component/AutoHide.hpp"
 #include "tables/gen/Advancer.hpp"
 #include "tables/gen/TStageBasic.hpp"
@@ -176,5 +178,17 @@ class PromoteChecker {
 }  // namespace
 
 std::vector<Finding> CheckPromote(const ChapterContent& content) { return PromoteChecker(content).Run(); }
+
+void CheckAuthoredPromote(std::vector<Finding>& out) {
+  auto authored = [&out](const engine::Object* o) {
+    // A manager the singleton base made on demand: a root named after its type, holding nothing.
+    if (o && !o->transform()->parent() && o->transform()->childCount() == 0)
+      out.push_back({o->name, "made on demand by the singleton base, not the authored one"});
+  };
+  for (auto* m : engine::FindAll<Tovik::PromoteMgr>()) authored(m->object());
+  for (auto* m : engine::FindAll<Tovik::PromoteLvMgr>()) authored(m->object());
+  for (auto* m : engine::FindAll<Tovik::TStageMgr>()) authored(m->object());
+  for (auto* m : engine::FindAll<Tovik::TStageLvMgr>()) authored(m->object());
+}
 
 }  // namespace mallcheck
