@@ -24,6 +24,7 @@
 #include "mall/ShopRooms/ClassRoomPath.hpp"
 #include "mallcheck/VendingCheck.hpp"
 #include "mallcheck/ToiletsPhotoCheck.hpp"
+#include "mallcheck/PromoteCheck.hpp"
 #include "playerdata/SaveMgr.hpp"
 #include "tables/gen/AllTables.hpp"
 
@@ -561,7 +562,11 @@ const std::vector<const char*>& SpawnedTemplates(int chapter) {
   return chapter == 2 ? kTwo : kOne;
 }
 
-std::vector<Finding> CheckChapter(const ChapterContent& content) { return Checker(content).Run(); }
+std::vector<Finding> CheckChapter(const ChapterContent& content) {
+  std::vector<Finding> out = Checker(content).Run();
+  for (Finding& f : CheckPromote(content)) out.push_back(std::move(f));
+  return out;
+}
 
 std::vector<std::string> ManagerHomes(const ChapterContent& c) {
   const std::string ch = std::to_string(c.chapter);
@@ -582,6 +587,7 @@ std::vector<Finding> CheckAuthoredManagers() {
   Authored<Tovik::WordUIMgr>(out);
   Authored<Tovik::SaveMgr>(out);
   CheckAuthoredVendingAndVip(out);
+  CheckAuthoredPromote(out);
   return out;
 }
 
