@@ -1,5 +1,7 @@
 #include "tables/TableSupport.hpp"
 
+#include "framework/Asset/AssetMgr.hpp"
+
 namespace Tovik::tables {
 
 std::string NotFoundMessage(std::string_view table, int id) {
@@ -12,6 +14,14 @@ std::string NotFoundMessage(std::string_view table, int id, int lev) {
 
 std::string OutOfRangeMessage(std::string_view table, int index) {
   return "表格：" + std::string(table) + " 中下标越界： " + std::to_string(index);
+}
+
+std::optional<std::string> LoadTableText(std::string_view asset, std::string* error) {
+  return AssetMgr::LoadExcleText(asset, error);
+}
+
+std::string TableReadError(std::string_view asset, std::string_view why) {
+  return std::string(asset) + "_JsonData: " + std::string(why);
 }
 
 }  // namespace Tovik::tables

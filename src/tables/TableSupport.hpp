@@ -13,7 +13,6 @@
 #include "engine/base/BigInteger.hpp"
 #include "engine/base/Json.hpp"
 #include "engine/base/Log.hpp"
-#include "framework/Asset/AssetMgr.hpp"
 #include "framework/Config/ExcleJson.hpp"
 #include "tables/TableContext.hpp"
 
@@ -88,19 +87,36 @@ const Data& EmptyData() {
   return data;
 }
 
+// The text of a table variant through the asset manager (kept out of this
+// header, which every table includes); nothing and the reason when it cannot
+// be read, in the manager's words.
+std::optional<std::string> LoadTableText(std::string_view asset, std::string* error);
+// "<asset>_JsonData: " + why, the manager's prefix of a failed table read.
+std::string TableReadError(std::string_view asset, std::string_view why);
+
+// Reads a text under the rows' rules into rows; false and the reason otherwise.
+template <class Row>
+bool ParseTableRows(std::string_view text, std::vector<Row>& rows, std::string* error) {
+  std::string why;
+  if (ExcleJson::ReadRowsFromText(text, rows, why)) return true;
+  if (error) *error = why;
+  return false;
+}
+
 // Loads one variant through the config-table loader. The data object exists
 // only once the whole text has been read; a failure logs why and gives none,
 // so the next call tries again.
 template <class Data, class Row>
 std::unique_ptr<Data> LoadVariant(std::string_view table, std::string_view asset) {
-  std::string error;
-  std::optional<std::vector<Row>> rows = AssetMgr::GetExcleData<std::vector<Row>>(asset, &error);
-  if (!rows) {
-    engine::Log::Error("config table " + std::string(table) + " not loaded: " + error);
+  std::string why;
+  std::optional<std::string> text = LoadTableText(asset, &why);
+  std::vector<Row> rows;
+  if (!text || !ExcleJson::ReadRowsFromText(*text, rows, why)) {
+    engine::Log::Error("config table " + std::string(table) + " not loaded: " + TableReadError(asset, why));
     return nullptr;
   }
   auto data = std::make_unique<Data>();
-  data->DataArray = std::move(*rows);
+  data->DataArray = std::move(rows);
   data->ArrayLenth = static_cast<int>(data->DataArray.size());
   return data;
 }

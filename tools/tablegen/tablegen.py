@@ -292,6 +292,8 @@ def gen_table_header(t):
           f"  static bool IsLoaded({ch_only});",
           "  // Drops the cached variants, so the next call loads again (tests, tools).",
           "  static void ClearCache();",
+          "  // Reads a text under the table's rules without touching the cache.",
+          "  static bool ParseRows(std::string_view text, std::string* error, int* rowCount);",
           "",
           " private:"]
     for var in variants(t):
@@ -353,6 +355,11 @@ def gen_table_source(t):
         s.append(f"const {base}& {getter}::GetData() {{ return M_{X}_Data(); }}\n")
         s.append(f"bool {getter}::IsLoaded() {{ return m_{X}_Data != nullptr; }}\n")
         s.append(f"void {getter}::ClearCache() {{ m_{X}_Data.reset(); }}\n")
+    s.append(f"bool {getter}::ParseRows(std::string_view text, std::string* error, int* rowCount) {{\n"
+             f"  std::vector<{row}> rows;\n"
+             f"  const bool read = tables::ParseTableRows(text, rows, error);\n"
+             f"  if (rowCount) *rowCount = read ? static_cast<int>(rows.size()) : 0;\n"
+             f"  return read;\n}}\n")
     if t.key != "none":
         s.append(f"const {row}& {getter}::GetDataByID(int id{', ' + ch_param if ch_param else ''}) {{\n"
                  f"  return GetData({ch_only}).GetDataByID(id);\n}}\n")
@@ -392,6 +399,8 @@ def gen_record_header(r):
          "  static bool IsLoaded();",
          "  // Forgets the record and a failed load, so the next read loads again (tests, tools).",
          "  static void ClearCache();",
+         "  // Reads a text under the record's rules without touching the cache.",
+         "  static bool Parse(std::string_view text, std::string* error);",
          "",
          " private:",
          f"  static std::unique_ptr<{r.name}> data;",
@@ -405,7 +414,7 @@ def gen_record_header(r):
 
 def gen_record_source(r):
     s = [HEADER_NOTE.format(src=r.source) + f'#include "tables/gen/{r.name}.hpp"', "",
-         '#include "engine/base/Log.hpp"', '#include "framework/Asset/AssetMgr.hpp"', "", "namespace Tovik {", ""]
+         "namespace Tovik {", ""]
     s.append(gen_reader("ReadExcleRecord", r.name, r.columns))
     s.append("")
     s.append(f"""std::unique_ptr<{r.name}> {r.getter}::data;
@@ -424,13 +433,15 @@ bool {r.getter}::Load(std::string* error) {{
   if (data) return true;
   if (!failed) {{
     std::string why;
-    auto loaded = AssetMgr::GetExcleData<{r.name}>({cstr(r.asset)}, &why);
+    std::optional<std::string> text = tables::LoadTableText({cstr(r.asset)}, &why);
+    std::optional<{r.name}> loaded;
+    if (text) loaded = ExcleJson::ParseText<{r.name}>(*text, &why);
     if (loaded) {{
       data = std::make_unique<{r.name}>(std::move(*loaded));
       return true;
     }}
     failed = true;
-    failure = "the constants asset \\"{r.asset}\\" could not be loaded: " + why;
+    failure = "the constants asset \\"{r.asset}\\" could not be loaded: " + tables::TableReadError({cstr(r.asset)}, why);
     engine::Log::Error(failure);
   }}
   if (error) *error = failure;
@@ -438,6 +449,10 @@ bool {r.getter}::Load(std::string* error) {{
 }}
 
 bool {r.getter}::IsLoaded() {{ return data != nullptr; }}
+
+bool {r.getter}::Parse(std::string_view text, std::string* error) {{
+  return ExcleJson::ParseText<{r.name}>(text, error).has_value();
+}}
 
 void {r.getter}::ClearCache() {{
   data.reset();
@@ -458,13 +473,6 @@ def gen_registry(tables, records):
         cols = ", ".join(f"{{{cstr(c.name)}, ColumnKind::{KINDS[c.kind][2]}}}" for c in it.columns)
         s.append(f"constexpr ColumnInfo k{it.name}Columns[] = {{{cols}}};")
     s.append("")
-    s.append("template <class Row>")
-    s.append("bool ParseRows(std::string_view text, std::string* error, int* rowCount) {")
-    s.append("  auto rows = ExcleJson::ParseText<std::vector<Row>>(text, error);")
-    s.append("  if (rowCount) *rowCount = rows ? static_cast<int>(rows->size()) : 0;")
-    s.append("  return rows.has_value();")
-    s.append("}")
-    s.append("")
     s.append("constexpr TableInfo kTables[] = {")
     for t in tables:
         g = f"{t.name}_DataGetter"
@@ -476,15 +484,13 @@ def gen_registry(tables, records):
                  f"{str(t.same_id).lower()}, {str(t.plain_data).lower()}, {str(t.chapter_classes).lower()}, "
                  f"{str(t.index_loop).lower()}, {cstr(t.getter_lacks_list)}, k{t.name}Columns,")
         s.append(f"     {loaded},")
-        s.append(f"     [] {{ {g}::ClearCache(); }}, &ParseRows<{t.name}_PropertyBase>}},")
+        s.append(f"     [] {{ {g}::ClearCache(); }}, &{g}::ParseRows}},")
     s.append("};")
     s.append("")
     s.append("constexpr RecordInfo kRecords[] = {")
     for r in records:
         s.append(f"    {{{cstr(r.name)}, {cstr(r.asset)}, {cstr(r.getter)}, k{r.name}Columns,")
-        s.append(f"     [](std::string_view text, std::string* error) {{")
-        s.append(f"       return ExcleJson::ParseText<{r.name}>(text, error).has_value();")
-        s.append(f"     }}}},")
+        s.append(f"     &{r.getter}::Parse}},")
     s.append("};")
     s += ["", "}  // namespace", "",
           "std::span<const TableInfo> AllTables() { return kTables; }",

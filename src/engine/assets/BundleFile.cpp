@@ -58,6 +58,13 @@ std::optional<AssetKind> ParseAssetKind(std::string_view word) {
   return std::nullopt;
 }
 
+BundleFile::BundleFile() = default;
+BundleFile::~BundleFile() = default;
+BundleFile::BundleFile(const BundleFile& other) = default;
+BundleFile::BundleFile(BundleFile&& other) noexcept = default;
+BundleFile& BundleFile::operator=(const BundleFile& other) = default;
+BundleFile& BundleFile::operator=(BundleFile&& other) noexcept = default;
+
 std::optional<BundleFile> BundleFile::Open(const std::filesystem::path& path, uint64_t offset, std::string* error) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);

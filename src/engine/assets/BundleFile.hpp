@@ -141,6 +141,15 @@ struct AssetEntry {
 // fail for a missing name or a different kind.
 class BundleFile {
  public:
+  // Defined where the payload types are, so that a unit holding a bundle does
+  // not instantiate the decoded-payload variant's copies and destructor.
+  BundleFile();
+  ~BundleFile();
+  BundleFile(const BundleFile& other);
+  BundleFile(BundleFile&& other) noexcept;
+  BundleFile& operator=(const BundleFile& other);
+  BundleFile& operator=(BundleFile&& other) noexcept;
+
   // Reads the file and parses the container that starts offset bytes in.
   static std::optional<BundleFile> Open(const std::filesystem::path& path, uint64_t offset,
                                         std::string* error = nullptr);

@@ -15,6 +15,7 @@
 #include "engine/math/Color.hpp"
 #include "engine/math/Quat.hpp"
 #include "engine/math/Vector.hpp"
+#include "engine/scene/EnumInfo.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/TypeInfo.hpp"
 
@@ -43,15 +44,6 @@ enum class FieldKind : uint8_t {
 };
 
 const char* FieldKindName(FieldKind kind);
-
-// Names of an enumeration's values, declared once with ENGINE_ENUM.
-struct EnumInfo {
-  std::string name;
-  std::vector<std::pair<std::string, int64_t>> values;
-
-  const std::string* NameOf(int64_t value) const;
-  std::optional<int64_t> ValueOf(std::string_view name) const;
-};
 
 // A C++ value type a field can have, with the operations the generic code needs.
 struct ValueType {
@@ -282,14 +274,6 @@ detail::FieldSpec<C, M> field(const char* name, M C::*member) {
   return {name, member};
 }
 
-template <class E>
-EnumInfo MakeEnumInfo(std::string_view spelled, std::initializer_list<std::pair<const char*, E>> values) {
-  EnumInfo info;
-  info.name = std::string(detail::SimpleName(spelled));
-  for (const auto& [name, value] : values) info.values.emplace_back(name, static_cast<int64_t>(value));
-  return info;
-}
-
 }  // namespace engine
 
 // Declares the registered fields of a component or plain record, inside its
@@ -302,12 +286,4 @@ EnumInfo MakeEnumInfo(std::string_view spelled, std::initializer_list<std::pair<
     using ::engine::field;                                                                             \
     static const ::engine::FieldTable engineTable_ = ::engine::detail::MakeFieldTable<T>(__VA_ARGS__); \
     return engineTable_;                                                                               \
-  }
-
-// Names an enumeration's values for loading and dumps, in the enum's namespace:
-// ENGINE_ENUM(AnimType, {"None", AnimType::None}, {"DoFade", AnimType::DoFade}).
-#define ENGINE_ENUM(E, ...)                                                              \
-  inline const ::engine::EnumInfo& EngineEnumInfo(::engine::TypeTag<E>) {                \
-    static const ::engine::EnumInfo info = ::engine::MakeEnumInfo<E>(#E, {__VA_ARGS__}); \
-    return info;                                                                         \
   }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/scene/Fields.hpp"
+#include "engine/scene/EnumInfo.hpp"
 
 namespace engine {
 
