@@ -22,6 +22,7 @@
 #include "mall/ShopRooms/ClassRoom.hpp"
 #include "mall/ShopRooms/ClassRoomMgr.hpp"
 #include "mall/ShopRooms/ClassRoomPath.hpp"
+#include "mallcheck/ParkingCheck.hpp"
 #include "playerdata/SaveMgr.hpp"
 #include "tables/gen/AllTables.hpp"
 
@@ -67,6 +68,7 @@ class Checker {
     Scene();
     Models();
     Templates();
+    CheckCarPark(c_, out_);
     return std::move(out_);
   }
 
@@ -408,7 +410,7 @@ class Checker {
       Fail(name, "no Tovik.UnlockRoomWallMgr");
     }
     // The spawner's car-park fields; until the spawner is built, the objects they will point at.
-    const std::pair<const char*, size_t> kSpawner[] = {{"parkingLotLvTab", 10}, {"parkingAnimator", 5}};
+    const std::pair<const char*, size_t> kSpawner[] = {{"parkingLotLvTab", 10}, {"parkingAnimator", 7}};
     if (WithComponent(*roots, "Tovik.AIGenerator", &comp)) {
       const engine::JsonValue* f = comp->Find("fields");
       for (const auto& [field, n] : kSpawner) {
