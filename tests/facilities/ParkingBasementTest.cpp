@@ -46,8 +46,10 @@ class Basement : public malltest::MallFixture {
     for (int i = 0; i < 7; ++i) roads.parking_Exit.emplace_back(Node({10, 0, 2.0f * static_cast<float>(i)}));
     roads.Elevator_wait.clear();
     // The spots stand where the riders are made, so they stand there at once.
-    for (int i = 0; i < 2; ++i) roads.Elevator_wait.emplace_back(Node({0, 0, 0.01f * static_cast<float>(i)}), Tovik::Elevator{});
-    roads.in_parkingTODoor_Path = std::make_shared<const std::vector<engine::Vec3>>(std::vector<engine::Vec3>{{-1, 0, 1}});
+    for (int i = 0; i < 2; ++i)
+      roads.Elevator_wait.emplace_back(Node({0, 0, 0.01f * static_cast<float>(i)}), Tovik::Elevator{});
+    roads.in_parkingTODoor_Path =
+        std::make_shared<const std::vector<engine::Vec3>>(std::vector<engine::Vec3>{{-1, 0, 1}});
     auto animator = [] { return engine::Object::Create("anim")->AddComponent<engine::Animator>(); };
     entry = animator();
     exit = animator();

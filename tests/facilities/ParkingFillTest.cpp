@@ -134,10 +134,9 @@ TEST_F(ParkingFill, TheFillPoseFollowsTheRoomAndChapter) {
     int chapter, room, level;
     Tovik::AiState pose;
   } cases[] = {
-      {1, 0, 1, Tovik::AiState::coffee},    {1, 2, 1, Tovik::AiState::Cap},
-      {1, 8, 1, Tovik::AiState::jewelrystore}, {2, 6, 1, Tovik::AiState::stop},
-      {2, 7, 1, Tovik::AiState::Manicure},  {2, 8, 1, Tovik::AiState::sit},
-      {2, 8, 60, Tovik::AiState::Lie},      {3, 0, 1, Tovik::AiState::stop},
+      {1, 0, 1, Tovik::AiState::coffee}, {1, 2, 1, Tovik::AiState::Cap},      {1, 8, 1, Tovik::AiState::jewelrystore},
+      {2, 6, 1, Tovik::AiState::stop},   {2, 7, 1, Tovik::AiState::Manicure}, {2, 8, 1, Tovik::AiState::sit},
+      {2, 8, 60, Tovik::AiState::Lie},   {3, 0, 1, Tovik::AiState::stop},
   };
   PutRoomTables("[30, 60]");
   for (const Case& c : cases) {

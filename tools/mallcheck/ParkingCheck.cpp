@@ -58,8 +58,8 @@ class CarParkChecker {
     if (!t) return;
     auto child = [t](size_t i) { return i < t->childCount() ? t->GetChild(i) : nullptr; };
     if (engine::Transform* spots = child(10); spots && spots->childCount() < kLiftSpots)
-      Fail(PathOf(spots), "lift spots: " + std::to_string(spots->childCount()) + ", fewer than " +
-                              std::to_string(kLiftSpots));
+      Fail(PathOf(spots),
+           "lift spots: " + std::to_string(spots->childCount()) + ", fewer than " + std::to_string(kLiftSpots));
     if (engine::Transform* right = child(24); right && right->childCount() < kRightApproach)
       Fail(PathOf(right), "parking2_Entr: " + std::to_string(right->childCount()) + " nodes, fewer than " +
                               std::to_string(kRightApproach) + " (the right gate is node 3)");
@@ -119,8 +119,8 @@ class CarParkChecker {
       const char* field;
       size_t least;
       bool exact;
-    } kDrives[] = {{"Enter_Path", 2, false}, {"ChangeDir_Path", 2, false}, {"Exit_Path", 2, true},
-                   {"Exit2_Path", 1, false}};
+    } kDrives[] = {
+        {"Enter_Path", 2, false}, {"ChangeDir_Path", 2, false}, {"Exit_Path", 2, true}, {"Exit2_Path", 1, false}};
     for (const auto& d : kDrives) {
       const size_t n = Size(Member(fields, d.field));
       if (n < d.least || (d.exact && n != d.least))

@@ -10,19 +10,19 @@
 #include "engine/ui/Text.hpp"
 #include "facilities/ParkingLot/ParkingLot_up.hpp"
 #include "framework/Pool/PoolMgr.hpp"
+#include "mall/Actors/AiBase_Col.hpp"
 #include "mall/Actors/AiBase_Move.hpp"
+#include "mall/Actors/AiBubble.hpp"
 #include "mall/Actors/CarAi.hpp"
 #include "mall/ChapterSceneColl.hpp"
 #include "mall/Rooms/RoadPathMgr.hpp"
 #include "mall/Rooms/RoomKindMgr.hpp"
+#include "mall/Rooms/RoomPathBase.hpp"
 #include "mall/Scene/AIGenerator.hpp"
 #include "mall/ShopRooms/ClassRoom.hpp"
 #include "mall/ShopRooms/ClassRoomMgr.hpp"
-#include "mall/Actors/AiBase_Col.hpp"
-#include "mall/Actors/AiBubble.hpp"
-#include "mall/Rooms/RoomPathBase.hpp"
-#include "tables/gen/AllTables.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
+#include "tables/gen/AllTables.hpp"
 
 namespace Tovik {
 
@@ -233,12 +233,11 @@ std::vector<AiBase_Move*> ParkingLotMgr::SeatFakeAi() {
 }
 
 AiState ParkingLotMgr::FakePose(int chapter, int room, const ClassRoom& shop) {
-  static constexpr AiState kChapter1[] = {AiState::coffee, AiState::clothing, AiState::Cap,
-                                          AiState::clothing, AiState::shoe,    AiState::Bag,
-                                          AiState::makeup,   AiState::perfume, AiState::jewelrystore};
-  static constexpr AiState kChapter2[] = {AiState::Jewelrystore2, AiState::makeup, AiState::hair,
-                                          AiState::clothing2,     AiState::shoe,   AiState::Bag,
-                                          AiState::stop,          AiState::Manicure};
+  static constexpr AiState kChapter1[] = {AiState::coffee,   AiState::clothing, AiState::Cap,
+                                          AiState::clothing, AiState::shoe,     AiState::Bag,
+                                          AiState::makeup,   AiState::perfume,  AiState::jewelrystore};
+  static constexpr AiState kChapter2[] = {AiState::Jewelrystore2, AiState::makeup, AiState::hair, AiState::clothing2,
+                                          AiState::shoe,          AiState::Bag,    AiState::stop, AiState::Manicure};
   if (room < 0 || room > 8) return AiState::stop;
   if (chapter == 1) return kChapter1[room];
   if (chapter != 2) return AiState::stop;

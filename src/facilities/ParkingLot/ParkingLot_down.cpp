@@ -220,8 +220,8 @@ void ParkingLot_down::LetHallQueueIn() {
   while (!hallQueue.empty()) {
     AiBase_Move* next = hallQueue.front().Get();
     if (next) {
-      auto free = std::find_if(spots.begin(), spots.end(),
-                               [](const auto& s) { return !s.second.pos || !s.second.ai.Get(); });
+      auto free =
+          std::find_if(spots.begin(), spots.end(), [](const auto& s) { return !s.second.pos || !s.second.ai.Get(); });
       if (free == spots.end()) return;
       hallQueue.erase(hallQueue.begin());
       TakeSpot(static_cast<size_t>(free - spots.begin()), next);
