@@ -49,7 +49,7 @@ TEST_F(RoadPathMgrTest, TheNetworkIsReadByChildIndex) {
   EXPECT_EQ(Roads().in_BusToDoor->size(), 2u);
   EXPECT_EQ(PositionsOf(Roads().classRoom5ToDoor_Exit).front(), testmall::MallBuilder::LegStart(26));
   ASSERT_EQ(Roads().Elevator_wait.size(), 2u);
-  EXPECT_EQ(Roads().Elevator_wait[0].second.ai.Resolve(), nullptr);
+  EXPECT_EQ(Roads().Elevator_wait[0].second.ai.Get(), nullptr);
   EXPECT_FALSE(Roads().Elevator_wait[0].second.pos);
   ASSERT_EQ(Roads().sitdownCar.size(), 6u);
   EXPECT_EQ(Roads().sitdownCar[2].second.Resolve(), Roads().sitdownCar[2].first.Resolve()->GetChild(0));

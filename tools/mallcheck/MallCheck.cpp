@@ -25,6 +25,7 @@
 #include "mallcheck/VendingCheck.hpp"
 #include "mallcheck/ToiletsPhotoCheck.hpp"
 #include "mallcheck/PromoteCheck.hpp"
+#include "mallcheck/ParkingCheck.hpp"
 #include "playerdata/SaveMgr.hpp"
 #include "tables/gen/AllTables.hpp"
 
@@ -72,6 +73,7 @@ class Checker {
     Templates();
     for (Finding& f : CheckVendingAndVip(c_)) out_.push_back(std::move(f));
     for (Finding& f : CheckToiletsAndPhoto(c_)) out_.push_back(std::move(f));
+    CheckCarPark(c_, out_);
     return std::move(out_);
   }
 
@@ -415,7 +417,7 @@ class Checker {
       Fail(name, "no Tovik.UnlockRoomWallMgr");
     }
     // The spawner's car-park fields; until the spawner is built, the objects they will point at.
-    const std::pair<const char*, size_t> kSpawner[] = {{"parkingLotLvTab", 10}, {"parkingAnimator", 5}};
+    const std::pair<const char*, size_t> kSpawner[] = {{"parkingLotLvTab", 10}, {"parkingAnimator", 7}};
     if (WithComponent(*roots, "Tovik.AIGenerator", &comp)) {
       const engine::JsonValue* f = comp->Find("fields");
       for (const auto& [field, n] : kSpawner) {

@@ -95,6 +95,19 @@ def missing_chair():
     return ("output", apply)
 
 
+def short_space_path(scene):
+    park = next(r for r in scene["roots"] if r["name"] == "ParkingLot")
+    child(park, "spaces", "space_3")["children"].pop()
+
+
+def four_lift_spots(plan):
+    plan["paths"][10]["nodes"] = plan["paths"][10]["nodes"][:4]
+
+
+def bare_gate(tree):
+    child(tree, "parking_Entr", "node_2")["children"] = []
+
+
 ROOMS = "bundles/RoomModel_1/RoomModel_1.json"
 CASES = [
     ("a check point before a slot", output_edit(ROOMS, check_before_slot),
@@ -116,6 +129,11 @@ CASES = [
      "RoomModel_1/VendingMgr/Room_1/queueLine/LineCheck3: no customer's way to the machine goes to it first"),
     ("a badge the tap does not find", output_edit("bundles/VendingGoldUI/VendingGoldUI.json", badge_tag),
      "VendingGoldUI: tag 'vending', not 'vendingUI'"),
+    ("a four-node space path", output_edit("resources/Scenes/Chapter_1.json", short_space_path),
+     "Chapter_1/ParkingLot/spaces/space_3: 4 nodes, not 5 (the drive in, in order)"),
+    ("four lift spots", plan_edit(four_lift_spots), "AiPath_1/Elevator_wait: lift spots: 4, fewer than 12"),
+    ("a gate node without its barrier point", output_edit("bundles/AiPath_1/AiPath_1.json", bare_gate),
+     "AiPath_1/parking_Entr/node_2: a gate node with 0 children, not 1"),
 ]
 
 

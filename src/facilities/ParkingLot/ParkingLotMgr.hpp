@@ -4,6 +4,7 @@
 
 #include "engine/math/Color.hpp"
 #include "engine/scene/Ref.hpp"
+#include "facilities/ParkingLot/ParkingLot_down.hpp"
 #include "facilities/ParkingLot/ParkingLot_up.hpp"
 #include "framework/Singleton/Singleton.hpp"
 #include "playerdata/SaveRecords.hpp"
@@ -16,7 +17,10 @@ namespace Tovik {
 
 class AiBase_Move;
 class CarAi;
+class ClassRoom;
+class RoomPathBase;
 enum class carState : int32_t;
+enum class AiState : int32_t;
 
 // The chapter's car park: starts the lots, routes arriving cars, sends a
 // returning customer to his lot, keeps the free-space labels and counts the
@@ -24,6 +28,7 @@ enum class carState : int32_t;
 class ParkingLotMgr : public Singleton<ParkingLotMgr> {
  public:
   engine::Ref<ParkingLot_up_lift> parkingLot_up;
+  engine::Ref<ParkingLot_down> parkingLot_down;
   engine::Ref<ParkingLot_up_right> parkingLot_up_right;
   SaveRef<ParkingSave> parkingSave;
   engine::Color green{0.094f, 0.988f, 0.3019f, 1.0f};
@@ -39,10 +44,20 @@ class ParkingLotMgr : public Singleton<ParkingLotMgr> {
   void FakeData(CarAi* car);
   void FakeData_Guide(CarAi* car);
   // Parks the fill's cars: the right lot's pairs first, then up to five in
-  // the left lot; the cars left over go back to the pool.
+  // the left lot, then the basement's count; the other cars go back to the
+  // pool. Every fill customer is then seated in a shop room or rides up.
   void AllotFakeData();
+  // The fill's customers dealt to the built shop rooms in passes; those no
+  // room seats, in order.
+  std::vector<AiBase_Move*> SeatFakeAi();
+  // The pose of a fill customer in shop room `room`; stop for none.
+  static AiState FakePose(int chapter, int room, const ClassRoom& shop);
   // Repoints the surface space of oldAi's car (left lot first) to ai.
   virtual void MergeAiData(AiBase_Move* ai, AiBase_Move* oldAi);
+  void ToParkingLot_Down(CarAi* car);
+  void CheckParking(CarAi*) {}
+  // A leaving basement customer reached the lift hall.
+  void Elevator_Enter(AiBase_Move* ai);
 
   // Marker i stands on a space pair not yet bought.
   static bool MarkerShown(int marker, int surfaceSpaces) { return marker >= surfaceSpaces / 2; }
@@ -53,6 +68,7 @@ class ParkingLotMgr : public Singleton<ParkingLotMgr> {
 
  private:
   int SurfaceSpaces();
+  bool SeatFake(ClassRoom& shop, RoomPathBase& path, int room, AiBase_Move* ai);
 };
 ENGINE_COMPONENT(ParkingLotMgr, engine::Component, "Tovik")
 

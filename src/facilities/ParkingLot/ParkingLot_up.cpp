@@ -9,6 +9,8 @@
 #include "engine/math/Quat.hpp"
 #include "engine/media/Animation.hpp"
 #include "engine/scene/Object.hpp"
+#include "facilities/ParkingLot/CarDrive.hpp"
+#include "facilities/ParkingLot/ParkingLot_down.hpp"
 #include "framework/Pool/PoolMgr.hpp"
 #include "mall/Actors/AiBase_Move.hpp"
 #include "mall/Actors/CarAi.hpp"
@@ -34,9 +36,11 @@ Nodes From(const Nodes& nodes, size_t first) {
   return first < nodes.size() ? Nodes(nodes.begin() + static_cast<std::ptrdiff_t>(first), nodes.end()) : Nodes{};
 }
 
+}  // namespace
+
 // Drives the car over nodes (reversing when asked) and then runs then; a leg
 // the layout lacks arrives at once, so no car stands for good.
-void Drive(CarAi* car, Nodes nodes, CarAi::ArrivedAction then, bool reverse = false) {
+void Drive(CarAi* car, Nodes nodes, CarAi::ArrivedAction then, bool reverse) {
   if (!car) return;
   if (nodes.empty()) {
     if (then) then(car);
@@ -60,8 +64,6 @@ void Place(CarAi* car, const Nodes& nodes) {
   if (to && (to->position() - from->position()).sqrMagnitude() > 1e-10f)
     car->transform()->SetRotation(engine::Quat::LookRotation(to->position() - from->position(), engine::Vec3::up));
 }
-
-}  // namespace
 
 ListedCar ListedCar::Of(CarAi* c) {
   return c ? ListedCar{engine::Ref<CarAi>(c), PoolMgr::Ins()->SpawnCount(c->transform())} : ListedCar{};
@@ -232,10 +234,12 @@ void ParkingLot_up::TurnAway(CarAi* car) {
     Drive(car, last, [](CarAi* c) { Despawn(c); });
     return;
   }
-  // The basement the car turns to is not built yet: it shows the full
-  // bubble and leaves.
+  // The left lot turns the car to the basement gate.
   car->ShowBubble(BubbleType::QueueFull_ParkingLot);
-  Despawn(car);
+  if (ParkingLot_down* down = object()->GetComponent<ParkingLot_down>())
+    down->ToParkingLot(car);
+  else
+    Despawn(car);
 }
 
 void ParkingLot_up::GoToParkingLot(CarAi* car) {

@@ -7,6 +7,7 @@
 #include "engine/math/Vector.hpp"
 #include "engine/scene/Ref.hpp"
 #include "framework/Singleton/Singleton.hpp"
+#include "mall/Rooms/ListedAi.hpp"
 
 namespace engine {
 class Transform;
@@ -18,7 +19,7 @@ class AiBase_Move;
 
 // One waiting spot of the basement lift.
 struct Elevator {
-  engine::Ref<AiBase_Move> ai;
+  ListedAi ai;
   bool pos = false;
 };
 

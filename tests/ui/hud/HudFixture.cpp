@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.hpp"
 #include "engine/platform/Paths.hpp"
+#include "engine/scene/Find.hpp"
 #include "engine/scene/Scene.hpp"
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/Config/GameConfig.hpp"
@@ -12,6 +13,8 @@
 #include "framework/Serializ/BinarySerializ.hpp"
 #include "framework/Startup/GameEntry.hpp"
 #include "framework/Startup/GameMgr.hpp"
+#include "mall/Actors/AiBase_Move.hpp"
+#include "mall/Scene/AIGenerator.hpp"
 #include "playerdata/SaveMgr.hpp"
 #include "ui/hud/HangUpPanel.hpp"
 
@@ -36,6 +39,15 @@ HudGame::HudGame() : saved_(Tovik::GameServices::Get()), savedScreens_(Tovik::Sa
       },
       600);
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Chapter_1");
+  // A quiet mall: the customers the chapter starts with (the car park's fill
+  // sits them in the shops part-way through) would earn gold meanwhile, and
+  // the panels' tests count the gold their taps pay.
+  if (Tovik::AIGenerator* spawner = engine::FindFirst<Tovik::AIGenerator>()) {
+    spawner->CreateAi = false;
+    const std::vector<engine::Ref<Tovik::AiBase_Move>> customers = spawner->allAi;
+    for (const engine::Ref<Tovik::AiBase_Move>& ai : customers)
+      if (Tovik::AiBase_Move* a = ai.Resolve()) spawner->DestroyAi(a);
+  }
 }
 
 HudGame::~HudGame() {
