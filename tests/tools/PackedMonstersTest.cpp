@@ -19,6 +19,7 @@
 #include "framework/Serializ/BinarySerializ.hpp"
 #include "framework/Startup/GameEntry.hpp"
 #include "mall/Actors/AiStudent_Move.hpp"
+#include "mall/Actors/BodyPartsCol.hpp"
 #include "mall/MallServices.hpp"
 #include "mall/Rooms/RoadPathMgr.hpp"
 #include "mall/Scene/AIGenerator.hpp"

@@ -67,6 +67,7 @@ class Checker {
     Scene();
     Models();
     Templates();
+    CheckMonsterWalks(c_, out_);
     return std::move(out_);
   }
 
