@@ -69,7 +69,8 @@ TEST_F(PackedMonsters, TheThirdShopRoomBringsTheMonstersAndABeatenOneGoesShoppin
   ASSERT_LT(rooms->size(), 3u) << "a new game has fewer than three shop rooms";
   EXPECT_TRUE(events.Monster.empty());
 
-  while (rooms->size() < 3) rooms->push_back(std::make_shared<Tovik::ClassRoomSave>(static_cast<int>(rooms->size()) + 1));
+  while (rooms->size() < 3)
+    rooms->push_back(std::make_shared<Tovik::ClassRoomSave>(static_cast<int>(rooms->size()) + 1));
   Tovik::MallServices::Get().SceneEventMgr_OnStart();
   ASSERT_FALSE(events.isPause);
   ASSERT_EQ(events.Monster.size(), 6u);
