@@ -189,7 +189,7 @@ TEST_F(MonsterEvents, WithoutItsCardAMonsterRetriesEvery30SecondsAndWithItStands
   EXPECT_TRUE(holder->activeSelf());
   ASSERT_GE(Event(1).posIndex, 0);
   ASSERT_LT(Event(1).posIndex, 6);
-  const auto& point = SceneEventMgr::SpawnPoints()[static_cast<size_t>(Event(1).posIndex)];
+  const Tovik::EventMonsterPos point = SceneEventMgr::SpawnPoints()[static_cast<size_t>(Event(1).posIndex)];
   EXPECT_FLOAT_EQ(holder->transform()->localPosition().x, point.pos.x);
   EXPECT_FLOAT_EQ(holder->transform()->localPosition().z, point.pos.z);
   EXPECT_EQ(holder->tag, Tovik::TagMgr::GetTag(Tovik::TagType::Monster));
