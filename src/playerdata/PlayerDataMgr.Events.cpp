@@ -7,8 +7,11 @@
 #include "playerdata/PlayerDataMgrDetail.hpp"
 #include "tables/gen/EventType2.hpp"
 #include "tables/gen/Monster1.hpp"
+#include "tables/gen/Monster2.hpp"
 #include "tables/gen/Monster3.hpp"
+#include "tables/gen/Monster4.hpp"
 #include "tables/gen/Monster5.hpp"
+#include "tables/gen/Monster6.hpp"
 #include "tables/gen/SpecialEvent.hpp"
 
 namespace Tovik {
@@ -24,7 +27,7 @@ constexpr int kMonsterEventCount = 6;
 // lowest power the player reaches sets the reward kind and a power spread
 // around the player's; below every row, row 0's lowest power is asked.
 template <class Getter>
-void ArmMonster(SceneMonsterEvent& event, int power) {
+void ArmFrom(SceneMonsterEvent& event, int power) {
   const auto& rows = Getter::GetArray(-1);
   int b = -1;
   for (int i = 0; i < static_cast<int>(rows.size()); ++i)
@@ -38,6 +41,31 @@ void ArmMonster(SceneMonsterEvent& event, int power) {
 }
 
 }  // namespace
+
+bool PlayerDataMgr::ArmMonster(SceneMonsterEvent& event, int monsterID, int power) {
+  switch (monsterID) {
+    case 1:
+      ArmFrom<Monster1_DataGetter>(event, power);
+      return true;
+    case 2:
+      ArmFrom<Monster2_DataGetter>(event, power);
+      return true;
+    case 3:
+      ArmFrom<Monster3_DataGetter>(event, power);
+      return true;
+    case 4:
+      ArmFrom<Monster4_DataGetter>(event, power);
+      return true;
+    case 5:
+      ArmFrom<Monster5_DataGetter>(event, power);
+      return true;
+    case 6:
+      ArmFrom<Monster6_DataGetter>(event, power);
+      return true;
+    default:
+      return false;
+  }
+}
 
 // ---------------------------------------------------------------- special event
 
@@ -134,9 +162,9 @@ void PlayerDataMgr::InitSceneEvent(int chapterID) {
     events.push_back(event);
   }
   const int power = GetAllConbatPower();
-  ArmMonster<Monster1_DataGetter>(*events[0], power);
-  ArmMonster<Monster3_DataGetter>(*events[2], power);
-  ArmMonster<Monster5_DataGetter>(*events[4], power);
+  ArmMonster(*events[0], 1, power);
+  ArmMonster(*events[2], 3, power);
+  ArmMonster(*events[4], 5, power);
 }
 
 }  // namespace Tovik

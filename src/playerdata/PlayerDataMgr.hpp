@@ -191,6 +191,9 @@ class PlayerDataMgr : public Singleton<PlayerDataMgr> {
   SaveList<SaveRef<SceneMonsterEvent>> GetScenEventSave(int chapterID);
   // Six new events; monsters 1, 3 and 5 are shown, armed from the player's combat power.
   void InitSceneEvent(int chapterID);
+  // Shows the event and arms it from the table of monster 1..6 (Monster1..Monster6)
+  // for the combat power; false (nothing changed) for another monster.
+  static bool ArmMonster(SceneMonsterEvent& event, int monsterID, int power);
 
   // ---- technology tree (PlayerDataMgr.Tech.cpp)
   // Made when missing.

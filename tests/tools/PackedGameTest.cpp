@@ -113,20 +113,19 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
   const std::map<std::string, std::set<std::string>> notBuiltYet = {
       // The release model compiles no developer console.
       {"GameServices", PLAZA_DEVELOPMENT_MODEL ? std::set<std::string>{} : std::set<std::string>{"StartDevelopPanel"}},
-      // The monster-event manager, the header and the new-card window; the
-      // home page exists in its least form, without the special-event button
-      // this part reaches.
+      // The header and the new-card window; the home page exists in its least
+      // form, without the special-event button this part reaches.
       {"PlayerDataServices",
-       {"SceneEventMgr_CheckCombatPower", "HeadPanel_SetGold", "HeadPanel_SetStar", "HeadPanel_SetJewel",
-        "HomePagePanel_BeginSpecialEvent", "UnlockNewCardPanel_Show"}},
+       {"HeadPanel_SetGold", "HeadPanel_SetStar", "HeadPanel_SetJewel", "HomePagePanel_BeginSpecialEvent",
+        "UnlockNewCardPanel_Show"}},
       // The offline-revenue panel and the input blocker.
       {"SaveMgrScreens",
        {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},
-      // The monster events, the tutorial and its triggers, the home page's
-      // jewel-shop button; the monster window and the wish house a tap opens.
+      // The tutorial and its triggers, the home page's jewel-shop button; the
+      // monster window and the wish house a tap opens.
       {"MallServices",
-       {"SceneEventMgr_ComputeEventID", "GuideMgr_OnInit", "GuideMgr_CheckTriggerGuide", "SceneEventMgr_OnStart",
-        "HomePagePanel_ShowJewelShopBtn", "MonsterEventItem_ShowSceneEventsPanel", "WishHouseOpenBtn_OpenWishHouseUI"}},
+       {"GuideMgr_OnInit", "GuideMgr_CheckTriggerGuide", "HomePagePanel_ShowJewelShopBtn",
+        "MonsterEventItem_ShowSceneEventsPanel", "WishHouseOpenBtn_OpenWishHouseUI"}},
       // The tips overlay, the resource fly-ins, the store window, the home
       // page's task badge, free-of-adverts and special-event and touch-offer buttons, and the
       // task panel.

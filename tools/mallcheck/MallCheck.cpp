@@ -74,6 +74,7 @@ class Checker {
     for (Finding& f : CheckVendingAndVip(c_)) out_.push_back(std::move(f));
     for (Finding& f : CheckToiletsAndPhoto(c_)) out_.push_back(std::move(f));
     CheckCarPark(c_, out_);
+    CheckMonsterWalks(c_, out_);
     return std::move(out_);
   }
 

@@ -36,6 +36,9 @@ struct ChapterContent {
 // (seats, beds, room and chair models, workers, cards) are read for the chapter.
 std::vector<Finding> CheckChapter(const ChapterContent& content);
 
+// The monster walks' routes and spawn points (MonsterWalks.cpp).
+void CheckMonsterWalks(const ChapterContent& content, std::vector<Finding>& out);
+
 // The templates the mall spawns or loads by name.
 const std::vector<const char*>& SpawnedTemplates(int chapter);
 

@@ -77,6 +77,11 @@ def empty_route(plan):
     plan["paths"][2]["points"] = []
 
 
+def short_monster_walk(plan):
+    route = next(p for p in plan["paths"] if p["name"] == "in_otherPosTODoor_Path")
+    route["points"] = route["points"][:4]
+
+
 def five_seats(plan):
     plan["rooms"]["ShopRoom"][0]["seats"]["count"] = 5
 
@@ -124,6 +129,8 @@ CASES = [
      "RoomModel_1/PhotoStudioMgr/Room_1/queueLine: no child 'LineCheck3'"),
     ("28 path children", plan_edit(drop_last_path), "AiPath_1: 28 children, not 29"),
     ("an empty route", plan_edit(empty_route), "AiPath_1/in_ShopRoom_Path: an empty route (child 2)"),
+    ("a monster walk past its route's end", plan_edit(short_monster_walk),
+     "AiPath_1/in_otherPosTODoor_Path: 4 points, fewer than the 13 the monster walks and the bus need"),
     ("a missing chair model", missing_chair(), "chair_bakery_2: missing (ClassRoomBasic_1 row 1 chair model)"),
     ("a vending check point nobody goes to", plan_edit(far_third_check_point),
      "RoomModel_1/VendingMgr/Room_1/queueLine/LineCheck3: no customer's way to the machine goes to it first"),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,7 +38,11 @@ using Tovik::TouchAdType;
 // the bus are recorded.
 class TouchOffers : public tasktest::TaskFixture {
  protected:
-  TouchOffers() : savedSystems_(SystemsServices::Get()) {
+  TouchOffers()
+      : savedSystems_(SystemsServices::Get()),
+        savedTwo_(TouchAdMgr::AIGenerator_MakeUpTwoCustomers),
+        savedTourist_(TouchAdMgr::AIGenerator_AdditionalCustomers),
+        savedBusOut_(TouchAdMgr::CarAi_DriveBusOut) {
     PutTable("AppConst", R"({"OfflineTime": 300, "LotteryMaxTimesEvery": 5, "maxChallengesNum": 7,
                              "BuyFreeAdTouchAdCDTimeCoe": 0.5})");
     PutTable("TouchAd_1", R"([
@@ -65,9 +70,9 @@ class TouchOffers : public tasktest::TaskFixture {
   }
   ~TouchOffers() override {
     SystemsServices::Get() = savedSystems_;
-    TouchAdMgr::AIGenerator_MakeUpTwoCustomers = nullptr;
-    TouchAdMgr::AIGenerator_AdditionalCustomers = nullptr;
-    TouchAdMgr::CarAi_DriveBusOut = nullptr;
+    TouchAdMgr::AIGenerator_MakeUpTwoCustomers = savedTwo_;
+    TouchAdMgr::AIGenerator_AdditionalCustomers = savedTourist_;
+    TouchAdMgr::CarAi_DriveBusOut = savedBusOut_;
     engine::Time::SetTimeScale(1.0f);
   }
 
@@ -96,6 +101,7 @@ class TouchOffers : public tasktest::TaskFixture {
 
  private:
   SystemsServices savedSystems_;
+  std::function<void()> savedTwo_, savedTourist_, savedBusOut_;
 };
 
 constexpr int kMinute = 3600;  // frames of 1/60 s
