@@ -162,7 +162,9 @@ TEST_F(ToiletsTest, StartStatesFollowTheSaveAndTheShopRooms) {
     EXPECT_EQ(Room().roomState, c.state) << c.saved << " " << c.shops;
     const Transform* sign = Room().waitOpen.Resolve();
     ASSERT_EQ(sign != nullptr, c.state == RoomState::_waitUnlock) << c.shops;
-    if (sign) EXPECT_EQ(sign->position(), kAt);
+    if (sign) {
+      EXPECT_EQ(sign->position(), kAt);
+    }
     EXPECT_EQ(View().object()->activeSelf(), c.saved);
     EXPECT_EQ(Path().maxAiCount, c.saved ? 4 : 0);
   }

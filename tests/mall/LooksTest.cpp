@@ -76,7 +76,9 @@ TEST_F(Looks, SlotOneTakesTheSkinsVariantAndPartsAccumulate) {
   for (int i = 0; i < 5; ++i) c.Ai().SetBody(1);
   EXPECT_TRUE(PartShown(c, skin, 1));
   for (int v = 0; v < 5; ++v) {
-    if (v != skin) EXPECT_FALSE(PartShown(c, v, 1));
+    if (v != skin) {
+      EXPECT_FALSE(PartShown(c, v, 1));
+    }
   }
   // The default piece of slot 1 (the head's first child) is hidden.
   const auto& head = c.Ai().bodyPartsCol_up.Resolve()->body_init_front.Resolve()->headArr[static_cast<size_t>(skin)];

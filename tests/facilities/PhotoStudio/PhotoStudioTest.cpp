@@ -166,7 +166,9 @@ TEST_F(PhotoStudioTest, StartStatesFollowTheShopRoomsAndTheSave) {
     EXPECT_EQ(Room().roomState, c.state) << c.shops << " " << c.saved;
     const Transform* sign = Room().waitOpen.Resolve();
     ASSERT_EQ(sign != nullptr, c.state == RoomState::_waitUnlock) << c.shops;
-    if (sign) EXPECT_EQ(sign->position(), kAt);
+    if (sign) {
+      EXPECT_EQ(sign->position(), kAt);
+    }
     EXPECT_EQ(View().object()->activeSelf(), c.saved);
     EXPECT_EQ(Room().id, 1);
   }

@@ -395,7 +395,9 @@ TEST_F(PromoteTest, TheBackWallAndBoothModelsFollowTheLevels) {
     Room(3).UpdateRoomLevel();
     engine::Object* wall = View(1).Wall2.Resolve();
     EXPECT_EQ(wall->activeSelf(), c.shown) << c.people;
-    if (c.shown) EXPECT_EQ(wall->transform()->localPosition(), Vec3(17.95f, -13, c.z)) << c.people;
+    if (c.shown) {
+      EXPECT_EQ(wall->transform()->localPosition(), Vec3(17.95f, -13, c.z)) << c.people;
+    }
     for (int k = 0; k < 7; ++k)
       EXPECT_EQ(View(1).sitArr[0].Resolve()->transform()->GetChild(static_cast<size_t>(k))->object()->activeSelf(),
                 k < c.people);
