@@ -22,10 +22,10 @@
 #include "mall/ShopRooms/ClassRoom.hpp"
 #include "mall/ShopRooms/ClassRoomMgr.hpp"
 #include "mall/ShopRooms/ClassRoomPath.hpp"
-#include "mallcheck/VendingCheck.hpp"
-#include "mallcheck/ToiletsPhotoCheck.hpp"
-#include "mallcheck/PromoteCheck.hpp"
 #include "mallcheck/ParkingCheck.hpp"
+#include "mallcheck/PromoteCheck.hpp"
+#include "mallcheck/ToiletsPhotoCheck.hpp"
+#include "mallcheck/VendingCheck.hpp"
 #include "playerdata/SaveMgr.hpp"
 #include "tables/gen/AllTables.hpp"
 
