@@ -233,7 +233,9 @@ class Checker {
       } else if (n == "LineCheck2") {
         check2 = true;
       } else if (n == "LineCheck3") {
-        if (slots == 0) Fail(PathOf(q), "'LineCheck3' before a slot");
+        // After the slots it is a third check point; first, it is the one slot of a line that seats
+        // nobody in slots (the vending machine's).
+        if (slots == 0) ++slots;
       } else {
         ++slots;
         if (check) Fail(PathOf(q), "'LineCheck' before a slot");
