@@ -40,17 +40,7 @@ void PromotePath::UnlockSit() {
 
 void PromotePath::EnterDoor(AiBase_Move* ai) {
   if (!ai) return;
-  // A shell despawned inside gives back his place and his seat.
-  for (const ListedAi& e : StudyingList) {
-    if (e.Get()) continue;
-    --CurAiCount;
-    if (e.seat >= 0 && static_cast<size_t>(e.seat) < isCanComeIn.size())
-      isCanComeIn[static_cast<size_t>(e.seat)] = true;
-  }
-  PruneGone(StudyingList);
-  if (!IsListed(StudyingList, ai)) StudyingList.push_back(ListedAi::Of(ai));
-  ++CurAiCount;
-  ai->SetQueueIndex(-1);
+  AdmitIn(ai);
   EnterDoorEvent(ai);
 }
 

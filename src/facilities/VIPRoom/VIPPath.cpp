@@ -16,9 +16,7 @@ void VIPPath::Init(int index) {
 
 void VIPPath::EnterDoor(AiBase_Move* ai) {
   if (!ai) return;
-  if (!IsListed(StudyingList, ai)) StudyingList.push_back(ListedAi::Of(ai));
-  ++CurAiCount;
-  ai->SetQueueIndex(-1);
+  AdmitIn(ai);
   auto walk = std::make_shared<Points>();
   if (!sitPosArr.empty())
     if (const engine::Transform* place = sitPosArr[0].Resolve()) walk->push_back(place->position());

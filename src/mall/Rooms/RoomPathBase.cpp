@@ -42,8 +42,7 @@ RoomPathBase::Nodes RoomPathBase::SetTransArr(const engine::Transform* parent, c
   return out;
 }
 
-void RoomPathBase::EnterDoor(AiBase_Move* ai) {
-  if (!ai) return;
+void RoomPathBase::AdmitIn(AiBase_Move* ai) {
   // A shell despawned inside gives back his place and his seat.
   for (const ListedAi& e : StudyingList) {
     if (e.Get()) continue;
@@ -55,6 +54,11 @@ void RoomPathBase::EnterDoor(AiBase_Move* ai) {
   if (!IsListed(StudyingList, ai)) StudyingList.push_back(ListedAi::Of(ai));
   ++CurAiCount;
   ai->SetQueueIndex(-1);
+}
+
+void RoomPathBase::EnterDoor(AiBase_Move* ai) {
+  if (!ai) return;
+  AdmitIn(ai);
   engine::Ref<RoomPathBase> self(this);
   WalkPoints(ai, EnterDoorPosArr, [self](AiBase_Move* a) {
     if (RoomPathBase* path = self.Resolve()) path->EnterDoorEvent(a);

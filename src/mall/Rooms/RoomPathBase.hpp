@@ -60,6 +60,9 @@ class RoomPathBase : public engine::Component {
   const std::vector<bool>& GetCanComeInList() const { return isCanComeIn; }
 
  protected:
+  // He goes on the room's list and count (places and seats of shells despawned
+  // inside given back first) and leaves the queue.
+  void AdmitIn(AiBase_Move* ai);
   // The kinds' exit: he walks the exit points to onOut while his seat and
   // place are given back at once; when exactly one place is free again the
   // room lets its queue head in.
