@@ -468,6 +468,23 @@ def vending_panel():
     write("VendingMachinePanel", "Tovik.VendingMachinePanel", {"uiLevel": "View", "showMode": "DoNothing"}, kids)
 
 
+def tstage_panel():
+    body = N("Body", (0, -120), (680, 700), [image(PANEL, True)], flat(
+        label("LvName_Text", "LvName_Text", (0, 310), (400, 44), 32),
+        label("Prob_text", "Prob_text", (-150, 230), (240, 36)),
+        label("ProbNum_text", "ProbNum_text", (150, 230), (160, 36)),
+        label("Name_text", "name_text", (-150, 170), (240, 36)),
+        label("Ranking_Text", "Ranking_Text", (150, 170), (160, 36)),
+        label("Desc_text", "Desc_text", (0, 100), (560, 60), 20),
+        N("AdsDescbg_obj", (0, 10), (400, 50), [image(DARK)], [
+            N("Award_obj", (0, 0), (300, 40), [image(GOLD)], [label("Award_Text", "award_Text", (0, 0), (280, 36))])],
+          bind=[("AdsDescbg_obj", None)]),
+        com_button("Up3_Nbtn", "Up3_Nbtn", (0, -120), "Up3_text", "UpGold3_text")))
+    kids = [N("Bg", stretch=True, comps=[image([0, 0, 0, 0.35], True)]),
+            btn("Close_btn", "close_btn", (310, 560), (70, 70)), body]
+    write("TStagePanel", "Tovik.TStagePanel", {"uiLevel": "View", "showMode": "DoNothing"}, kids)
+
+
 def row_template(name, node):
     """A row kept as its own template too: the same tree with itself as the owner at the root."""
     d = emit(node, "", [])
@@ -485,6 +502,7 @@ def main():
     photo_studio_panel()
     toilets_panel()
     vending_panel()
+    tstage_panel()
     item = details_item("DetailsItem")
     row_template("DetailsItem", item)
     row_template("ClassSkillTab", skill_tab("ClassSkillTab"))
