@@ -485,6 +485,30 @@ def tstage_panel():
     write("TStagePanel", "Tovik.TStagePanel", {"uiLevel": "View", "showMode": "DoNothing"}, kids)
 
 
+def fountain_panel():
+    up = N("UpgradeTextBg_trans", (0, 80), (600, 120), [image(DARK)], [
+        label("OldLevel_Text", "OldLevel_Text", (-200, 30), (160, 36)),
+        label("NewLevel_Text", "NewLevel_Text", (200, 30), (160, 36)),
+        label("OldCount_Text", "OldCount_Text", (-200, -20), (200, 36)),
+        label("NewCount_Text", "NewCount_Text", (200, -20), (200, 36))], bind=[("UpgradeTextBg_trans", "Transform")])
+    top = N("MaxLevelTextBg_trans", (0, 80), (600, 120), [image(DARK)], [
+        label("MaxLevel_Text", "maxLevel_Text", (0, 30), (200, 36)),
+        label("MaxCount_Text", "maxCount_Text", (0, -20), (200, 36))], bind=[("MaxLevelTextBg_trans", "Transform")],
+        active=False)
+    body = N("Body", (0, -100), (680, 640), [image(PANEL, True)], flat(
+        label("Title_Text", "title_Text", (0, 280), (400, 44), 32),
+        label("Desc_Text", "desc_Text", (0, 220), (600, 60), 20),
+        label("MaxDesc_text", "MaxDesc_text", (0, 170), (400, 36), 22),
+        up, top,
+        N("Star_obj", (0, -60), (200, 40), [image(GOLD)], [label("Star_text", "star_text", (0, 0), (180, 36))],
+          bind=[("star_obj", None)]),
+        com_button("UpgradeGreen_Nbtn", "UpgradeGreen_Nbtn", (0, -180), "UpgradeGreen_Text", "GoldGreen_Text")))
+    kids = [N("BgCloseBtn", stretch=True, comps=[image([0, 0, 0, 0.35], True), button()],
+              bind=[("BgCloseBtn", "Button")]),
+            btn("Cloose_btn", "Cloose_btn", (310, 560), (70, 70)), body]
+    write("FountainPanel", "Tovik.FountainPanel", {"uiLevel": "View", "showMode": "DoNothing"}, kids)
+
+
 def row_template(name, node):
     """A row kept as its own template too: the same tree with itself as the owner at the root."""
     d = emit(node, "", [])
@@ -503,6 +527,7 @@ def main():
     toilets_panel()
     vending_panel()
     tstage_panel()
+    fountain_panel()
     item = details_item("DetailsItem")
     row_template("DetailsItem", item)
     row_template("ClassSkillTab", skill_tab("ClassSkillTab"))
