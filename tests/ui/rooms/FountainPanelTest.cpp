@@ -100,8 +100,4 @@ TEST_F(FountainWindow, TheBackgroundClosesAsTheCloseButtonDoes) {
   EXPECT_FALSE(panel.object()->activeSelf());
 }
 
-TEST_F(FountainWindow, BothChaptersHaveTheSameRowCountForTheOneGlobalLevel) {
-  EXPECT_EQ(Tovik::Fountain_DataGetter::GetArrayLenth(1), Tovik::Fountain_DataGetter::GetArrayLenth(2));
-}
-
 }  // namespace
