@@ -372,6 +372,143 @@ def photo_studio_panel():
     write("PhotoStudioPanel", "Tovik.PhotoStudioPanel", {"uiLevel": "View", "showMode": "DoNothing"}, kids)
 
 
+def toilets_item():
+    kids = [N("Icon_img", (0, 0), (90, 90), [image(WHITE)], bind=[("icon_img", "Image")]),
+            N("Choose_obj", (0, 0), (110, 110), [image(GOLD)], bind=[("choose_obj", None)]),
+            N("Up_obj", (40, 40), (30, 30), [image(GREEN)], bind=[("up_obj", None)]),
+            N("CanUnlock_obj", (40, 40), (30, 30), [image(GOLD)], bind=[("canUnlock_obj", None)]),
+            N("Lock_obj", (0, 0), (110, 110), [image(DARK)], bind=[("lock_obj", None)]),
+            N("LockIcon_obj", (0, 0), (40, 40), [image(FRAME)], bind=[("lovkIcon_obj", None)]),
+            N("Lv_obj", (0, -40), (100, 30), [], [label("Lv_text", "lv_text", (0, 0), (100, 30), 20)],
+              bind=[("lv_obj", None)]),
+            N("Max_obj", (0, -40), (100, 30), [image(GOLD)], [N("Max_Text", (0, 0), (100, 30), [text(20, "MAX")])],
+              bind=[("max_obj", None)], active=False)]
+    t = N("Item0", (0, 0), (110, 110),
+          [image(FRAME, True), button(), {"type": "Tovik.ToiletsItem", "fields": {
+              "toiletsPanel": {"ref": "", "component": "Tovik.ToiletsPanel"}}}], kids, bind=[("choose_btn", "Button")])
+    t.owner = "Tovik.ToiletsItem"
+    t.outer = [("toletsItem", "Tovik.ToiletsItem")]
+    return t
+
+
+def toilets_panel():
+    rows = N("SitIconLayout_trans", (0, 250), (660, 260), [{"type": "GridLayoutGroup", "fields": {
+        "cellSize": [110, 110], "spacing": [20, 20], "constraint": "FixedColumnCount", "constraintCount": 5}}],
+        [toilets_item()], bind=[("SitIconLayout_trans", "Transform")])
+    info = N("Info", (0, 20), (660, 160), [], [
+        label("TapNum1_text", "tapNum1_text", (-220, 50), (200, 36)),
+        label("TapNum2_text", "tapNum2_text", (0, 50), (200, 36)),
+        label("TapNum3_text", "tapNum3_text", (220, 50), (200, 36)),
+        N("Tips_obj", (220, 10), (200, 30), [image(DARK)], bind=[("tips_obj", None)], active=False)])
+    details = N("Details", (0, -200), (660, 300), [image(FRAME)], flat(
+        N("Icon_img", (-250, 60), (110, 110), [image(WHITE)], bind=[("icon_img", "Image")]),
+        label("Lv_Text", "Lv_Text", (-250, -20), (140, 32), 22),
+        label("Name_Text", "Name_Text", (40, 100), (400, 36), 28),
+        label("Dec_Text", "Dec_Text", (40, 50), (400, 60), 20),
+        N("Tab1_obj", (0, -40), (400, 40), [], [label("Num1_Text", "num1_Text", (0, 0), (200, 36))],
+          bind=[("tab1_obj", None)]),
+        N("Tab2_obj", (0, -40), (400, 40), [], [label("Num2_Text", "num2_Text", (0, 0), (200, 36))],
+          bind=[("tab2_obj", None)]),
+        N("Tab3_obj", (-80, -40), (200, 40), [], [label("Num3_Text", "num3_Text", (0, 0), (200, 36))],
+          bind=[("tab3_obj", None)]),
+        N("Tab4_obj", (120, -40), (200, 40), [], [label("Num4_Text", "num4_Text", (0, 0), (200, 36))],
+          bind=[("tab4_obj", None)]),
+        com_button("UpSit_Nbtn", "UpSit_Nbtn", (0, -110), "UpSit_text", "UpSitGold_text")))
+    body = N("Body", (0, -120), (680, 860), [image(PANEL)], [
+        label("Title_Text", "title_Text", (0, 400), (400, 44), 32), rows, info, details])
+    kids = [N("Bg", stretch=True, comps=[image([0, 0, 0, 0.35], True)]),
+            btn("Close_btn", "close_btn", (310, 560), (70, 70)), body]
+    write("ToiletsPanel", "Tovik.ToiletsPanel", {"uiLevel": "View", "showMode": "DoNothing"}, kids)
+
+
+def vending_item():
+    kids = [N("IconBg_img", (0, 0), (100, 100), [image(WHITE)], bind=[("icon_bg", "Image")]),
+            N("Icon_img", (0, 0), (80, 80), [image(WHITE)], bind=[("icon", "Image")]),
+            N("Choose_obj", (0, 0), (110, 110), [image(GOLD)], bind=[("choose_obj", None)]),
+            N("Up_obj", (40, 40), (30, 30), [image(GREEN)], bind=[("up_obj", None)]),
+            N("CanUnlock_obj", (40, 40), (30, 30), [image(GOLD)], bind=[("canUnlock_obj", None)]),
+            N("Lock_obj", (0, 0), (110, 110), [image(DARK)], bind=[("lock_obj", None)]),
+            N("LockIcon_obj", (0, 0), (40, 40), [image(FRAME)], bind=[("lockIcon_obj", None)]),
+            N("Lv_obj", (0, -40), (100, 30), [button()], [label("Lv_text", "lv_text", (0, 0), (100, 30), 20)],
+              bind=[("lv_obj", None), ("lv_btn", "Button")])]
+    t = N("Item0", (0, 0), (110, 110),
+          [image(FRAME, True), button(), {"type": "Tovik.VendingItem", "fields": {
+              "VendingPanel": {"ref": "", "component": "Tovik.VendingMachinePanel"}}}], kids,
+          bind=[("choose_btn", "Button")])
+    t.owner = "Tovik.VendingItem"
+    t.outer = [("Item", "Tovik.VendingItem")]
+    return t
+
+
+def vending_panel():
+    rows = N("PropLayout_trans", (0, 230), (660, 260), [{"type": "GridLayoutGroup", "fields": {
+        "cellSize": [110, 110], "spacing": [20, 20], "constraint": "FixedColumnCount", "constraintCount": 5}}],
+        [vending_item()], bind=[("propLayout_trans", "Transform")])
+    details = N("Details", (0, -200), (660, 300), [image(FRAME)], flat(
+        label("Name_Text", "Name_Text", (0, 110), (400, 36), 28),
+        label("Desc_Text", "Desc_Text", (0, 60), (560, 60), 20),
+        label("GoldCount_Text", "GoldCount_Text", (-150, 0), (200, 36)),
+        N("Star_obj", (150, 0), (200, 40), [image(GOLD)], [label("Star_Text", "star_Text", (0, 0), (180, 36))],
+          bind=[("star_obj", None)]),
+        com_button("GreenButton_Nbtn", "GreenButton_Nbtn", (0, -100), "GreenBtn_Text", "GreenBtnCount_Text")))
+    body = N("Body", (0, -120), (680, 860), [image(PANEL, True)], flat(
+        label("Title_Text", "title_Text", (0, 400), (400, 44), 32),
+        label("Hand_Text", "Hand_Text", (-200, 350), (240, 36), 22),
+        label("Profit1_Text", "Profit1_Text", (80, 350), (200, 36), 22),
+        label("AllPrice_Text", "allPrice_Text", (250, 350), (160, 36), 22),
+        rows,
+        N("Expand_Nbtn", (0, 60), (260, 80), [image(GREEN, True), button(), {"type": "Tovik.ComButton", "fields": {}}],
+          [label("Caption_Text", "Expand_Text", (0, 14), (200, 36)),
+           label("Price_Text", "ExpandGlod_Text", (0, -18), (200, 32), 24)], bind=[("Expand_Nbtn", "Tovik.ComButton")]),
+        N("ExpandMax_obj", (0, 60), (260, 80), [image(GOLD)], active=False),
+        details))
+    body.kids[-3].max_sign = "ExpandMax_obj"
+    kids = [btn("Close2_btn", "close2_btn", (0, 0), (720, 1280), [0, 0, 0, 0.35]),
+            btn("Close_btn", "close_btn", (310, 560), (70, 70)), body]
+    write("VendingMachinePanel", "Tovik.VendingMachinePanel", {"uiLevel": "View", "showMode": "DoNothing"}, kids)
+
+
+def tstage_panel():
+    body = N("Body", (0, -120), (680, 700), [image(PANEL, True)], flat(
+        label("LvName_Text", "LvName_Text", (0, 310), (400, 44), 32),
+        label("Prob_text", "Prob_text", (-150, 230), (240, 36)),
+        label("ProbNum_text", "ProbNum_text", (150, 230), (160, 36)),
+        label("Name_text", "name_text", (-150, 170), (240, 36)),
+        label("Ranking_Text", "Ranking_Text", (150, 170), (160, 36)),
+        label("Desc_text", "Desc_text", (0, 100), (560, 60), 20),
+        N("AdsDescbg_obj", (0, 10), (400, 50), [image(DARK)], [
+            N("Award_obj", (0, 0), (300, 40), [image(GOLD)], [label("Award_Text", "award_Text", (0, 0), (280, 36))])],
+          bind=[("AdsDescbg_obj", None)]),
+        com_button("Up3_Nbtn", "Up3_Nbtn", (0, -120), "Up3_text", "UpGold3_text")))
+    kids = [N("Bg", stretch=True, comps=[image([0, 0, 0, 0.35], True)]),
+            btn("Close_btn", "close_btn", (310, 560), (70, 70)), body]
+    write("TStagePanel", "Tovik.TStagePanel", {"uiLevel": "View", "showMode": "DoNothing"}, kids)
+
+
+def fountain_panel():
+    up = N("UpgradeTextBg_trans", (0, 80), (600, 120), [image(DARK)], [
+        label("OldLevel_Text", "OldLevel_Text", (-200, 30), (160, 36)),
+        label("NewLevel_Text", "NewLevel_Text", (200, 30), (160, 36)),
+        label("OldCount_Text", "OldCount_Text", (-200, -20), (200, 36)),
+        label("NewCount_Text", "NewCount_Text", (200, -20), (200, 36))], bind=[("UpgradeTextBg_trans", "Transform")])
+    top = N("MaxLevelTextBg_trans", (0, 80), (600, 120), [image(DARK)], [
+        label("MaxLevel_Text", "maxLevel_Text", (0, 30), (200, 36)),
+        label("MaxCount_Text", "maxCount_Text", (0, -20), (200, 36))], bind=[("MaxLevelTextBg_trans", "Transform")],
+        active=False)
+    body = N("Body", (0, -100), (680, 640), [image(PANEL, True)], flat(
+        label("Title_Text", "title_Text", (0, 280), (400, 44), 32),
+        label("Desc_Text", "desc_Text", (0, 220), (600, 60), 20),
+        label("MaxDesc_text", "MaxDesc_text", (0, 170), (400, 36), 22),
+        up, top,
+        N("Star_obj", (0, -60), (200, 40), [image(GOLD)], [label("Star_text", "star_text", (0, 0), (180, 36))],
+          bind=[("star_obj", None)]),
+        com_button("UpgradeGreen_Nbtn", "UpgradeGreen_Nbtn", (0, -180), "UpgradeGreen_Text", "GoldGreen_Text")))
+    kids = [N("BgCloseBtn", stretch=True, comps=[image([0, 0, 0, 0.35], True), button()],
+              bind=[("BgCloseBtn", "Button")]),
+            btn("Cloose_btn", "Cloose_btn", (310, 560), (70, 70)), body]
+    write("FountainPanel", "Tovik.FountainPanel", {"uiLevel": "View", "showMode": "DoNothing"}, kids)
+
+
 def row_template(name, node):
     """A row kept as its own template too: the same tree with itself as the owner at the root."""
     d = emit(node, "", [])
@@ -387,6 +524,10 @@ def main():
     details_panel()
     unlock_card()
     photo_studio_panel()
+    toilets_panel()
+    vending_panel()
+    tstage_panel()
+    fountain_panel()
     item = details_item("DetailsItem")
     row_template("DetailsItem", item)
     row_template("ClassSkillTab", skill_tab("ClassSkillTab"))

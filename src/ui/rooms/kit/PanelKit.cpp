@@ -3,13 +3,45 @@
 #include "engine/scene/Instantiate.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "engine/ui/Layout.hpp"
 #include "engine/ui/Text.hpp"
+#include "framework/Extension/ImageExtension.hpp"
 #include "framework/Language/LanguageMgr.hpp"
 #include "framework/UI/ComButton.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 
 namespace Tovik::kit {
+
+void ShowRowItem(const RowItemMarkers& m, const RowItemState& s) {
+  SetShown(m.choose, s.chosen);
+  SetShown(m.lv, true);
+  SetShown(m.max, false);
+  if (s.level > 0) {
+    if (m.icon) ImageExtension::SetSpriteNormal(m.icon);
+    SetShown(m.canUnlock, false);
+    SetShown(m.lock, false);
+    SetShown(m.lockIcon, false);
+    SetText(m.lvText, std::to_string(s.level));
+    const bool atTop = s.level == s.top;
+    SetShown(m.up, !atTop && s.nextAffordable);
+    if (atTop) {
+      SetShown(m.lv, false);
+      SetShown(m.max, true);
+    }
+    return;
+  }
+  SetShown(m.up, false);
+  SetShown(m.lv, false);
+  SetShown(m.lock, true);
+  if (s.previousLevel != 0) {
+    SetShown(m.canUnlock, s.unlockAffordable);
+  } else {
+    if (m.icon) ImageExtension::SetSpriteGray(m.icon);
+    SetShown(m.canUnlock, false);
+  }
+  SetShown(m.lockIcon, s.previousLevel <= 0);
+}
 
 void SetShown(engine::Object* object, bool on) {
   if (object) object->SetActive(on);
@@ -40,6 +72,16 @@ void SetBuyLook(ComButton* button, bool atCap, bool affordable) {
     button->SetNormal();
   else
     button->SetGray();
+}
+
+void SetUnlockLook(ComButton* button, bool affordable) {
+  if (!button) return;
+  if (!affordable)
+    button->SetGray();
+  else if (button->m_orangSprite.IsAlive())
+    button->ShowOtherColorBtn();
+  else
+    button->SetNormal();
 }
 
 bool ArrangeSeatGrid(engine::GridLayoutGroup* grid, int seatCount) {

@@ -11,6 +11,7 @@
 
 namespace engine {
 class GridLayoutGroup;
+class Image;
 class Text;
 class Object;
 class Transform;
@@ -50,11 +51,43 @@ int CurChapter();
 // A purchase button's look: the max sign at the cap, else normal when the
 // price can be paid and grey when not. Grey buttons still click.
 void SetBuyLook(ComButton* button, bool atCap, bool affordable);
+// An unlock's look: orange when the price can be paid, grey when not. A
+// button without an orange sprite shows normal rather than keep a stale grey.
+void SetUnlockLook(ComButton* button, bool affordable);
 
 // The seat grid of a window by its seat count: 4 seats in 2 columns, 5 and 6
 // in 3, 8 in 4, each with its spacing; any other count leaves the grid as it is.
 // Answers whether the count is one the grid knows.
 bool ArrangeSeatGrid(engine::GridLayoutGroup* grid, int seatCount);
+
+// The ten-item upgrade row of the service facilities: one item per
+// upgradable part, each with its markers.
+inline constexpr int kRowItemCount = 10;
+
+// The marker objects of one row item; any may be missing.
+struct RowItemMarkers {
+  engine::Object* choose = nullptr;  // selection frame
+  engine::Object* up = nullptr;      // can-upgrade marker
+  engine::Object* lv = nullptr;      // level label
+  engine::Text* lvText = nullptr;
+  engine::Object* canUnlock = nullptr;  // can-unlock marker
+  engine::Object* lock = nullptr;
+  engine::Object* lockIcon = nullptr;  // predecessor still locked
+  engine::Object* max = nullptr;
+  engine::Image* icon = nullptr;
+};
+// What an item shows: level 0 is locked; at the top only the max marker.
+struct RowItemState {
+  bool chosen = false;
+  int level = 0;
+  int top = 0;
+  bool nextAffordable = false;    // gold covers the next level
+  int previousLevel = 1;          // the item before it (an open one for item 0)
+  bool unlockAffordable = false;  // gold covers the unlock
+};
+void ShowRowItem(const RowItemMarkers& m, const RowItemState& s);
+// A locked-able item whose predecessor is still locked cannot be selected.
+inline bool RowItemChoosable(bool lockable, int previousLevel) { return !lockable || previousLevel != 0; }
 
 // Rows made from a template row: the template is row 0, the others are copies
 // under the template's parent, made when first asked for.
