@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/scene/Find.hpp"
+#include "engine/scene/Transform.hpp"
+#include "engine/ui/Text.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Music/MusicMgr.hpp"
 #include "framework/UI/UIMgr.hpp"
@@ -13,6 +15,7 @@
 #include "ui/hud/ArenaTowerPanel.hpp"
 #include "ui/hud/ChangeNamePanel.hpp"
 #include "ui/hud/GameSettingPanel.hpp"
+#include "ui/hud/HeadPanel.hpp"
 
 namespace Tovik {
 
@@ -76,6 +79,26 @@ void HomePagePanel::SetArenaAward_btn() {
       due = std::fabs(days) >= constants.rankingAwardCD && !mgr.GetPlayAreaName().empty();
     }
     award->object()->SetActive(due);
+  }
+}
+
+engine::Transform* HomePagePanel::GetAddResEndPos(RestId id) {
+  switch (id) {
+    case RestId::gold:
+    case RestId::jewel: {
+      HeadPanel* bar = UIMgr::Ins()->GetUIByAllUIDic<HeadPanel>();
+      return bar ? bar->GetAddResEndPos(id) : nullptr;
+    }
+    case RestId::fruit: {
+      engine::Button* card = Card_Btn.Resolve();
+      return card ? card->transform() : nullptr;
+    }
+    case RestId::balloon: {
+      engine::Text* time = UpRevenueTime_text.Resolve();
+      return time ? time->transform() : nullptr;
+    }
+    default:
+      return nullptr;
   }
 }
 
