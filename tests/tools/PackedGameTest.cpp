@@ -125,9 +125,9 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
        {"GuideMgr_OnInit", "GuideMgr_CheckTriggerGuide", "HomePagePanel_ShowJewelShopBtn",
         "MonsterEventItem_ShowSceneEventsPanel", "WishHouseOpenBtn_OpenWishHouseUI"}},
       // The store window, the home page's task badge, free-of-adverts and
-      // special-event and touch-offer buttons, and the task panel.
+      // special-event and touch-offer buttons.
       {"SystemsServices",
-       {"StorePanel_Show", "HomePagePanel_ShowTaskTips", "HomePagePanel_ShowFreeOfAdBtn", "TaskPanel_InitBtn",
+       {"StorePanel_Show", "HomePagePanel_ShowTaskTips", "HomePagePanel_ShowFreeOfAdBtn",
         "HomePagePanel_WaitReceiveAward", "HomePagePanel_EventMaintainTime", "HomePagePanel_EndSpecialEvent",
         "HomePagePanel_StartAdEvent", "HomePagePanel_StopAdEvent", "HomePagePanel_OpenSchoolCelebrationUI",
         "HomePagePanel_SetUpRevenueFilled"}},

@@ -9,8 +9,8 @@ Run from anywhere: python3 tools/datagen/hud_panels.py. Laid out for the
 import json
 import os
 
-from room_panels import (BUNDLES, DARK, FRAME, GOLD, PANEL, WHITE, N, button, emit, image, label, particle,
-                         rect, text, write)
+from room_panels import (BUNDLES, DARK, FRAME, GOLD, GREEN, PANEL, WHITE, N, bar, btn, button, com_button, emit,
+                         flat, image, label, particle, rect, text, write)
 
 CLEAR = [0, 0, 0, 0.01]
 
@@ -166,7 +166,28 @@ def home_page_landings():
         f.write("\n")
 
 
+def task_panel():
+    go = com_button("Go_Nbtn", "Go_Nbtn", (0, -170), "Btn_Text", size=(260, 90))
+    body = N("Frame", (0, 0), (620, 520), [image(PANEL, True)], flat(
+        label("Name_text", "Name_text", (0, 210), (400, 50), 34),
+        btn("Close_btn", "Close_btn", (270, 210), (60, 60)),
+        label("RewardUpDesc_text", "RewardUpDesc_text", (0, 120), (560, 80), 28),
+        N("Reward_obj", (0, 20), (560, 70), [], [
+            label("Reward_Text", "Reward_Text", (-180, 0), (160, 50), 26),
+            N("rweard_btn", (-40, 0), (64, 64), [image(GOLD, True), button()], bind=[("rweard_btn", "Button")]),
+            label("RewardGoldCount_Text", "RewardGoldCount_Text", (110, 0), (220, 50), 28)],
+          bind=[("Reward_obj", None)]),
+        N("ConditionId_obj", (0, -60), (460, 60), [], [
+            bar("ConditionIdFill", "ConditionIdFill_img", (0, 0), (420, 28)),
+            label("RewardDesc_Text", "RewardDesc_Text", (0, 0), (420, 28), 22)],
+          bind=[("ConditionId_obj", None)]),
+        go))
+    kids = [btn("BG_btn", "BG_btn", (0, 0), (720, 1280), DARK), body]
+    write("TaskPanel", "Tovik.TaskPanel", {"uiLevel": "Dialog", "showMode": "DoNothing"}, kids)
+
+
 def main():
+    task_panel()
     tips_panel()
     head_panel()
     gold_eff_panel()
