@@ -157,10 +157,22 @@ def home_page_landings():
     fields = next(c for c in d["components"] if c["type"] == "Tovik.HomePagePanel")["fields"]
     extra = [emit(N("Card_Btn", (240, -300), (110, 110), [image(FRAME, True), button()]), "Card_Btn", [("x", [], "")]),
              emit(N("UpRevenueTime_text", (-240, -300), (200, 40), [text(24)]), "UpRevenueTime_text",
-                  [("x", [], "")])]
-    d["children"] = [c for c in d["children"] if c["name"] not in ("Card_Btn", "UpRevenueTime_text")] + extra
+                  [("x", [], "")]),
+             emit(N("Task_btn", (-120, 220), (110, 110), [image(GREEN, True), button()], [
+                 N("TaskTips_obj", (40, 40), (30, 30), [image([0.9, 0.2, 0.2, 1])], active=False),
+                 N("TaskTips2_obj", (40, 40), (30, 30), [image(GOLD)], active=False)]), "Task_btn", [("x", [], "")]),
+             emit(N("FreeOfAd_Btn", (120, 220), (110, 110), [image(FRAME, True), button()], [
+                 N("FreeOfAdTips_obj", (40, 40), (30, 30), [image([0.9, 0.2, 0.2, 1])])], active=False),
+                  "FreeOfAd_Btn", [("x", [], "")])]
+    names = [e["name"] for e in extra]
+    d["children"] = [c for c in d["children"] if c["name"] not in names] + extra
     fields["Card_Btn"] = {"ref": "Card_Btn", "component": "Button"}
     fields["UpRevenueTime_text"] = {"ref": "UpRevenueTime_text", "component": "Text"}
+    fields["Task_btn"] = {"ref": "Task_btn", "component": "Button"}
+    fields["TaskTips_obj"] = {"ref": "Task_btn/TaskTips_obj"}
+    fields["TaskTips2_obj"] = {"ref": "Task_btn/TaskTips2_obj"}
+    fields["FreeOfAd_Btn"] = {"ref": "FreeOfAd_Btn", "component": "Button"}
+    fields["FreeOfAdTips_obj"] = {"ref": "FreeOfAd_Btn/FreeOfAdTips_obj"}
     with open(path, "w") as f:
         json.dump(d, f, indent=1, ensure_ascii=False)
         f.write("\n")
