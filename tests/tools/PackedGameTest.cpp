@@ -113,11 +113,9 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
   const std::map<std::string, std::set<std::string>> notBuiltYet = {
       // The release model compiles no developer console.
       {"GameServices", PLAZA_DEVELOPMENT_MODEL ? std::set<std::string>{} : std::set<std::string>{"StartDevelopPanel"}},
-      // The header and the new-card window; the home page exists in its least
-      // form, without the special-event button this part reaches.
-      {"PlayerDataServices",
-       {"HeadPanel_SetGold", "HeadPanel_SetStar", "HeadPanel_SetJewel", "HomePagePanel_BeginSpecialEvent",
-        "UnlockNewCardPanel_Show"}},
+      // The new-card window; the home page exists in its least form, without
+      // the special-event button this part reaches.
+      {"PlayerDataServices", {"HomePagePanel_BeginSpecialEvent", "UnlockNewCardPanel_Show"}},
       // The offline-revenue panel and the input blocker.
       {"SaveMgrScreens",
        {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},
@@ -126,13 +124,9 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
       {"MallServices",
        {"GuideMgr_OnInit", "GuideMgr_CheckTriggerGuide", "HomePagePanel_ShowJewelShopBtn",
         "MonsterEventItem_ShowSceneEventsPanel", "WishHouseOpenBtn_OpenWishHouseUI"}},
-      // The tips overlay, the resource fly-ins, the store window, the home
-      // page's task badge, free-of-adverts and special-event and touch-offer buttons, and the
-      // task panel.
+      // The store window, the home page's special-event and touch-offer buttons.
       {"SystemsServices",
-       {"TipsPanel_OpenTips", "TipsPanel_TaskFinish", "TipsPanel_ShowRoomUI", "TipsPanel_UnlockAvatar",
-        "GoldEffPanel_SetEffShow", "StorePanel_Show", "HomePagePanel_ShowTaskTips", "HomePagePanel_ShowFreeOfAdBtn",
-        "TaskPanel_InitBtn", "HomePagePanel_WaitReceiveAward", "HomePagePanel_EventMaintainTime",
+       {"StorePanel_Show", "HomePagePanel_WaitReceiveAward", "HomePagePanel_EventMaintainTime",
         "HomePagePanel_EndSpecialEvent", "HomePagePanel_StartAdEvent", "HomePagePanel_StopAdEvent",
         "HomePagePanel_OpenSchoolCelebrationUI", "HomePagePanel_SetUpRevenueFilled"}},
   };

@@ -1145,6 +1145,7 @@ class Generator:
                                    "pisces": price, "Subscription": 0} for bz, price in products])
         money = ["gold", "jewel", "star", "fruit", "balloon"]
         self.table("CurrentMoney", [{"ID": i + 1, "bz": n, "icon": self.sprite("GoldIcon", f"icon_{n}")} for i, n in enumerate(money)])
+        self.sprite("GoldIcon", "money_5")  # the revenue-boost balloon's flying icon
 
     def avatars(self):
         av = self.names["avatars"]

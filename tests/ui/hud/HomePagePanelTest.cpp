@@ -6,14 +6,19 @@
 #include "engine/base/Log.hpp"
 #include "engine/input/Screen.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/scene/Object.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "framework/GlobalFunction/GlobalFunction.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
+#include "playerdata/PlayerDataMgr.hpp"
+#include "systems/Store/StoreType.hpp"
+#include "systems/SystemsServices.hpp"
 #include "tables/gen/AppConst_Property.hpp"
 #include "ui/hud/ArenaTowerPanel.hpp"
 #include "ui/hud/ChangeNamePanel.hpp"
 #include "ui/hud/HomePagePanel.hpp"
 #include "ui/hud/HudFixture.hpp"
+#include "ui/hud/TaskPanel.hpp"
 
 namespace {
 
@@ -98,6 +103,62 @@ TEST_F(HomePage, TheArenaButtonsFollowTheArenaCardTheWholeDaysAndTheName) {
     Mgr().HideUI<Tovik::ChangeNamePanel>();
     Mgr().HideUI<Tovik::ArenaTowerPanel>();
   }
+}
+
+}  // namespace
+
+namespace {
+
+class HomeTasks : public hudtest::HudGame {
+ protected:
+  HomePagePanel& Home() { return *Mgr().GetUIByAllUIDic<HomePagePanel>(); }
+  bool Shown(const engine::Ref<engine::Object>& o) { return o.Resolve()->activeSelf(); }
+  Tovik::TaskDataSave& FirstChain() { return *Tovik::PlayerDataMgr::Ins()->GetTaskData(1); }
+};
+
+TEST_F(HomeTasks, TheTaskButtonOpensTheTaskWindowAndTheBadgeFollowsTheTaskState) {
+  HomePagePanel& home = Home();
+  EXPECT_EQ(home.Guide_GetUI1(), home.Task_btn.Resolve());
+  struct Case {
+    int state;
+    bool done;
+    bool running;
+  } const cases[] = {{0, false, true}, {1, true, false}, {3, false, false}};
+  for (const Case& c : cases) {
+    FirstChain().state = c.state;
+    home.ShowTaskTips();
+    EXPECT_EQ(Shown(home.TaskTips_obj), c.done) << c.state;
+    EXPECT_EQ(Shown(home.TaskTips2_obj), c.running) << c.state;
+  }
+  FirstChain().state = 0;
+  Watch("HomePagePanel");
+  ASSERT_TRUE(ui.Tap("Task_btn"));
+  EXPECT_TRUE(Mgr().CheckUIIsShow<Tovik::TaskPanel>());
+}
+
+TEST_F(HomeTasks, TheAdsFreeButtonFollowsChapterOnesTasksAndThePurchase) {
+  HomePagePanel& home = Home();
+  engine::Object* button = home.FreeOfAd_Btn.Resolve()->object();
+  EXPECT_FALSE(button->activeSelf()) << "a new game";
+  FirstChain().Init(6, 1);
+  Mgr().HideUI<HomePagePanel>();
+  Mgr().ShowUI<HomePagePanel>();
+  EXPECT_TRUE(button->activeSelf()) << "past task 5";
+  std::vector<Tovik::StoreType> opened;
+  Tovik::SystemsServices saved = Tovik::SystemsServices::Get();
+  Tovik::SystemsServices::Get().StorePanel_Show = [&](Tovik::StoreType t) { opened.push_back(t); };
+  Watch("HomePagePanel");
+  ASSERT_TRUE(ui.Tap("FreeOfAd_Btn"));
+  EXPECT_EQ(opened, std::vector<Tovik::StoreType>{Tovik::StoreType::S_FreeAds});
+  EXPECT_FALSE(home.FreeOfAdTips_obj.Resolve()->activeSelf());
+  Tovik::SystemsServices::Get() = saved;
+
+  Tovik::PlayerDataMgr::Ins()->BuyFreeOfAds();
+  home.RefresFreeADSButton();
+  EXPECT_FALSE(button->activeSelf()) << "owned";
+  Mgr().HideUI<HomePagePanel>();
+  Mgr().ShowUI<HomePagePanel>();
+  EXPECT_FALSE(button->activeSelf());
 }
 
 }  // namespace

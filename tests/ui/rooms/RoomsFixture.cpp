@@ -26,8 +26,8 @@ void RoomsGame::TearDown() {
       continue;
     bool expected = false;
     for (const std::string& m : expectedErrors) expected = expected || e.message == m;
-    // Panels of the HUD and facilities this game does not ship yet: their loads fail on their own.
-    for (const char* missing : {"tipspanel", "TipsPanel", "vendinggoldui", "VendingGoldUI", "HeadPanel"})
+    // Panels of the facilities this game does not ship yet: their loads fail on their own.
+    for (const char* missing : {"vendinggoldui", "VendingGoldUI"})
       expected = expected || e.message.find(missing) != std::string::npos;
     EXPECT_TRUE(expected) << "logged: " << e.message;
   }
