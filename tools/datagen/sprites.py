@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Placeholder sprite bundles: every sprite the tables name (the "sprite:<bundle>"
-entries of content/AssetCatalogue.json, which datagen writes) gets a cell of
-its bundle's one atlas, so every icon a panel loads is found. Run after
-datagen.py: python3 tools/datagen/sprites.py."""
+"""Placeholder icon bundles: every icon the tables name (the "sprite:<bundle>"
+entries of content/AssetCatalogue.json, which datagen writes) gets a texture of
+its own name in its bundle, since the panels load icons as whole textures
+(the asset manager's LoadTexture makes the sprite), so every icon a panel
+loads is found. Run after datagen.py: python3 tools/datagen/sprites.py."""
 
 import colorsys
 import json
@@ -10,7 +11,6 @@ import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CELL = 64
-COLUMNS = 16
 
 
 def write_json(path, value):
@@ -28,16 +28,12 @@ def main():
         folder = os.path.join(ROOT, "content", "bundles", bundle)
         os.makedirs(folder, exist_ok=True)
         for old in os.listdir(folder):
-            if old.endswith(".sprite"):
+            if old.endswith(".sprite") or old.endswith(".texture"):
                 os.remove(os.path.join(folder, old))
-        atlas = bundle + "Atlas"
-        rows = (len(names) + COLUMNS - 1) // COLUMNS
         r, g, b = colorsys.hsv_to_rgb(n / max(1, len(bundles)), 0.45, 0.9)
-        write_json(os.path.join(folder, atlas + ".texture"),
-                   {"width": CELL * COLUMNS, "height": CELL * rows, "color": [round(r, 3), round(g, 3), round(b, 3)]})
-        for i, name in enumerate(names):
-            x, y = (i % COLUMNS) * CELL, (i // COLUMNS) * CELL
-            write_json(os.path.join(folder, name + ".sprite"), {"texture": atlas, "rect": [x, y, CELL, CELL]})
+        for name in names:
+            write_json(os.path.join(folder, name + ".texture"),
+                       {"width": CELL, "height": CELL, "color": [round(r, 3), round(g, 3), round(b, 3)]})
     print(f"sprites: {sum(len(catalogue['sprite:' + b]) for b in bundles)} in {len(bundles)} bundles")
 
 
