@@ -230,7 +230,10 @@ void CashCheckUITab::Update() {
   CashCheckMgr* mgr = CashCheckMgr::Ins();
   CashCheck* counter = mgr ? mgr->Room(index) : nullptr;
   QueueLineBase* line = counter ? counter->GetQueueLine(0) : nullptr;
-  const int waiting = line ? line->QueueCount_cur : 0;
+  ShowQueue(line ? line->QueueCount_cur : 0);
+}
+
+void CashCheckUITab::ShowQueue(int waiting) {
   kit::SetText(queue_Text.Resolve(), std::to_string(waiting));
   if (engine::Image* bg = queueBg_img.Resolve()) {
     if (waiting < 3)

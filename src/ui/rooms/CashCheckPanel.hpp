@@ -54,6 +54,8 @@ class CashCheckUITab : public engine::Component {
   void UnlockCashCheck();
   // Mall stars the next stage step asks (the level ends in 9).
   int StageNeed() const;
+  // The queue number and its look: normal below 3 waiting, grey at 3 or 4, orange from 5.
+  void ShowQueue(int waiting);
 
   FIELDS(CashCheckUITab, field("name_Text", &CashCheckUITab::name_Text) PLAZA_CASH_CHECK_TAB_WIDGETS(PLAZA_PANEL_FIELD))
 

@@ -6,12 +6,18 @@
 #include <memory>
 #include <string>
 
+#include "framework/Asset/AssetMgr.hpp"
 #include "framework/Language/LanguageMgr.hpp"
+#include "framework/Records/TaskType.hpp"
+#include "mall/CashCheck/CashCheck.hpp"
 #include "mall/CashCheck/CashCheckMgr.hpp"
+#include "mall/Rooms/QueueLineBase.hpp"
 #include "mall/Scene/PanelData.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
+#include "systems/Tips/TipsMgr.hpp"
 #include "tables/gen/CashCheckBasic.hpp"
 #include "tables/gen/CashCheckUpgrade.hpp"
+#include "tables/gen/Task.hpp"
 #include "tables/gen/vipRoom.hpp"
 #include "ui/rooms/CashCheckPanel.hpp"
 #include "ui/rooms/RoomsFixture.hpp"
@@ -188,6 +194,62 @@ TEST_F(CashCheckWindow, OutsideChapterOneNothingIsFilled) {
   EXPECT_EQ(ui.TextOf("@Num2"), "");
   EXPECT_EQ(ui.TextOf("Body/Rows/Tab/Level_obj/Lv_Text"), "");
   Data().curChapter = 1;
+}
+
+TEST_F(CashCheckWindow, TheQueueLookGoesGreyAtThreeWaitingAndOrangeAtFive) {
+  Counter(0);
+  CashCheckPanel& panel = OpenCash(1);
+  Tovik::QueueLineBase* line = Tovik::CashCheckMgr::Ins()->Room(0)->GetQueueLine(0);
+  ASSERT_NE(line, nullptr);
+  struct Case {
+    int waiting;
+    engine::Color look;
+  };
+  const Case cases[] = {{2, engine::Color(1.0f, 1.0f, 1.0f, 1.0f)},
+                        {3, engine::Color(0.6f, 0.6f, 0.6f, 1.0f)},
+                        {4, engine::Color(0.6f, 0.6f, 0.6f, 1.0f)},
+                        {5, engine::Color(1.0f, 0.6f, 0.2f, 1.0f)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.waiting);
+    panel.Tab(0)->ShowQueue(c.waiting);
+    EXPECT_EQ(ui.TextOf("Body/Rows/Tab/Level_obj/QueueBg_img/Queue_Text"), std::to_string(c.waiting));
+    const engine::Color shown = panel.Tab(0)->queueBg_img.Resolve()->color;
+    EXPECT_FLOAT_EQ(shown.r, c.look.r);
+    EXPECT_FLOAT_EQ(shown.g, c.look.g);
+    EXPECT_FLOAT_EQ(shown.b, c.look.b);
+  }
+  // Each frame the row reads the counter's line again.
+  ui.Tick();
+  EXPECT_EQ(ui.TextOf("Body/Rows/Tab/Level_obj/QueueBg_img/Queue_Text"), std::to_string(line->QueueCount_cur));
+}
+
+TEST_F(CashCheckWindow, TheUnlockTaskPointsAtItsCounterAfterAFifthOfASecond) {
+  // Task 13 asks for counter 2 (row 1).
+  const Tovik::Task_PropertyBase& task = Tovik::Task_DataGetter::GetDataByID(13);
+  ASSERT_EQ(task.TypeID, static_cast<int>(Tovik::TaskType::unlockCashCheck));
+  ASSERT_EQ((*task.ConditionId)[0], 2);
+  PlayerDataMgr::Ins()->GetTaskData(-1)->id = 13;
+  const Tovik::CashCheckUpgrade_PropertyBase& up = Tovik::CashCheckUpgrade_DataGetter::GetDataByIndex(1);
+  Counter(0);
+  SetGold(up.UnLockCost1);
+  SetStars(up.UnlockNeedStar1);
+  Tovik::TipsMgr* tips = Tovik::TipsMgr::Ins();
+  engine::Transform* marker = Tovik::AssetMgr::Ins()->LoadGameobj(Tovik::TipsMgr::kMarkerAsset);
+  ASSERT_NE(marker, nullptr);
+  marker->SetParent(Mgr().TipsTrans.Resolve(), false);
+  tips->taskTipsUI = marker->object();
+  Tovik::TaskTipsState::taskTipsByteStr = "CashCheckPanel";
+  Tovik::TaskTipsState::taskTipsType = Tovik::TaskType::unlockCashCheck;
+  CashCheckPanel& panel = OpenCash(1);
+  EXPECT_EQ(tips->Custom_img.Resolve(), nullptr);
+  ui.Advance(0.25);
+  ASSERT_NE(tips->Custom_img.Resolve(), nullptr);
+  EXPECT_EQ(tips->Custom_img.Resolve(), panel.Tab(1)->up_Nbtn.Resolve()->_image());
+  EXPECT_TRUE(panel.Tab(1)->guide);
+  EXPECT_FALSE(panel.Tab(0)->guide);
+  ASSERT_TRUE(ui.Tap(kRowButton[1]));
+  EXPECT_EQ(Tovik::TaskTipsState::taskTipsType, Tovik::TaskType::None);
+  EXPECT_EQ(panel.Guide_GetUI1(), panel.Tab(0)->up_Nbtn.Resolve());
 }
 
 TEST(CashCheckTables, EveryBasicRowSitsAtThePositionOfItsKey) {
