@@ -507,6 +507,57 @@ def fountain_panel():
               bind=[("BgCloseBtn", "Button")]),
             btn("Cloose_btn", "Cloose_btn", (310, 560), (70, 70)), body]
     write("FountainPanel", "Tovik.FountainPanel", {"uiLevel": "View", "showMode": "DoNothing"}, kids)
+def cash_check_tab():
+    """One counter row; the window copies it twice."""
+    t = N("Tab", (0, 250), (660, 200), [image(FRAME), {"type": "Tovik.CashCheckUITab", "fields": {}}], flat(
+        label("Name_Text", "name_Text", (-200, 70), (240, 36), 28),
+        N("Level_obj", (-120, -10), (400, 120), [], [
+            label("Lv_Text", "lv_Text", (-80, 30), (160, 36)),
+            label("Time_Text", "time_Text", (80, 30), (160, 36)),
+            N("QueueBg_img", (0, -30), (300, 44), [image(WHITE)], [
+                label("QueueCaption_Text", "queueCaption_Text", (-60, 0), (160, 36), 22),
+                label("Queue_Text", "queue_Text", (90, 0), (80, 36), 22)], bind=[("queueBg_img", "Image")])],
+          bind=[("level_obj", None)]),
+        N("Lock_obj", (-120, -10), (400, 120), [image(DARK)], [
+            label("LockCaption_Text", "lockCaption_Text", (0, 0), (360, 40))], bind=[("lock_obj", None)]),
+        com_button("Up_Nbtn", "up_Nbtn", (200, -10), "btn_Text", "price_Text"),
+        N("StarCost_obj", (200, 60), (160, 36), [image(GOLD)], [
+            label("Value_Text", "starCost_Text", (0, 0), (150, 32), 22)], bind=[("starCost_obj", None)],
+          active=False)))
+    t.owner = "Tovik.CashCheckUITab"
+    t.outer = [("tab", "Tovik.CashCheckUITab")]
+    return t
+
+
+def cash_check_panel():
+    body = N("Body", (0, -60), (700, 1000), [image(PANEL, True)], [
+        label("LevelCaption_Text", "levelCaption_Text", (-220, 440), (200, 36)),
+        label("UpCaption_Text", "upCaption_Text", (220, 440), (200, 36)),
+        label("RevenueCaption_Text", "revenueCaption_Text", (-160, 390), (240, 36)),
+        label("Num1_Text", "Num1", (-160, 350), (240, 36)),
+        label("ThroughputCaption_Text", "throughputCaption_Text", (160, 390), (240, 36)),
+        label("Num2_Text", "Num2", (160, 350), (240, 36)),
+        N("Rows", (0, -100), (680, 700), [{"type": "VerticalLayoutGroup", "fields": {"spacing": 20}}],
+          [cash_check_tab()])])
+    kids = [N("Bg", stretch=True, comps=[image([0, 0, 0, 0.35], True)]),
+            btn("Close_btn", "close_btn", (310, 500), (70, 70)), body]
+    write("CashCheckPanel", "Tovik.CashCheckPanel", {"uiLevel": "View", "showMode": "DoNothing"}, kids)
+
+
+def vip_room_panel():
+    card = N("Frame", (0, 0), (600, 700), [image(PANEL, True)], flat(
+        label("Title_Text", "title_Text", (0, 300), (400, 50), 32),
+        btn("Close_btn", "close_btn", (260, 300), (60, 60)),
+        label("Name_Text", "name_Text", (0, 220), (500, 40), 28),
+        label("Desc_Text", "desc_Text", (0, 150), (520, 80), 22),
+        label("ProbCaption_Text", "probCaption_Text", (-120, 60), (240, 36)),
+        label("Prob_Text", "prob_Text", (120, 60), (200, 36)),
+        label("Count_Text", "count_Text", (0, 0), (300, 36)),
+        N("Star_obj", (0, -90), (240, 40), [image(GOLD)], [
+            label("Value_Text", "star_Text", (0, 0), (220, 36))], bind=[("star_obj", None)], active=False),
+        com_button("Up_Nbtn", "up_Nbtn", (0, -200), "upBtn_Text", "price_Text")))
+    kids = [btn("Bg_btn", "bg_btn", (0, 0), (720, 1280), DARK), card]
+    write("VipRoomPanel", "Tovik.VipRoomPanel", {"uiLevel": "Dialog", "showMode": "DoNothing"}, kids)
 
 
 def row_template(name, node):
@@ -528,6 +579,8 @@ def main():
     vending_panel()
     tstage_panel()
     fountain_panel()
+    cash_check_panel()
+    vip_room_panel()
     item = details_item("DetailsItem")
     row_template("DetailsItem", item)
     row_template("ClassSkillTab", skill_tab("ClassSkillTab"))
