@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,8 +18,15 @@
 #include "engine/base/Random.hpp"
 #include "engine/core/Time.hpp"
 
+#include "engine/scene/Find.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Records/GuideStep.hpp"
+#include "mall/Actors/AiStudent_Move.hpp"
+#include "mall/Rooms/ListedAi.hpp"
+#include "mall/Rooms/QueueLineBase.hpp"
+#include "mall/Rooms/RoomBase.hpp"
+#include "mall/Rooms/RoomKindMgr.hpp"
+#include "mall/Rooms/RoomPathBase.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "support/Programs.hpp"
 #include "support/ShippedChapter.hpp"
@@ -124,6 +132,70 @@ TEST_P(FullMall, OneSeedGivesOneRunAndAnotherSeedAnother) {
   ASSERT_GT(first.size(), 5u);
   EXPECT_EQ(run(7), first);
   EXPECT_NE(run(8), first);
+}
+
+// Each check catches the fault it stands for, seeded into a running mall.
+struct SeededFault {
+  const char* name;
+  std::function<bool()> seed;  // false when the mall offers no place for it
+  const char* reported;
+};
+
+class FullMallFaults : public FullMall {};
+
+TEST_F(FullMallFaults, EachCheckCatchesItsSeededFault) {
+  const auto shop0 = [] { return Tovik::RoomKinds::Get(Tovik::RoomType::ShopRoom)->GetRoom(0); };
+  const auto walker = []() -> Tovik::AiStudent_Move* {
+    for (Tovik::AiStudent_Move* ai : engine::FindAll<Tovik::AiStudent_Move>())
+      if (ai->GetAiState() == Tovik::AiState::move) return ai;
+    return nullptr;
+  };
+  const std::vector<SeededFault> cases = {
+      {"an exit that does not free its seat",
+       [&] {
+         Tovik::RoomPathBase* path = shop0()->GetPath();
+         for (size_t i = 0; i < path->isCanComeIn.size(); ++i)
+           if (path->isCanComeIn[i]) return !(path->isCanComeIn[i] = false);
+         return false;
+       },
+       "seats taken"},
+      {"a queue entry left behind by a despawn",
+       [&] {
+         Tovik::QueueLineBase* line = shop0()->GetQueueLine(0);
+         Tovik::AiStudent_Move* ai = walker();
+         if (!line || !ai) return false;
+         Tovik::ListedAi gone = Tovik::ListedAi::Of(ai);
+         --gone.spawn;  // listed under his last spawn
+         line->_inQueueAiList.push_back(gone);
+         line->QueueCount_cur = static_cast<int>(line->_inQueueAiList.size());
+         return true;
+       },
+       "who left the mall"},
+      {"a walk whose end never fires",
+       [&] {
+         Tovik::AiStudent_Move* ai = walker();
+         if (!ai) return false;
+         ai->SetAiState(Tovik::AiState::stop);
+         return true;
+       },
+       "has not moved on"},
+  };
+  ASSERT_TRUE(Open(1));
+  for (const SeededFault& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Reenter(1)) << "each fault on a fresh scene";
+    for (int i = 0; i < 60 * 60; ++i) engine.Step();
+    testmall::MallInvariants books;
+    ASSERT_EQ(books.Check(0, engine::Time::timeAsDouble()), "") << "sound before the fault";
+    ASSERT_TRUE(c.seed()) << "no place for the fault";
+    // Checked at once too: the lines prune what reads as gone at their next change.
+    std::string fault = books.Check(0, engine::Time::timeAsDouble());
+    for (int64_t frame = 1; frame < 60 * 130 && fault.empty(); ++frame) {
+      engine.Step();
+      fault = books.Check(frame, engine::Time::timeAsDouble());
+    }
+    EXPECT_NE(fault.find(c.reported), std::string::npos) << fault;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, FullMall, ::testing::Values(1, 2));
