@@ -17,7 +17,6 @@
 #include "engine/base/Log.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/core/Time.hpp"
-
 #include "engine/scene/Find.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Records/GuideStep.hpp"
