@@ -10,6 +10,8 @@
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/math/Quat.hpp"
+#include "engine/scene/Find.hpp"
+#include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
 #include "framework/Config/GameConfig.hpp"
 #include "framework/Pool/PoolMgr.hpp"
@@ -71,6 +73,14 @@ void AIGenerator::OnInit() {
   Customer_Proper = Customer_DataGetter::GetArray(-1);
   FakeData();
   CreateAi = true;
+}
+
+void AIGenerator::OnDestroy() {
+  // Without the pools (the world going down) there is nothing to return to.
+  if (!engine::FindFirst<PoolMgr>()) return;
+  const std::vector<engine::Ref<AiBase_Move>> listed = allAi;
+  for (const engine::Ref<AiBase_Move>& ref : listed)
+    if (AiBase_Move* ai = ref.Resolve(); ai && !ai->object()->IsPendingDestroy()) DestroyAi(ai);
 }
 
 void AIGenerator::Update() {

@@ -44,6 +44,10 @@ class AIGenerator : public Singleton<AIGenerator> {
   // Once, from the chapter start-up: the flow record, the tables, the fill,
   // then the timers run.
   void OnInit();
+  // The customers' shells outlive the chapter scene in their pools: each one
+  // listed goes back to them, or it would stand waiting for an arrival bound
+  // to the gone scene's rooms.
+  void OnDestroy() override;
   void BeginGenerator() { CreateAi = true; }
   // A car handed to the car park, which routes it by state.
   void GeneratorCar(carState _state);

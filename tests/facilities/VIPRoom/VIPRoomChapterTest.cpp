@@ -5,7 +5,6 @@
 
 #include "engine/math/Vector.hpp"
 #include "engine/scene/Transform.hpp"
-#include "facilities/ShippedChapter.hpp"
 #include "facilities/VIPRoom/VIPRoom.hpp"
 #include "facilities/VIPRoom/VIPRoomMgr.hpp"
 #include "mall/Actors/AiBase_Move.hpp"
@@ -14,6 +13,7 @@
 #include "mall/Rooms/RoomPathBase.hpp"
 #include "mall/Scene/AIGenerator.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
+#include "support/ShippedChapter.hpp"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "engine/nrbf/Nrbf.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
-#include "facilities/ShippedChapter.hpp"
 #include "facilities/Vending/VendingGoldUI.hpp"
 #include "facilities/Vending/VendingMachine.hpp"
 #include "facilities/Vending/VendingMgr.hpp"
@@ -22,6 +21,7 @@
 #include "mall/Scene/AIGenerator.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "playerdata/SaveSchema.hpp"
+#include "support/ShippedChapter.hpp"
 
 namespace {
 

@@ -1,0 +1,202 @@
+// The full mall of each chapter headless: every room and facility built
+// through its signs, late-game levels, the top customer flow with the
+// strongest advert boost throughout, the books checked after every frame.
+// PLAZA_SOAK_SECONDS sets the game time of the soak (default below).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.hpp"
+#include "engine/base/Random.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/scene/Find.hpp"
+#include "framework/GlobalFunction/TimeHelp.hpp"
+#include "framework/Records/GuideStep.hpp"
+#include "mall/Actors/AiStudent_Move.hpp"
+#include "mall/Rooms/ListedAi.hpp"
+#include "mall/Rooms/QueueLineBase.hpp"
+#include "mall/Rooms/RoomBase.hpp"
+#include "mall/Rooms/RoomKindMgr.hpp"
+#include "mall/Rooms/RoomPathBase.hpp"
+#include "playerdata/PlayerDataMgr.hpp"
+#include "support/Programs.hpp"
+#include "support/ShippedChapter.hpp"
+#include "support/StartUpErrors.hpp"
+#include "support/mall/FullMall.hpp"
+#include "support/mall/MallInvariants.hpp"
+
+namespace {
+
+double SoakSeconds(double fallback) {
+  const char* s = std::getenv("PLAZA_SOAK_SECONDS");
+  return s && *s ? std::atof(s) : fallback;
+}
+
+class FullMall : public testsupport::ShippedChapter {
+ protected:
+  // The chapter entered, built out and entered again on the saved full mall.
+  bool Open(int chapter) {
+    // The save's dates on the simulated clock: one seed, one run.
+    const auto simulated = std::shared_ptr<engine::IClock>(&engine.clock(), [](engine::IClock*) {});
+    Tovik::TimeHelp::SetClock(simulated);
+    if (!StartInto(chapter)) return false;
+    Tovik::TimeHelp::SetClock(simulated);
+    Tovik::PlayerDataMgr* pd = Tovik::PlayerDataMgr::Ins();
+    pd->data->CurGameGuide = static_cast<int32_t>(Tovik::GuideStep::guideOver);
+    taps = testmall::BuildThroughTheSigns([&] { engine.Step(); });
+    testmall::RaiseToLateGame(chapter);
+    pd->SaveData();
+    return Reenter(chapter);
+  }
+
+  // Steps frames for the game time given, checking the books after each;
+  // a fault stops the run and names the seed, frame and last state hash.
+  void Soak(double seconds, uint64_t seed, std::vector<uint64_t>* hashes = nullptr) {
+    testmall::MallInvariants books;
+    const double start = engine::Time::timeAsDouble();
+    uint64_t hash = testmall::StateHash();
+    for (int64_t frame = 1; engine::Time::timeAsDouble() - start < seconds; ++frame) {
+      // A player who touches a key now and then: the idle screen stays shut.
+      if (frame % 3600 == 1) engine.input().KeyDown(engine::KeyCode::LeftShift);
+      engine.Step();
+      if (frame % 3600 == 1) engine.input().KeyUp(engine::KeyCode::LeftShift);
+      if (frame % 600 == 0) {
+        hash = testmall::StateHash();
+        if (hashes) hashes->push_back(hash);
+      }
+      const std::string fault = books.Check(frame, engine::Time::timeAsDouble());
+      if (!fault.empty()) peak = books.peakAlive();
+      ASSERT_TRUE(fault.empty()) << fault << " (seed " << seed << ", last state hash " << std::hex << hash << ")";
+    }
+    peak = books.peakAlive();
+  }
+
+  int taps = 0;
+  size_t peak = 0;
+};
+
+TEST_P(FullMall, AtTheTopFlowKeepsItsBooksEveryFrame) {
+  ASSERT_TRUE(Open(GetParam()));
+  EXPECT_GT(taps, 10) << "the signs built the mall";
+  engine::LogCapture log;
+  engine::Random::InitState(7);
+  Soak(SoakSeconds(5 * 60), 7);
+  EXPECT_GT(peak, 20u) << "the mall was busy";
+  std::vector<std::string> errors = log.Messages(engine::LogType::Error);
+  testsupport::EraseExpectedStartUpErrors(errors);
+  // A served card and the arena it opens are logged at error level by design.
+  std::erase_if(errors, [](const std::string& m) { return m.starts_with("解锁了新角色-") || m == "解锁竞技场"; });
+  EXPECT_TRUE(errors.empty()) << log.Describe();
+}
+
+// The state hashes of one run, printed one a line for the run that compares;
+// runs only when that run starts it.
+TEST_P(FullMall, PrintsTheStateHashesOfOneSeededRun) {
+  const char* seed = std::getenv("PLAZA_SOAK_HASH_SEED");
+  if (!seed) GTEST_SKIP() << "started by the seed comparison";
+  ASSERT_TRUE(Open(GetParam()));
+  const uint64_t value = std::strtoull(seed, nullptr, 10);
+  engine::Random::InitState(value);
+  std::vector<uint64_t> hashes;
+  Soak(SoakSeconds(90), value, &hashes);
+  for (uint64_t h : hashes) std::printf("stateHash %016llx\n", static_cast<unsigned long long>(h));
+}
+
+// One seed gives one run, another seed another: the run above in fresh
+// processes, its hash lines compared.
+TEST_P(FullMall, OneSeedGivesOneRunAndAnotherSeedAnother) {
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string filter =
+      "--gtest_filter=Chapters/FullMall.PrintsTheStateHashesOfOneSeededRun/" + std::to_string(GetParam() - 1);
+  const auto run = [&](int seed) {
+    std::string out;
+    const int status =
+        testsupport::RunCommand({"env", "PLAZA_SOAK_HASH_SEED=" + std::to_string(seed), self, filter}, out);
+    EXPECT_EQ(status, 0) << out;
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with("stateHash ")) lines.push_back(line);
+    return lines;
+  };
+  const std::vector<std::string> first = run(7);
+  ASSERT_GT(first.size(), 5u);
+  EXPECT_EQ(run(7), first);
+  EXPECT_NE(run(8), first);
+}
+
+// Each check catches the fault it stands for, seeded into a running mall.
+struct SeededFault {
+  const char* name;
+  std::function<bool()> seed;  // false when the mall offers no place for it
+  const char* reported;
+};
+
+class FullMallFaults : public FullMall {};
+
+TEST_F(FullMallFaults, EachCheckCatchesItsSeededFault) {
+  const auto shop0 = [] { return Tovik::RoomKinds::Get(Tovik::RoomType::ShopRoom)->GetRoom(0); };
+  const auto walker = []() -> Tovik::AiStudent_Move* {
+    for (Tovik::AiStudent_Move* ai : engine::FindAll<Tovik::AiStudent_Move>())
+      if (ai->GetAiState() == Tovik::AiState::move) return ai;
+    return nullptr;
+  };
+  const std::vector<SeededFault> cases = {
+      {"an exit that does not free its seat",
+       [&] {
+         Tovik::RoomPathBase* path = shop0()->GetPath();
+         for (size_t i = 0; i < path->isCanComeIn.size(); ++i)
+           if (path->isCanComeIn[i]) return !(path->isCanComeIn[i] = false);
+         return false;
+       },
+       "seats taken"},
+      {"a queue entry left behind by a despawn",
+       [&] {
+         Tovik::QueueLineBase* line = shop0()->GetQueueLine(0);
+         Tovik::AiStudent_Move* ai = walker();
+         if (!line || !ai) return false;
+         Tovik::ListedAi gone = Tovik::ListedAi::Of(ai);
+         --gone.spawn;  // listed under his last spawn
+         line->_inQueueAiList.push_back(gone);
+         line->QueueCount_cur = static_cast<int>(line->_inQueueAiList.size());
+         return true;
+       },
+       "who left the mall"},
+      {"a walk whose end never fires",
+       [&] {
+         Tovik::AiStudent_Move* ai = walker();
+         if (!ai) return false;
+         ai->SetAiState(Tovik::AiState::stop);
+         return true;
+       },
+       "has not moved on"},
+  };
+  ASSERT_TRUE(Open(1));
+  for (const SeededFault& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Reenter(1)) << "each fault on a fresh scene";
+    for (int i = 0; i < 60 * 60; ++i) engine.Step();
+    testmall::MallInvariants books;
+    ASSERT_EQ(books.Check(0, engine::Time::timeAsDouble()), "") << "sound before the fault";
+    ASSERT_TRUE(c.seed()) << "no place for the fault";
+    // Checked at once too: the lines prune what reads as gone at their next change.
+    std::string fault = books.Check(0, engine::Time::timeAsDouble());
+    for (int64_t frame = 1; frame < 60 * 130 && fault.empty(); ++frame) {
+      engine.Step();
+      fault = books.Check(frame, engine::Time::timeAsDouble());
+    }
+    EXPECT_NE(fault.find(c.reported), std::string::npos) << fault;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapters, FullMall, ::testing::Values(1, 2));
+
+}  // namespace
