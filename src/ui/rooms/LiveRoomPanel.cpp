@@ -45,7 +45,8 @@ const bool kTextsDeclared = FixedTexts::Declare("LiveRoomPanel", {{1, 4}, {1, 9}
 const bool kNeedsDeclared = [] {
   engine::DeclareTemplateNeeds(engine::TypeOf<LiveRoomPanel>(),
                                {{"close_btn", "liveProbTab" PLAZA_LIVE_ROOM_WIDGETS(PLAZA_PANEL_NAME)}, {}});
-  engine::DeclareTemplateNeeds(engine::TypeOf<LiveProbTab>(), {{"lv_text" PLAZA_LIVE_TAB_WIDGETS(PLAZA_PANEL_NAME)}, {}});
+  engine::DeclareTemplateNeeds(engine::TypeOf<LiveProbTab>(),
+                               {{"lv_text" PLAZA_LIVE_TAB_WIDGETS(PLAZA_PANEL_NAME)}, {}});
   return true;
 }();
 #undef PLAZA_PANEL_NAME
@@ -306,7 +307,8 @@ void LiveRoomPanel::ShowProbMsg(LiveProbTab* tab) {
   LanguageMgr::SetTranstion(Name_Text.Resolve(), row.PropNae ? &*row.PropNae : nullptr);
   LanguageMgr::SetTranstion(Dec_Text.Resolve(), row.PropDesc ? &*row.PropDesc : nullptr);
   float bonus = 0.0f;
-  kit::SetText(Num1_Text.Resolve(), Money(SkillBonusMgr::Ins()->GetLiveRoomRevenue(liveRoomSave->id - 1, bonus, false)));
+  kit::SetText(Num1_Text.Resolve(),
+               Money(SkillBonusMgr::Ins()->GetLiveRoomRevenue(liveRoomSave->id - 1, bonus, false)));
   kit::SetText(Num2_Text.Resolve(), LanguageMgr::Format("{0}s", {engine::numtext::G7(liveRoomSave->curTime)}));
   ShowOccupancy();
   if (engine::Image* icon = icon_img.Resolve())
@@ -353,7 +355,8 @@ void LiveRoomPanel::ShowProbMsg(LiveProbTab* tab) {
     const LiveRoom_DressConfig_PropertyBase& config = *tab->LiveRoom_DressConfig_Proper;
     const int prop = config.PropId;
     if (L <= 0) {
-      kit::SetText(upNum_Text.Resolve(), "+" + Money(LiveRoom_DressItem_DataGetter::GetDataBySameID(prop, 0).GoldIncome));
+      kit::SetText(upNum_Text.Resolve(),
+                   "+" + Money(LiveRoom_DressItem_DataGetter::GetDataBySameID(prop, 0).GoldIncome));
       sell(config.UnlockCost, 9, config.UnlockNeedStar);
     } else if (L >= config.MaxLevel) {
       kit::SetText(upNum_Text.Resolve(), "+" + Money(row.GoldIncome));

@@ -73,8 +73,8 @@ TEST(LiveRoomRows, TheTimeTabReadsItsFirstThreeRowsThenRowZero) {
   struct Case {
     int tab, level, row;
   };
-  const Case cases[] = {{0, 1, 0}, {0, 5, 0}, {1, 1, 0}, {1, 2, 1}, {1, 3, 2}, {1, 4, 0},
-                        {1, 15, 0}, {2, 0, 0}, {2, 1, 0}, {2, 3, 2}};
+  const Case cases[] = {{0, 1, 0}, {0, 5, 0},  {1, 1, 0}, {1, 2, 1}, {1, 3, 2},
+                        {1, 4, 0}, {1, 15, 0}, {2, 0, 0}, {2, 1, 0}, {2, 3, 2}};
   for (const Case& c : cases)
     EXPECT_EQ(Tovik::LiveTabRow(c.tab, c.level), c.row) << "tab " << c.tab << " level " << c.level;
 
