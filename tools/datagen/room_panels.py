@@ -636,10 +636,10 @@ def promote_panel():
 
     def row(k, y, icon):
         return flat(icon,
-                    label(f"Name{k}_Text", f"name{k}_Text", (-120, y + 30), (260, 36), 26),
-                    label(f"Lv{k}_Text", f"Lv{k}_Text", (-180, y - 10), (120, 32), 22),
-                    label(f"Lvnum{k}_Text", f"lvnum{k}_Text", (-70, y - 10), (100, 32), 22),
-                    label(f"Time{k}_text", f"time{k}_text", (-120, y - 45), (260, 32), 22),
+                    label(f"Name{k}_Text", f"name{k}_Text", (-60, y + 30), (260, 36), 26),
+                    label(f"Lv{k}_Text", f"Lv{k}_Text", (-120, y - 10), (120, 32), 22),
+                    label(f"Lvnum{k}_Text", f"lvnum{k}_Text", (-10, y - 10), (100, 32), 22),
+                    label(f"Time{k}_text", f"time{k}_text", (-60, y - 45), (260, 32), 22),
                     com_button(f"Up{k}_Nbtn", f"Up{k}_Nbtn", (200, y), f"Up{k}_text", f"UpGold{k}_text"))
 
     icon1 = N("Btn1_img", (-280, 200), (90, 90), [image(WHITE)], bind=[("btn1_img", "Image")])

@@ -11,8 +11,11 @@
 #include "engine/scene/Transform.hpp"
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/Language/LanguageMgr.hpp"
+#include "framework/Pool/PoolMgr.hpp"
 #include "framework/Records/TaskType.hpp"
+#include "mall/Scene/EffectMgr.hpp"
 #include "mall/Scene/PanelData.hpp"
+#include "mall/Scene/SceneModelEffertPos.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "systems/Bonus/SkillBonusMgr.hpp"
 #include "systems/Tips/TipsMgr.hpp"
@@ -45,6 +48,20 @@ class PromoteWindow : public roomstest::RoomsGame {
     ui.Tick();
     Watch("PromotePanel");
     return *Mgr().GetUIByAllUIDic<PromotePanel>();
+  }
+  // Where the pooled bursts stand now, oldest first.
+  std::vector<engine::Vec3> Bursts() {
+    std::vector<engine::Vec3> at;
+    if (const Tovik::PoolMgr::PoolItem* pool = Tovik::PoolMgr::Ins()->poolItemDic.Find(Tovik::EffectMgr::kBurst))
+      for (const auto& t : pool->spwanedList)
+        if (const engine::Transform* tr = t.Resolve()) at.push_back(tr->position());
+    return at;
+  }
+  // Seat or lane k of the advancer in the chapter's anchor set.
+  engine::Transform* Place(int advancer, int k) {
+    Tovik::SceneModelEffertPos* a = Tovik::EffectMgr::Ins()->ModelEffPos();
+    engine::Transform* parent = a ? a->promoteSitParent[static_cast<size_t>(advancer - 1)].Resolve() : nullptr;
+    return parent && static_cast<size_t>(k) < parent->childCount() ? parent->GetChild(static_cast<size_t>(k)) : nullptr;
   }
   std::string Rate(int index, int role) {
     return engine::numtext::G7(Tovik::SkillBonusMgr::Ins()->GetPromoteProb(index, role)) + "%";
@@ -124,6 +141,7 @@ TEST_F(PromoteWindow, EveryStepChargesTheShownPriceAndOneShortChangesNothing) {
 
     SetGold(price);
     OpenAdvancer(c.advancer);
+    const size_t bursts = Bursts().size();
     EXPECT_FALSE(ui.LookOf(button).grey);
     EXPECT_EQ(ui.TextOf(priceText), Money(price));
     ASSERT_TRUE(ui.Tap(button));
@@ -131,7 +149,76 @@ TEST_F(PromoteWindow, EveryStepChargesTheShownPriceAndOneShortChangesNothing) {
     EXPECT_EQ(level, c.level + 1);
     EXPECT_EQ(Stars() - 50, c.award);
     EXPECT_EQ(ui.TextOf("@lvnum" + std::to_string(c.row) + "_Text"), "LV." + std::to_string(c.level + 1));
+    if (c.row == 3) {
+      // One burst at the newly opened place.
+      engine::Transform* place = Place(c.advancer, c.level);
+      ASSERT_NE(place, nullptr);
+      ASSERT_EQ(Bursts().size(), bursts + 1);
+      EXPECT_EQ(Bursts().back(), place->position());
+    } else {
+      EXPECT_EQ(Bursts().size(), bursts);
+    }
   }
+}
+
+// Rows of the loaded tables changed for one test and put back after it.
+template <class Row>
+class RowOverride {
+ public:
+  explicit RowOverride(const Row& row) : row_(const_cast<Row&>(row)), saved_(row) {}
+  ~RowOverride() { row_ = saved_; }
+  Row& operator*() { return row_; }
+  Row* operator->() { return &row_; }
+
+ private:
+  Row& row_;
+  Row saved_;
+};
+
+TEST_F(PromoteWindow, FixtureRowsPriceTheStepsTheWindowSells) {
+  RowOverride<Tovik::AdcancerUpMsg_PropertyBase> up(Up(1));
+  up->FeeUpCoudGold = BigInteger(1000);
+  up->FeeUpAddGold = BigInteger(500);
+  RowOverride<Tovik::Advancer_PropertyBase> station(Adv(2));
+  station->UpClerkCountCoudGold = std::vector<BigInteger>{BigInteger(100), BigInteger(200), BigInteger(300)};
+  struct Case {
+    const char* name;
+    int advancer;
+    int row;
+    int level;
+    float factor;
+    long price;
+  };
+  const Case cases[] = {
+      {"fee at 3 by 1.5", 1, 1, 3, 1.5f, 2500}, {"fee at 3 by 1.2345, counted as 1.234", 1, 1, 3, 1.2345f, 2234},
+      {"station seat from 1", 2, 3, 1, 0, 100}, {"station seat from 2", 2, 3, 2, 0, 200},
+      {"station seat from 3", 2, 3, 3, 0, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    up->FeeUpAddFactor = c.factor;
+    PromoteSave& s = Advancer(c.advancer);
+    int& level = c.row == 1 ? s.lv : s.peoplelv;
+    level = c.level;
+    const std::string button = "@Up" + std::to_string(c.row) + "_Nbtn";
+    SetGold(BigInteger(c.price - 1));
+    OpenAdvancer(c.advancer);
+    EXPECT_EQ(ui.TextOf("@UpGold" + std::to_string(c.row) + "_text"), Money(BigInteger(c.price)));
+    ASSERT_TRUE(ui.Tap(button));
+    EXPECT_EQ(level, c.level);
+    SetGold(BigInteger(c.price));
+    ASSERT_TRUE(ui.Invoke(button));
+    EXPECT_EQ(Gold(), BigInteger(0));
+    EXPECT_EQ(level, c.level + 1);
+  }
+  // Three prices: the maximum at 4.
+  SetGold(BigInteger(1000));
+  OpenAdvancer(2);
+  EXPECT_FALSE(ui.IsVisible("@Up3_Nbtn"));
+  EXPECT_EQ(ui.TextOf("@time3_text"), "4");
+  ASSERT_TRUE(ui.Invoke("@Up3_Nbtn"));
+  EXPECT_EQ(Advancer(2).peoplelv, 4);
+  EXPECT_EQ(Gold(), BigInteger(1000));
 }
 
 TEST_F(PromoteWindow, EveryRowAtItsTopShowsTheMaximumAndSellsNothing) {
