@@ -182,6 +182,8 @@ TEST_F(LiveRoomWindow, ALockedTabWaitsForTheOneBeforeIt) {
   // Tab 3 open: tab 4 is chosen and offers its unlock.
   Lv(s, 3) = 1;
   OpenRoom();
+  for (int i : {0, 4})
+    EXPECT_EQ(ui.ListenerCount(TabPath(i)), 1u) << "one tap handler on tab " << i << " after two shows";
   EXPECT_FALSE(ui.IsVisible(TabPath(4) + "/LockTips_obj"));
   EXPECT_TRUE(ui.IsVisible(TabPath(4) + "/CanUnlock_obj"));
   EXPECT_TRUE(ui.LookOf(TabPath(4) + "/Icon_img").grey);
