@@ -156,6 +156,23 @@ TEST_F(HomeButtons, TheBoostsExplanationOpensFromItsButtonAndClosesWhenTapped) {
   EXPECT_FALSE(ui.IsVisible("UpRevenue_obj"));
 }
 
+TEST_F(HomeButtons, TheSpecialEventButtonClicksTwiceAndDropsItsMarker) {
+  Tovik::SpecialEventSave& ev = *Tovik::PlayerDataMgr::Ins()->GetSpecialEventSave(-1);
+  ev.eventState = Tovik::EventState::ES_Start;
+  ev.eventType = Tovik::SpecialEventType::ST_Event2;
+  Home().BeginSpecialEvent(false);
+  ASSERT_TRUE(ui.IsVisible("SpecialEvent_btn"));
+  ASSERT_TRUE(ui.IsVisible("SpecialEvent_btn/SpecialEventTip_btn"));
+  // An event that is over opens no window, so only the button's sounds play.
+  ev.eventState = Tovik::EventState::ES_Over;
+  ev.startDownTime = 1000;  // the pause does not end meanwhile
+  Played();
+  ASSERT_TRUE(ui.Tap("SpecialEvent_btn"));
+  EXPECT_EQ(Played(), (std::vector<std::string>{Clip(MusicEffType::M_panelClick), Clip(MusicEffType::M_Click)}));
+  EXPECT_FALSE(ui.IsVisible("SpecialEvent_btn/SpecialEventTip_btn"));
+  EXPECT_TRUE(ui.IsVisible("SpecialEvent_btn"));
+}
+
 TEST_F(HomeButtons, AnOffersButtonOpensTheOfferOnlyWhileItIsOnOffer) {
   engine::LogCapture log;
   struct Case {
