@@ -14,7 +14,10 @@
 #include "framework/Language/LanguageMgr.hpp"
 #include "framework/Music/MusicMgr.hpp"
 #include "framework/Startup/GameMgr.hpp"
+#include "mall/MallServices.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
+#include "systems/Event/SpecialEventMgr.hpp"
+#include "systems/Event/TouchAdMgr.hpp"
 #include "systems/Store/StoreType.hpp"
 #include "systems/SystemsServices.hpp"
 #include "tables/gen/AppConst_Property.hpp"
@@ -202,6 +205,28 @@ TEST_F(HomeButtons, AnOffersButtonOpensTheOfferOnlyWhileItIsOnOffer) {
   Home().StopAdEvent(static_cast<TouchAdType>(-1));
   EXPECT_FALSE(ui.IsVisible("item4_Btn"));
   EXPECT_FALSE(ui.IsVisible("item5_Btn"));
+}
+
+TEST_F(HomeButtons, TheManagersReachTheLoadedHomePage) {
+  Tovik::TouchAdMgr& offers = *Tovik::TouchAdMgr::Ins();
+  offers.StartEvent(TouchAdType::T_AddCustomer);
+  EXPECT_TRUE(ui.IsVisible("TouchAd_trans/item2_btn"));
+  offers.StopEvent(TouchAdType::T_AddCustomer);
+  EXPECT_FALSE(ui.IsVisible("TouchAd_trans/item2_btn"));
+  offers.BeginDisposeIng(TouchAdType::T_Celebration);
+  EXPECT_TRUE(ui.IsVisible("UpRevenue_obj")) << "the celebration's timer";
+  EXPECT_NE(ui.TextOf("UpRevenue_obj/UpRevenueTime_text"), "");
+
+  Tovik::SpecialEventSave& ev = *Tovik::PlayerDataMgr::Ins()->GetSpecialEventSave(-1);
+  ev.eventState = Tovik::EventState::ES_Start;
+  ev.eventType = Tovik::SpecialEventType::ST_Start;  // the next is the reporter
+  Tovik::PlayerDataMgr::Ins()->ChangeSpecialEvent(-1);
+  EXPECT_TRUE(ui.IsVisible("SpecialEvent_btn")) << "a new event shows its button";
+  Tovik::SpecialEventMgr::Ins()->EventOver();
+  EXPECT_FALSE(ui.IsVisible("SpecialEvent_btn"));
+
+  Tovik::MallServices::Get().HomePagePanel_ShowJewelShopBtn();
+  EXPECT_TRUE(ui.IsVisible("JewelShop_Btn")) << "the second shop room";
 }
 
 }  // namespace
