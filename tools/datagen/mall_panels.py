@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Writes the mall-wide window templates (the car park with its customer flow,
+the customer-flow window, the management window with its tabs and rows, the
+build routine's panel) into content/bundles/<Panel>/<Panel>.json.
+
+Run from anywhere: python3 tools/datagen/mall_panels.py. Laid out for the
+720 x 1280 canvas; every bound widget names its field here."""
+
+import json
+import os
+
+from room_panels import (BUNDLES, DARK, FRAME, GOLD, GREEN, PANEL, WHITE, N, bar, btn, button, com_button, emit,
+                         flat, image, label, rect, text)
+
+FLOW = "Tovik.CustomerFlowController"
+FLOW_FIELDS = {
+    "passengerFlow_Text", "GroundDec_Text", "Level_Text", "LevFilled_Img", "UpLv_Nbtn", "UpRoom_text",
+    "UpRoomGold_text", "adSpeed1_Nbtn", "adSpeed2_Nbtn", "adSpeed3_Nbtn", "adSpeed4_Nbtn", "adSpeed_Nbtn",
+    "addSpeedbtn1_obj", "addSpeedbtn2_obj", "addSpeedbtn3_obj", "adSpeed_text", "adSpeed2_text", "adSpeed3_text",
+    "adSpeedGold_text", "adSpeedGold_btn", "addProp_text", "AddSpeedTime_Text", "passengerFlow_btn",
+    "passengerFlowDec_obj", "CloseBtn2_Btn", "Title2_Text", "passengerFlowDec_Text", "passengerFlowDec2_Text",
+    "dec_Text", "GroundHead_Text", "activity_Text", "activity2_Text", "FlowDec_Text", "parkingspaceNum2_Text",
+    "AddSpeedIng_Text", "AddSpeedTimeFill_img"} | {f"prob{i}Name_text" for i in range(1, 6)} | {
+    f"condition{i}_Text" for i in range(1, 6)}
+
+
+def write_root(name, comps, kids, moved=None):
+    """A panel template whose root carries comps; bindings go to the first of
+    them, except the fields in moved, which go to the component of that type."""
+    root = N(name, stretch=True, comps=comps, kids=kids)
+    root.owner = comps[0]["type"]
+    d = emit(root, "", [])
+    if moved:
+        kind, names = moved
+        first = d["components"][0]["fields"]
+        target = next(c for c in d["components"] if c["type"] == kind)
+        target.setdefault("fields", {})
+        for f in sorted(names & set(first)):
+            target["fields"][f] = first.pop(f)
+    os.makedirs(os.path.join(BUNDLES, name), exist_ok=True)
+    with open(os.path.join(BUNDLES, name, name + ".json"), "w") as f:
+        json.dump(d, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def group(name, field, pos, size, kids, active=True, color=None):
+    return N(name, pos, size, [image(color)] if color else [], kids, bind=[(field, None)], active=active)
+
+
+def flow_half(park):
+    """The customer-flow controls; the car park's copy adds its repeated rate,
+    flow explanation, boost-running label and time bar. The price label's
+    button is a look only: taps on it reach the buy button under it."""
+    boosts = []
+    for i in range(4):
+        boosts += com_button(f"AdSpeed{i + 1}_Nbtn", f"adSpeed{i + 1}_Nbtn", (-240 + 160 * i, -90), f"boostName{i + 1}",
+                             size=(140, 70))
+    for b in boosts[::2]:
+        b.kids[0].bind = []  # a plain caption, not a field
+    buy = N("AdSpeed_Nbtn", (160, -190), (260, 80), [image(GREEN, True), button(),
+                                                     {"type": "Tovik.ComButton", "fields": {}}], [
+        group("Price_obj", "addSpeedbtn1_obj", (0, 0), (240, 70), [
+            label("Caption_Text", "adSpeed_text", (-60, 0), (110, 36), 22),
+            N("Gold_btn", (60, 0), (120, 50), [image(FRAME), button()],
+              [label("Price_Text", "adSpeedGold_text", (0, 0), (110, 40), 22)], bind=[("adSpeedGold_btn", "Button")])]),
+        group("Ad_obj", "addSpeedbtn2_obj", (0, 0), (240, 70), [
+            label("Caption_Text", "adSpeed2_text", (0, 0), (220, 36), 24)], active=False),
+        group("Free_obj", "addSpeedbtn3_obj", (0, 0), (240, 70), [
+            label("Caption_Text", "adSpeed3_text", (0, 0), (220, 36), 24)], active=False)],
+        bind=[("adSpeed_Nbtn", "Tovik.ComButton")])
+    buy.max_sign = "AdSpeedMax_obj"
+    bands = []
+    for i in range(5):
+        y = 120 - 50 * i
+        bands += [label(f"Prob{i + 1}Name_text", f"prob{i + 1}Name_text", (-90, y), (360, 40), 22),
+                  label(f"Condition{i + 1}_Text", f"condition{i + 1}_Text", (180, y), (140, 40), 22)]
+    dec = N("FlowDec_obj", (0, 0), (620, 560), [image(PANEL, True)], flat(
+        label("Title2_Text", "Title2_Text", (0, 240), (500, 44), 30),
+        label("FlowDec_Text", "passengerFlowDec_Text", (0, 180), (560, 60), 22),
+        bands,
+        label("FlowDec2_Text", "passengerFlowDec2_Text", (0, -170), (560, 60), 22),
+        btn("Close_btn", "CloseBtn2_Btn", (270, 240), (50, 50))), bind=[("passengerFlowDec_obj", None)],
+        active=False)
+    kids = flat(
+        label("Dec_Text", "dec_Text", (-150, 250), (300, 36), 24),
+        label("PassengerFlow_Text", "passengerFlow_Text", (-150, 205), (340, 40), 26),
+        btn("PassengerFlow_btn", "passengerFlow_btn", (40, 250), (40, 40)),
+        label("GroundHead_Text", "GroundHead_Text", (170, 250), (260, 36), 24),
+        label("Level_Text", "Level_Text", (170, 205), (200, 36)),
+        bar("LevelBar", "LevFilled_Img", (170, 170), (240, 20)),
+        label("GroundDec_Text", "GroundDec_Text", (-150, 160), (340, 36), 22),
+        com_button("UpLv_Nbtn", "UpLv_Nbtn", (170, 110), "UpRoom_text", "UpRoomGold_text", size=(220, 70)),
+        label("Activity_Text", "activity_Text", (-150, 40), (340, 36), 24),
+        label("Activity2_Text", "activity2_Text", (-150, 0), (340, 36), 22),
+        boosts,
+        label("AddProp_text", "addProp_text", (-200, -170), (200, 36)),
+        label("AddSpeedTime_Text", "AddSpeedTime_Text", (-200, -210), (260, 36), 22),
+        buy, N("AdSpeedMax_obj", (160, -190), (260, 80), [image(GOLD)], active=False))
+    if park:
+        kids += [label("FlowDec_Text", "FlowDec_Text", (-150, 120), (340, 36), 20),
+                 label("ParkingspaceNum2_Text", "parkingspaceNum2_Text", (170, 40), (200, 36), 22),
+                 label("AddSpeedIng_Text", "AddSpeedIng_Text", (160, -190), (260, 40)),
+                 bar("AddSpeedTimeBar", "AddSpeedTimeFill_img", (-200, -240), (240, 16))]
+    return kids, dec
+
+
+def parking_lot_panel():
+    park = N("Park", (0, 300), (680, 420), [image(PANEL, True)], flat(
+        label("Title_Text", "Title_Text", (0, 180), (400, 44), 32),
+        label("ParkName_Text", "parkName_Text", (-170, 120), (300, 40), 28),
+        label("ParkDec_Text", "parkDec_Text", (-170, 70), (300, 60), 20),
+        label("SpaceDec_Text", "spaceDec_Text", (170, 120), (260, 36), 22),
+        label("TimeNum2_Text", "TimeNum2_Text", (170, 80), (200, 36)),
+        label("ParkingspaceNum_Text", "parkingspaceNum_Text", (-170, 0), (240, 40)),
+        label("Lv_Text", "Lv_Text", (170, 20), (160, 36)),
+        bar("LevelBar", "LevFill_img", (170, -15), (240, 20)),
+        N("NextLv_obj", (-170, -90), (320, 40), [], [
+            label("NextLvDec_Text", "NextLvDec_Text", (0, 0), (320, 40), 22)]),
+        com_button("UpSpace_Nbtn", "UpSpace_Nbtn", (170, -110), "UpSpace_text", "UpSpaceGold_text", size=(220, 80)),
+        N("Guide_trans", (0, -150), (10, 10), [], bind=[("guide_trans", "Transform")])))
+    flow_kids, dec = flow_half(True)
+    flow = N("Flow", (0, -220), (680, 560), [image(PANEL, True)], flow_kids)
+    kids = [N("Bg", stretch=True, comps=[image([0, 0, 0, 0.35], True)]),
+            btn("Close_btn", "close_btn", (310, 560), (70, 70)), park, flow, dec]
+    comps = [{"type": "Tovik.ParkingLotPanel", "fields": {
+        "uiLevel": "View", "showMode": "DoNothing", "flow": {"ref": "", "component": FLOW}}},
+             {"type": FLOW, "fields": {}}]
+    write_root("ParkingLotPanel", comps, kids, (FLOW, FLOW_FIELDS))
+
+
+def main():
+    parking_lot_panel()
+
+
+if __name__ == "__main__":
+    main()
