@@ -128,8 +128,22 @@ def parking_lot_panel():
     write_root("ParkingLotPanel", comps, kids, (FLOW, FLOW_FIELDS))
 
 
+def customer_flow_panel():
+    flow_kids, dec = flow_half(False)
+    body = N("Body", (0, -40), (680, 680), [image(PANEL, True)], flat(
+        label("Head_Text", "Head_Text", (0, 300), (400, 44), 32),
+        btn("Close_btn", "Close_btn", (300, 300), (60, 60)),
+        N("Flow", (0, -40), (680, 560), [], flow_kids)))
+    kids = [btn("Close2_btn", "Close2_btn", (0, 0), (720, 1280), DARK), body, dec]
+    comps = [{"type": "Tovik.CustomerFlowPanel", "fields": {
+        "uiLevel": "Dialog", "showMode": "DoNothing", "flow": {"ref": "", "component": FLOW}}},
+             {"type": FLOW, "fields": {}}]
+    write_root("CustomerFlowPanel", comps, kids, (FLOW, FLOW_FIELDS))
+
+
 def main():
     parking_lot_panel()
+    customer_flow_panel()
 
 
 if __name__ == "__main__":

@@ -20,6 +20,7 @@
 #include "mall/Scene/CameraExcursion.hpp"
 #include "mall/Scene/EffectMgr.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
+#include "systems/SystemsServices.hpp"
 #include "systems/Tips/TipsMgr.hpp"
 #include "ui/rooms/CustomerFlowController.hpp"
 
@@ -39,6 +40,31 @@ const bool kNeedsDeclared = [] {
   return true;
 }();
 #undef PLAZA_PANEL_NAME
+
+ParkingLotPanel* LoadedPanel() {
+  UIMgr* ui = UIMgr::Ins();
+  return ui ? ui->GetUIByAllUIDic<ParkingLotPanel>() : nullptr;
+}
+
+// The tutorial points into the window and presses its buttons through the systems' table.
+const bool kInstalled = [] {
+  SystemsServices& s = SystemsServices::Get();
+  s.ParkingLotPanel_Guide_GetUI1 = []() -> engine::Button* {
+    ParkingLotPanel* p = LoadedPanel();
+    ComButton* b = p ? p->Guide_GetUI1() : nullptr;
+    return b ? b->button() : nullptr;
+  };
+  s.ParkingLotPanel_Guide_GetUI2 = []() -> engine::Button* {
+    ParkingLotPanel* p = LoadedPanel();
+    ComButton* b = p ? p->Guide_GetUI2() : nullptr;
+    return b ? b->button() : nullptr;
+  };
+  s.ParkingLotPanel_guide_trans = []() -> engine::Transform* {
+    ParkingLotPanel* p = LoadedPanel();
+    return p ? p->Guide_GetUI3() : nullptr;
+  };
+  return true;
+}();
 
 bool IsParkTask(TaskType t) {
   return t == TaskType::UpCustomerFlow || t == TaskType::parkingLot || t == TaskType::parkingLot_Rota;

@@ -303,7 +303,12 @@ TEST_F(ParkingWindow, CarParkLevelsPlayTheirEffectsAndMoveTheCovers) {
   up();
   EXPECT_EQ(Bursts(), bursts);
   EXPECT_EQ(ui.TextOf("@TimeNum2_Text"), std::to_string(PlayerDataMgr::Ins()->GetAllParkingSpaceNum(-1)));
-  EXPECT_EQ(panel.Guide_GetUI1(), panel.UpSpace_Nbtn.Resolve());
+  // The tutorial's hooks, through the systems' table.
+  const Tovik::SystemsServices& slots = Tovik::SystemsServices::Get();
+  EXPECT_EQ(slots.ParkingLotPanel_Guide_GetUI1(), panel.UpSpace_Nbtn.Resolve()->button());
+  EXPECT_EQ(slots.ParkingLotPanel_Guide_GetUI2(), Flow().adSpeed_Nbtn.Resolve()->button());
+  ASSERT_NE(slots.ParkingLotPanel_guide_trans(), nullptr);
+  EXPECT_EQ(slots.ParkingLotPanel_guide_trans(), panel.guide_trans.Resolve());
 }
 
 TEST_F(ParkingWindow, ACarParkLevelNeedsItsGoldAndStopsAtTheTop) {
