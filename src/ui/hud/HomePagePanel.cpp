@@ -10,6 +10,7 @@
 #include "framework/Music/MusicMgr.hpp"
 #include "framework/Startup/GameMgr.hpp"
 #include "framework/UI/UIMgr.hpp"
+#include "mall/Scene/PanelData.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "systems/Store/StoreType.hpp"
 #include "systems/SystemsServices.hpp"
@@ -20,6 +21,7 @@
 #include "ui/hud/GameSettingPanel.hpp"
 #include "ui/hud/HeadPanel.hpp"
 #include "ui/hud/TaskPanel.hpp"
+#include "ui/rooms/SchoolManagtPanel.hpp"
 #include "ui/rooms/kit/PanelKit.hpp"
 
 namespace Tovik {
@@ -61,6 +63,8 @@ void OnClick(const engine::Ref<engine::Button>& button, HomePagePanel* panel, A 
 
 void HomePagePanel::OnInit() {
   OnClick(Task_btn, this, [](HomePagePanel&) { UIMgr::Ins()->ShowUI<TaskPanel>(); });
+  OnClick(forms_btn, this,
+          [](HomePagePanel&) { UIMgr::Ins()->ShowUI<SchoolManagtPanel>(std::make_shared<SchoolManagtPanelData>(0)); });
   if (InputTestMgr::Ins()->isHaveStore) {
     OnClick(FreeOfAd_Btn, this, [](HomePagePanel& p) {
       MusicMgr::Ins()->PlayMusicEff(MusicEffType::M_panelClick);

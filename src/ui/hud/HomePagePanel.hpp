@@ -27,6 +27,7 @@ class HomePagePanel : public UIBase {
   engine::Ref<engine::Button> ArenaAward_btn;
   engine::Ref<engine::Button> Card_Btn;
   engine::Ref<engine::Button> Task_btn;
+  engine::Ref<engine::Button> forms_btn;
   // The task badges: done with its reward waiting, and running.
   engine::Ref<engine::Object> TaskTips_obj;
   engine::Ref<engine::Object> TaskTips2_obj;
@@ -54,8 +55,8 @@ class HomePagePanel : public UIBase {
   FIELDS(HomePagePanel, field("Setting_Btn", &HomePagePanel::Setting_Btn),
          field("Arena_Btn", &HomePagePanel::Arena_Btn), field("ArenaAward_btn", &HomePagePanel::ArenaAward_btn),
          field("Card_Btn", &HomePagePanel::Card_Btn), field("Task_btn", &HomePagePanel::Task_btn),
-         field("TaskTips_obj", &HomePagePanel::TaskTips_obj), field("TaskTips2_obj", &HomePagePanel::TaskTips2_obj),
-         field("FreeOfAd_Btn", &HomePagePanel::FreeOfAd_Btn),
+         field("forms_btn", &HomePagePanel::forms_btn), field("TaskTips_obj", &HomePagePanel::TaskTips_obj),
+         field("TaskTips2_obj", &HomePagePanel::TaskTips2_obj), field("FreeOfAd_Btn", &HomePagePanel::FreeOfAd_Btn),
          field("FreeOfAdTips_obj", &HomePagePanel::FreeOfAdTips_obj),
          field("UpRevenueTime_text", &HomePagePanel::UpRevenueTime_text))
 
