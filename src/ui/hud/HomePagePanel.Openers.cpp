@@ -3,12 +3,14 @@
 #include "ui/hud/HomePagePanel.hpp"
 #include "framework/Music/MusicMgr.hpp"
 #include "framework/UI/UIMgr.hpp"
+#include "mall/Scene/PanelData.hpp"
 #include "playerdata/SaveRecords.hpp"
 #include "systems/Store/StoreType.hpp"
 #include "systems/SystemsServices.hpp"
 #include "ui/hud/ArenaRankingPanel.hpp"
 #include "ui/hud/GameSettingPanel.hpp"
 #include "ui/hud/TaskPanel.hpp"
+#include "ui/rooms/SchoolManagtPanel.hpp"
 
 namespace Tovik {
 
@@ -28,6 +30,8 @@ const std::vector<HomePagePanel::Opener>& HomePagePanel::Openers() {
   static const std::vector<Opener> rows = {
       {&H::Task_btn, kSilent, false, [](H&) { UIMgr::Ins()->ShowUI<TaskPanel>(); }},
       {&H::Setting_Btn, kPanelClick, false, [](H&) { UIMgr::Ins()->ShowUI<GameSettingPanel>(); }},
+      {&H::forms_btn, kSilent, false,
+       [](H&) { UIMgr::Ins()->ShowUI<SchoolManagtPanel>(std::make_shared<SchoolManagtPanelData>(0)); }},
       {&H::item1_btn, kPanelClick, false, [](H& p) { p.OpenTouchAd(TouchAdType::T_Reward); }},
       {&H::item2_btn, kPanelClick, false, [](H& p) { p.OpenTouchAd(TouchAdType::T_AddCustomer); }},
       {&H::item3_btn, kPanelClick, false, [](H& p) { p.OpenTouchAd(TouchAdType::T_Celebration); }},
