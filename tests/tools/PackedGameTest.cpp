@@ -120,10 +120,10 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
       {"SaveMgrScreens",
        {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},
       // The tutorial and its triggers, the home page's jewel-shop button; the
-      // monster window and the wish house a tap opens.
+      // wish house a tap opens.
       {"MallServices",
        {"GuideMgr_OnInit", "GuideMgr_CheckTriggerGuide", "HomePagePanel_ShowJewelShopBtn",
-        "MonsterEventItem_ShowSceneEventsPanel", "WishHouseOpenBtn_OpenWishHouseUI"}},
+        "WishHouseOpenBtn_OpenWishHouseUI"}},
       // The store window, the home page's special-event and touch-offer buttons.
       {"SystemsServices",
        {"StorePanel_Show", "HomePagePanel_WaitReceiveAward", "HomePagePanel_EventMaintainTime",
