@@ -33,8 +33,50 @@ def scene_events_panel():
           [backdrop("BgCloseBtn"), body])
 
 
+def special_event_panel():
+    yes, yes_max = com_button("Yes_Nbtn", "Yes_Nbtn", (-130, 0), "Yes_Text", size=(220, 90))
+    yes.kids.append(N("JewelCost", (0, -30), (160, 30), [], [
+        N("Icon", (-40, 0), (28, 28), [image(GOLD)]),
+        label("jewelCount_Text", "jewelCount_Text", (20, 0), (100, 30), 22)]))
+    down = N("Down_obj", (0, -230), (560, 100), [], [
+        yes, yes_max,
+        btn("No_Nbtn", "No_Nbtn", (130, 0), (220, 90), kids=[label("No_Text", "No_Text", (0, 0), (200, 40), 26)])],
+        bind=[("Down_obj", None)])
+    count = N("DownTime_obj", (0, -230), (560, 100), [image(FRAME)], [
+        label("DownTime_Text", "DownTime_Text", (0, 0), (300, 60), 34)], bind=[("DownTime_obj", None)], active=False)
+    body = N("Frame", (0, 0), (640, 660), [image(PANEL, True)], flat(
+        label("title_text", "title_text", (0, 290), (400, 50), 34),
+        btn("Close_btn", "Close_btn", (280, 290), (60, 60)),
+        label("Desc_text", "Desc_text", (0, 200), (580, 90), 22),
+        label("profit1_Text", "profit1_Text", (-150, 110), (260, 40), 24),
+        label("profit1Time_Text", "profit1Time_Text", (150, 110), (300, 40), 24),
+        label("profit2_Text", "profit2_Text", (-150, 60), (260, 40), 24),
+        label("profit2Time_Text", "profit2Time_Text", (150, 60), (300, 40), 24),
+        label("Target_Text", "Target_Text", (-150, 10), (260, 40), 24),
+        label("award_Text", "award_Text", (-150, -60), (260, 40), 26),
+        label("RewardDesc_Text", "RewardDesc_Text", (150, -60), (300, 40), 26),
+        down, count))
+    write("SpecialEventPanel", "Tovik.SpecialEventPanel", {"uiLevel": "Dialog", "showMode": "DoNothing"},
+          [backdrop("BG_btn"), body])
+
+
+def special_event_reward_panel():
+    body = N("Frame", (0, 0), (600, 480), [image(PANEL, True)], [
+        label("title_text", "title_text", (0, 190), (400, 50), 34),
+        btn("Close_btn", "Close_btn", (260, 190), (60, 60)),
+        label("award_Text", "award_Text", (-120, 40), (200, 50), 28),
+        label("RewardDesc_Text", "RewardDesc_Text", (100, 40), (240, 50), 32),
+        btn("Yes_btn", "Yes_btn", (0, -140), (260, 90), GREEN, [
+            label("Yes_Text", "Yes_Text", (20, 0), (200, 40), 28),
+            N("ads_obj", (-100, 0), (40, 40), [image(WHITE)], bind=[("ads_obj", None)])])])
+    write("SpecialEventRewardPanel", "Tovik.SpecialEventRewardPanel", {"uiLevel": "Dialog", "showMode": "DoNothing"},
+          [N("BG", (0, 0), (720, 1280), [image(DARK, True)]), body])
+
+
 def main():
     scene_events_panel()
+    special_event_panel()
+    special_event_reward_panel()
 
 
 if __name__ == "__main__":
