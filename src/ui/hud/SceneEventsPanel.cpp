@@ -42,11 +42,11 @@ constexpr int64_t kLeastReward = 10000;
 const bool kTextsDeclared = FixedTexts::Declare("SceneEventsPanel", {{51, 2}, {51, 3}, {51, 4}, {51, 5}, {51, 6}});
 
 const bool kNeedsDeclared = [] {
-  engine::DeclareTemplateNeeds(engine::TypeOf<SceneEventsPanel>(),
-                               {{"Hand_text", "Desc_text", "Icon_img", "Item1Hand_Text", "Item1RightCount_Text",
-                                 "Item2Hand_Text", "Item2Prower_Text", "Item2Gold_btn", "GreenBtn_Nbtn", "btn_Text",
-                                 "Close_Btn", "BgCloseBtn"},
-                                {}});
+  engine::DeclareTemplateNeeds(
+      engine::TypeOf<SceneEventsPanel>(),
+      {{"Hand_text", "Desc_text", "Icon_img", "Item1Hand_Text", "Item1RightCount_Text", "Item2Hand_Text",
+        "Item2Prower_Text", "Item2Gold_btn", "GreenBtn_Nbtn", "btn_Text", "Close_Btn", "BgCloseBtn"},
+       {}});
   return true;
 }();
 

@@ -25,9 +25,9 @@ namespace Tovik {
 
 namespace {
 
-const bool kTextsDeclared =
-    FixedTexts::Declare("SpecialEventPanel", {{26, 1}, {26, 2}, {26, 3}, {26, 4}, {26, 5}, {26, 6}, {26, 8}, {26, 9},
-                                              {26, 10}, {33, 4}, {8, 3}, {1, 19}});
+const bool kTextsDeclared = FixedTexts::Declare(
+    "SpecialEventPanel",
+    {{26, 1}, {26, 2}, {26, 3}, {26, 4}, {26, 5}, {26, 6}, {26, 8}, {26, 9}, {26, 10}, {33, 4}, {8, 3}, {1, 19}});
 
 const bool kNeedsDeclared = [] {
   engine::DeclareTemplateNeeds(
@@ -103,8 +103,7 @@ void SpecialEventPanel::OnInit() {
   OnClick(Close_btn.Resolve(), this, close);
   OnClick(BG_btn.Resolve(), this, close);
   OnClick(No_Nbtn.Resolve(), this, close);
-  if (ComButton* yes = Yes_Nbtn.Resolve())
-    OnClick(yes->button(), this, [](SpecialEventPanel& p) { p.ReceiveAward(); });
+  if (ComButton* yes = Yes_Nbtn.Resolve()) OnClick(yes->button(), this, [](SpecialEventPanel& p) { p.ReceiveAward(); });
   eventSave = PlayerDataMgr::Ins()->GetSpecialEventSave(-1);
 }
 
@@ -204,8 +203,7 @@ void SpecialEventRewardPanel::OnShow(const UIData&) {
   if (eventSave->eventType == SpecialEventType::ST_Event2 && eventSave->RewardRand <= 0) {
     // The share in float first, then one product on the revenue.
     const float factor = RewardFactor(EventRow(*eventSave), 0) * SpecialEventPanel::GoodReviewShare();
-    eventSave->RewardRand =
-        GlobalFunction::Multiplication(PlayerDataMgr::Ins()->GetShoppingMallRevenue(-1), factor);
+    eventSave->RewardRand = GlobalFunction::Multiplication(PlayerDataMgr::Ins()->GetShoppingMallRevenue(-1), factor);
   }
   kit::SetText(RewardDesc_Text.Resolve(), GlobalFunction::Ins()->NumberExtension(eventSave->RewardRand));
   kit::SetShown(ads_obj, !PlayerDataMgr::Ins()->GetFreeOfAds());

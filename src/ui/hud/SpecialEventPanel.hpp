@@ -57,10 +57,9 @@ class SpecialEventPanel : public UIBase {
 
   FIELDS(SpecialEventPanel, field("title_text", &SpecialEventPanel::title_text),
          field("profit1_Text", &SpecialEventPanel::profit1_Text),
-         field("profit2_Text", &SpecialEventPanel::profit2_Text),
-         field("Target_Text", &SpecialEventPanel::Target_Text), field("Desc_text", &SpecialEventPanel::Desc_text),
-         field("award_Text", &SpecialEventPanel::award_Text), field("No_Text", &SpecialEventPanel::No_Text),
-         field("Yes_Text", &SpecialEventPanel::Yes_Text),
+         field("profit2_Text", &SpecialEventPanel::profit2_Text), field("Target_Text", &SpecialEventPanel::Target_Text),
+         field("Desc_text", &SpecialEventPanel::Desc_text), field("award_Text", &SpecialEventPanel::award_Text),
+         field("No_Text", &SpecialEventPanel::No_Text), field("Yes_Text", &SpecialEventPanel::Yes_Text),
          field("profit1Time_Text", &SpecialEventPanel::profit1Time_Text),
          field("profit2Time_Text", &SpecialEventPanel::profit2Time_Text),
          field("RewardDesc_Text", &SpecialEventPanel::RewardDesc_Text),
