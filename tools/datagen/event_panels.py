@@ -73,10 +73,37 @@ def special_event_reward_panel():
           [N("BG", (0, 0), (720, 1280), [image(DARK, True)]), body])
 
 
+def touch_ad_panel():
+    ad, ad_max = com_button("Ad_Nbtn", "Ad_Nbtn", (0, -170), "Btn_Text", size=(280, 90))
+    ad.kids.append(N("AdIcon_btn", (-110, 0), (44, 44), [image(WHITE, True), {"type": "Button"}],
+                     bind=[("AdIcon_btn", "Button")]))
+    body = N("Frame", (0, 60), (620, 620), [image(PANEL, True)], flat(
+        label("Name_text", "Name_text", (0, 270), (400, 50), 34),
+        btn("Close_btn", "Close_btn", (270, 270), (60, 60)),
+        N("icon_img", (0, 150), (160, 160), [image(WHITE)], bind=[("icon_img", "Image")]),
+        label("Desc_Text", "Desc_Text", (0, 40), (560, 60), 24),
+        label("RewardUpDesc_text", "RewardUpDesc_text", (0, -20), (560, 50), 24),
+        N("RewardDescbg_obj", (0, -80), (420, 60), [image(FRAME)], [
+            label("Profit_Text", "Profit_Text", (-110, 0), (180, 50), 26),
+            label("RewardDesc_Text", "RewardDesc_Text", (90, 0), (220, 50), 28)], bind=[("RewardDescbg_obj", None)]),
+        N("ShopReward_obj", (0, -80), (420, 60), [image(FRAME)], [
+            label("ProfitGold_Text", "ProfitGold_Text", (-110, 0), (180, 50), 26),
+            label("RewardGoldCount_Text", "RewardGoldCount_Text", (90, 0), (220, 50), 28)],
+          bind=[("ShopReward_obj", None)], active=False),
+        ad, ad_max))
+    free = N("freeAds_obj", (0, -340), (620, 110), [image(FRAME)], [
+        label("freeAds_Text", "freeAds_Text", (-90, 0), (400, 90), 22),
+        btn("freeAds_btn", "freeAds_btn", (210, 0), (180, 70), GOLD,
+            [label("freeAdsBtn_Text", "freeAdsBtn_Text", (0, 0), (170, 40), 24)])], bind=[("freeAds_obj", None)])
+    write("TouchAdPanel", "Tovik.TouchAdPanel", {"uiLevel": "Dialog", "showMode": "DoNothing"},
+          [backdrop("BgCloseBtn"), body, free])
+
+
 def main():
     scene_events_panel()
     special_event_panel()
     special_event_reward_panel()
+    touch_ad_panel()
 
 
 if __name__ == "__main__":
