@@ -6,6 +6,9 @@ house) into content/bundles/<Name>/<Name>.json.
 Called from hud_panels.py; laid out for the 720 x 1280 canvas. Every bound
 widget names its field here."""
 
+import math
+
+import room_panels
 from room_panels import (DARK, FRAME, GOLD, GREEN, PANEL, WHITE, N, btn, com_button, flat, image, label, write)
 
 
@@ -99,11 +102,58 @@ def touch_ad_panel():
           [backdrop("BgCloseBtn"), body, free])
 
 
+def lottery_panel():
+    room_panels.LISTS.add("ItemArr")
+    sectors = []
+    for k in range(6):
+        a = math.radians(60 * k)
+        t = N(f"Sector{k + 1}", (round(170 * math.sin(a)), round(170 * math.cos(a))), (120, 120),
+              [{"type": "Tovik.LotteryItem", "fields": {}}], [
+                  N("choose_obj", (0, 0), (130, 130), [image(GOLD)], bind=[("choose_obj", None)], active=False),
+                  N("icon_img", (0, 14), (70, 70), [image(WHITE)], bind=[("icon_img", "Image")]),
+                  label("num_Text", "num_Text", (0, -40), (120, 32), 22),
+                  N("hasReward_obj", (0, 0), (60, 60), [image(DARK)], bind=[("hasReward_obj", None)], active=False)])
+        t.owner = "Tovik.LotteryItem"
+        t.outer = [("ItemArr", "Tovik.LotteryItem")]
+        sectors.append(t)
+    roll, roll_max = com_button("Roll_Nbtn", "Roll_Nbtn", (0, -330), "btn_Text", size=(260, 90))
+    roll.kids += [N("jewelIcon_obj", (-100, 0), (40, 40), [image(GOLD)], bind=[("jewelIcon_obj", None)], active=False),
+                  N("adIcon_obj", (-100, 0), (40, 40), [image(WHITE)], bind=[("adIcon_obj", None)])]
+    marks = [N(f"mark{i}_obj", (-180 + 120 * i, 0), (30, 30), [image(GREEN)], bind=[(f"mark{i}_obj", None)],
+               active=False) for i in (1, 2, 3)]
+    progress = N("Progress", (-40, -430), (420, 60), [], [
+        N("Bar", (0, 0), (360, 20), [image(DARK)],
+          [N("Fill_img", (0, 0), (360, 20), [image(GREEN, fill=True)], bind=[("progress_img", "Image")])])] + marks)
+    bonus = N("Bonus", (230, -430), (100, 100), [], [
+        N("bonusGlow_obj", (0, 0), (110, 110), [image(GOLD)], bind=[("bonusGlow_obj", None)]),
+        N("bonus_img", (0, 0), (80, 80), [image(WHITE)], bind=[("bonus_img", "Image")]),
+        label("bonusNum_Text", "bonusNum_Text", (0, -45), (100, 30), 22),
+        N("bonusDone_obj", (30, 30), (36, 36), [image(GREEN)], bind=[("bonusDone_obj", None)])])
+    body = N("Frame", (0, 0), (680, 1040), [image(PANEL, True)], flat(
+        label("title_Text", "title_Text", (0, 470), (400, 50), 36),
+        btn("Close_btn", "Close_btn", (300, 470), (60, 60)),
+        label("desc_Text", "desc_Text", (0, 400), (600, 60), 22),
+        label("count_Text", "count_Text", (0, 340), (400, 40), 26),
+        N("Wheel", (0, 40), (460, 460), [image(FRAME)], sectors, bind=[("wheel_trans", "Transform")]),
+        N("Pointer", (0, 290), (40, 60), [image(GOLD)]),
+        roll, roll_max, progress, bonus))
+    prize = N("prize_obj", (0, 0), (720, 1280), [image(DARK, True)], [
+        N("Card", (0, 0), (460, 420), [image(PANEL)], [
+            N("prizeIcon_img", (0, 70), (140, 140), [image(WHITE)], bind=[("prizeIcon_img", "Image")]),
+            label("prizeNum_Text", "prizeNum_Text", (0, -40), (300, 50), 34),
+            btn("prize_btn", "prize_btn", (0, -140), (240, 80), GREEN,
+                [label("prizeBtn_Text", "prizeBtn_Text", (0, 0), (220, 40), 28)])])],
+        bind=[("prize_obj", None)], active=False)
+    write("LotteryPanel", "Tovik.LotteryPanel", {"uiLevel": "Dialog", "showMode": "DoNothing"},
+          [backdrop("BG_btn"), body, prize])
+
+
 def main():
     scene_events_panel()
     special_event_panel()
     special_event_reward_panel()
     touch_ad_panel()
+    lottery_panel()
 
 
 if __name__ == "__main__":
