@@ -119,11 +119,8 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
       // The offline-revenue panel and the input blocker.
       {"SaveMgrScreens",
        {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},
-      // The tutorial and its triggers, the home page's jewel-shop button; the
-      // wish house a tap opens.
-      {"MallServices",
-       {"GuideMgr_OnInit", "GuideMgr_CheckTriggerGuide", "HomePagePanel_ShowJewelShopBtn",
-        "WishHouseOpenBtn_OpenWishHouseUI"}},
+      // The tutorial and its triggers, the home page's jewel-shop button.
+      {"MallServices", {"GuideMgr_OnInit", "GuideMgr_CheckTriggerGuide", "HomePagePanel_ShowJewelShopBtn"}},
       // The store window, the home page's special-event and touch-offer buttons.
       {"SystemsServices",
        {"StorePanel_Show", "HomePagePanel_WaitReceiveAward", "HomePagePanel_EventMaintainTime",

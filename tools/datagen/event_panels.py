@@ -6,7 +6,9 @@ house) into content/bundles/<Name>/<Name>.json.
 Called from hud_panels.py; laid out for the 720 x 1280 canvas. Every bound
 widget names its field here."""
 
+import json
 import math
+import os
 
 import room_panels
 from room_panels import (DARK, FRAME, GOLD, GREEN, PANEL, WHITE, N, btn, com_button, flat, image, label, write)
@@ -148,12 +150,103 @@ def lottery_panel():
           [backdrop("BG_btn"), body, prize])
 
 
+def node3d(name, components=(), children=(), position=(0, 0, 0), active=True, tag=None):
+    d = {"name": name}
+    if tag:
+        d["tag"] = tag
+    d.update({"active": active, "transform": {"position": list(position), "euler": [0, 0, 0], "scale": [1, 1, 1]},
+              "components": list(components), "children": list(children)})
+    return d
+
+
+def dump(name, d):
+    path = os.path.join(room_panels.BUNDLES, name, name + ".json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(d, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def load(name):
+    with open(os.path.join(room_panels.BUNDLES, name, name + ".json")) as f:
+        return json.load(f)
+
+
+def wish_house_scene():
+    """The gift on the scene's house, the countdown's text on its countdown
+    object, and the two planes with their animators."""
+    house = load("WishHouse")
+    # The component itself joins at run time (the mall's own tests load the
+    # house without the windows' library); it finds these by name.
+    house["components"] = [c for c in house["components"] if c["type"] != "Tovik.WishHouseOpenBtn"]
+    house["children"] = [c for c in house["children"] if c["name"] != "Gift"]
+    house["children"].append(node3d("Gift", [{"type": "SpriteRenderer", "fields": {}}], position=(0, 2.2, 0),
+                                    active=False))
+    dump("WishHouse", house)
+    countdown = load("WishHouseDownTime")
+    text = {"name": "Time_Text", "active": True, "rect": room_panels.rect((0, 0), (200, 60)), "components": [
+        {"type": "Text", "fields": {"text": "", "fontSize": 34, "alignment": "MiddleCenter", "raycastTarget": False}}],
+        "children": []}
+    canvas = {"name": "Canvas", "active": True, "rect": room_panels.rect((0, 0), (220, 80)),
+              "components": [{"type": "Canvas", "fields": {"renderMode": "WorldSpace"}}], "children": [text]}
+    countdown["children"] = [canvas]
+    dump("WishHouseDownTime", countdown)
+    animator = {"type": "Animator", "fields": {}}
+    # Chapter 1's plane animates on its root, chapter 2's on its first child;
+    # the model inside animates two levels down in both.
+    dump("airplane1", node3d("airplane1", [animator], [
+        node3d("body", [], [node3d("model", [animator, {"type": "SpriteRenderer", "fields": {}}])])],
+        position=(0, 6, 0)))
+    dump("airplane2", node3d("airplane2", [], [
+        node3d("plane", [animator], [node3d("model", [animator, {"type": "SpriteRenderer", "fields": {}}])])],
+        position=(0, 6, 0)))
+
+
+def wish_house_panel():
+    room_panels.LISTS.update({"gift_btns", "giftItems"})
+    skeleton = {"skins": ["default", "ui1", "ui2", "ui3"],
+                "animations": {"1_up": {"duration": 0.8}, "2_up": {"duration": 0.8}}}
+    os.makedirs(os.path.join(room_panels.BUNDLES, "WishHousePanel"), exist_ok=True)
+    with open(os.path.join(room_panels.BUNDLES, "WishHousePanel", "gift.skeleton"), "w") as f:
+        json.dump(skeleton, f, indent=1)
+        f.write("\n")
+    gifts = []
+    for i in range(3):
+        b = N(f"Gift{i + 1}", (-200 + 200 * i, 0), (170, 200), [image(GOLD, True), {"type": "Button"}])
+        b.outer = [("gift_btns", "Button")]
+        gifts.append(b)
+    items = []
+    for i in range(3):
+        t = N(f"GiftItem{i + 1}", (-200 + 200 * i, 40), (180, 260), [{"type": "Tovik.GiftItem", "fields": {}}], [
+            N("Skeleton", (0, 40), (160, 160), [{"type": "SkeletonGraphic", "fields": {
+                "skeletonDataAsset": "wishhousepanel/gift", "initialSkinName": "ui1"}}], bind=[("skeleton", "SkeletonGraphic")]),
+            label("count_Text", "count_Text", (0, -70), (170, 40), 28),
+            label("add_Text", "add_Text", (0, -105), (170, 32), 22)])
+        t.owner = "Tovik.GiftItem"
+        t.outer = [("giftItems", "Tovik.GiftItem")]
+        items.append(t)
+    reveal = N("reveal_obj", (0, -60), (680, 560), [], items + [
+        btn("All_btn", "All_btn", (-130, -220), (240, 90), GREEN, [
+            label("AllBtn_Text", "AllBtn_Text", (20, 0), (190, 40), 26),
+            N("adIcon_obj", (-95, 0), (40, 40), [image(WHITE)], bind=[("adIcon_obj", None)])]),
+        btn("Take_btn", "Take_btn", (130, -220), (240, 90), FRAME, [
+            label("TakeBtn_Text", "TakeBtn_Text", (0, 0), (200, 40), 26)])], bind=[("reveal_obj", None)], active=False)
+    choose = N("choose_obj", (0, -60), (680, 400), [], gifts, bind=[("choose_obj", None)], active=False)
+    body = N("Frame", (0, 0), (700, 760), [image(PANEL, True)], [
+        label("Title_Text", "Title_Text", (0, 330), (400, 50), 36),
+        btn("Close_btn", "Close_btn", (310, 330), (60, 60)), choose, reveal])
+    write("WishHousePanel", "Tovik.WishHousePanel", {"uiLevel": "Dialog", "showMode": "DoNothing"},
+          [N("bg_obj", (0, 0), (720, 1280), [image(DARK, True)], bind=[("bg_obj", None)]), body])
+
+
 def main():
     scene_events_panel()
     special_event_panel()
     special_event_reward_panel()
     touch_ad_panel()
     lottery_panel()
+    wish_house_scene()
+    wish_house_panel()
 
 
 if __name__ == "__main__":

@@ -219,7 +219,7 @@ void SpecialEventRewardPanel::ReceiveAward(bool watchAds) {
   if (watchAds) {
     eventSave->RewardRand = eventSave->RewardRand * engine::BigInteger(2);
     const float v = PlayerDataMgr::Ins()->GetSkillBonusCount(TechType::skill3);
-    eventSave->RewardRand = GlobalFunction::Multiplication(eventSave->RewardRand, 1.0f + v * 0.01f);
+    eventSave->RewardRand = GlobalFunction::Multiplication(eventSave->RewardRand, static_cast<float>(1.0 + v * 0.01));
   }
   PlayerDataMgr::Ins()->SetGold(eventSave->RewardRand, true);
   UIMgr::Ins()->HideUI<SpecialEventRewardPanel>();

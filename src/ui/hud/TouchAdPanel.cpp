@@ -76,7 +76,8 @@ AdsType AdvertOf(TouchAdType type) {
 
 float TouchAdPanel::OfferFactor() {
   if (PlayerDataMgr::Ins()->GetFreeOfAds()) return Const_DataGetter::Data().FreeAdReveneCoe;
-  return 1.0f + PlayerDataMgr::Ins()->GetSkillBonusCount(TechType::skill3) * 0.01f;
+  // The percentage scaled in double, then used as a float factor.
+  return static_cast<float>(1.0 + PlayerDataMgr::Ins()->GetSkillBonusCount(TechType::skill3) * 0.01);
 }
 
 void TouchAdPanel::OnInit() {
