@@ -128,6 +128,7 @@ TEST_F(Wheel, TheSeededDrawWalksTheRunningSums) {
     SeedFor(r, 10);
     EXPECT_EQ(LotteryPanel::GetRanId(rows, {}), r == 0 ? 1 : r <= 5 ? 2 : 3) << "r = " << r;
   }
+  EXPECT_NE(log.Describe().find("随机数：10,随机id：3"), std::string::npos);
   // Won rows and negative types stay out: only row 3 is left.
   SeedFor(0, 5);
   EXPECT_EQ(LotteryPanel::GetRanId({Row(1, 4, -1, 1), Row(2, 5, 1, 1), Row(3, 5, 2, 1)}, {2}), 3);

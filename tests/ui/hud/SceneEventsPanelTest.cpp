@@ -217,6 +217,18 @@ TEST_F(MonsterWindow, AWonFightPaysGoldEndsTheEventAndUnlocksTheAvatar) {
   EXPECT_TRUE(log.ExpectNoErrors()) << log.Describe();
 }
 
+// Saved values outside their range are logged, and the window still fills.
+TEST_F(MonsterWindow, ANegativePowerAndAnUnknownRewardKindAreLogged) {
+  SetPower(10);
+  SceneMonsterEvent& e = Arm(2, -1);
+  e.Reward_new = engine::BigInteger(40);
+  e.RewardType = 7;
+  SceneEventsPanel& panel = Tap(2);
+  EXPECT_NE(log.Describe().find("战斗力为0:-1"), std::string::npos);
+  EXPECT_NE(log.Describe().find("场景事件奖励类型错误:7"), std::string::npos);
+  EXPECT_EQ(panel.Item2Prower_Text.Resolve()->text, Num(40));
+}
+
 TEST_F(MonsterWindow, ANegativeRewardPaysNothing) {
   PutMonsterRows(6, {{0, 2, 5}});
   SetPower(10);
