@@ -38,6 +38,7 @@ std::vector<std::string_view> MallServices::EmptyParts() const {
   // What a tap on the scene opens.
   note(MonsterEventItem_ShowSceneEventsPanel, "MonsterEventItem_ShowSceneEventsPanel");
   note(WishHouseOpenBtn_OpenWishHouseUI, "WishHouseOpenBtn_OpenWishHouseUI");
+  note(WishHouseOpenBtn_Attach, "WishHouseOpenBtn_Attach");
   note(VendingGoldUI_ReceiveGold, "VendingGoldUI_ReceiveGold");
   return empty;
 }

@@ -67,6 +67,9 @@ struct MallServices {
   // wish house, the vending machines' coin badge.
   std::function<void(engine::Object& monster)> MonsterEventItem_ShowSceneEventsPanel;
   std::function<void()> WishHouseOpenBtn_OpenWishHouseUI;
+  // The wish house's countdown and gift (above the mall) join the loaded
+  // house, its countdown already hung below it.
+  std::function<void(engine::Object& house)> WishHouseOpenBtn_Attach;
   std::function<void()> VendingGoldUI_ReceiveGold;
 
   static MallServices& Get();

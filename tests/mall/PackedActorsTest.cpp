@@ -210,9 +210,11 @@ TEST_F(PackedActors, TheDispatcherStartsEveryKindThenLoadsTheSceneObjects) {
   engine::Object* house = engine::Object::Find("WishHouse");
   ASSERT_NE(house, nullptr);
   EXPECT_EQ(house->tag, "WishHouse");
-  ASSERT_EQ(house->transform()->childCount(), 1u);
-  EXPECT_EQ(house->transform()->GetChild(0)->object()->name, "WishHouseDownTime");
-  EXPECT_EQ(house->transform()->GetChild(0)->object()->tag, "WishHouse");
+  // The countdown hangs below the house, beside the house's own gift.
+  engine::Transform* countdown = house->transform()->Find("WishHouseDownTime");
+  ASSERT_NE(countdown, nullptr);
+  EXPECT_EQ(countdown->parent(), house->transform());
+  EXPECT_EQ(countdown->object()->tag, "WishHouse");
   EXPECT_NE(engine::Object::Find("SpeedUpUI"), nullptr);
 }
 

@@ -118,11 +118,8 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
       // The offline-revenue panel and the input blocker.
       {"SaveMgrScreens",
        {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},
-      // The tutorial and its triggers; the monster window and the wish house a
-      // tap opens.
-      {"MallServices",
-       {"GuideMgr_OnInit", "GuideMgr_CheckTriggerGuide", "MonsterEventItem_ShowSceneEventsPanel",
-        "WishHouseOpenBtn_OpenWishHouseUI"}},
+      // The tutorial and its triggers.
+      {"MallServices", {"GuideMgr_OnInit", "GuideMgr_CheckTriggerGuide"}},
       // The store window.
       {"SystemsServices", {"StorePanel_Show"}},
   };

@@ -9,6 +9,7 @@
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/GlobalFunction/GlobalFunction.hpp"
 #include "mall/Actors/AiBase_Move.hpp"
+#include "mall/MallServices.hpp"
 #include "mall/Rooms/ListedAi.hpp"
 #include "mall/Rooms/QueueLineBase.hpp"
 #include "mall/Rooms/RoadPathMgr.hpp"
@@ -56,6 +57,7 @@ void RoomMgrController::OnInit() {
   engine::Transform* house = assets->LoadGameobj("WishHouse");
   engine::Transform* downTime = assets->LoadGameobj("WishHouseDownTime");
   if (house && downTime) downTime->SetParent(house);
+  if (const auto attach = MallServices::Get().WishHouseOpenBtn_Attach; attach && house) attach(*house->object());
   if (engine::Transform* speedUp = assets->LoadGameobj("SpeedUpUI"))
     if (SpeedUpUI* ui = speedUp->object()->GetComponent<SpeedUpUI>()) ui->OnInit();
 }
