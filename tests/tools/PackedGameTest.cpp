@@ -113,9 +113,9 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
   const std::map<std::string, std::set<std::string>> notBuiltYet = {
       // The release model compiles no developer console.
       {"GameServices", PLAZA_DEVELOPMENT_MODEL ? std::set<std::string>{} : std::set<std::string>{"StartDevelopPanel"}},
-      // The new-card window; the home page exists in its least form, without
-      // the special-event button this part reaches.
-      {"PlayerDataServices", {"HomePagePanel_BeginSpecialEvent", "UnlockNewCardPanel_Show"}},
+      // The home page exists in its least form, without the special-event
+      // button this part reaches.
+      {"PlayerDataServices", {"HomePagePanel_BeginSpecialEvent"}},
       // The offline-revenue panel and the input blocker.
       {"SaveMgrScreens",
        {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},
