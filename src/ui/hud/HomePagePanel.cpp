@@ -20,6 +20,7 @@
 #include "ui/hud/GameSettingPanel.hpp"
 #include "ui/hud/HeadPanel.hpp"
 #include "ui/hud/TaskPanel.hpp"
+#include "ui/hud/TechtreePanel.hpp"
 #include "ui/rooms/kit/PanelKit.hpp"
 
 namespace Tovik {
@@ -61,6 +62,7 @@ void OnClick(const engine::Ref<engine::Button>& button, HomePagePanel* panel, A 
 
 void HomePagePanel::OnInit() {
   OnClick(Task_btn, this, [](HomePagePanel&) { UIMgr::Ins()->ShowUI<TaskPanel>(); });
+  OnClick(Science_btn, this, [](HomePagePanel&) { UIMgr::Ins()->ShowUI<TechtreePanel>(); });
   if (InputTestMgr::Ins()->isHaveStore) {
     OnClick(FreeOfAd_Btn, this, [](HomePagePanel& p) {
       MusicMgr::Ins()->PlayMusicEff(MusicEffType::M_panelClick);
