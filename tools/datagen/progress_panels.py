@@ -105,7 +105,7 @@ def home_page_openers():
     with open(path) as f:
         d = json.load(f)
     fields = next(c for c in d["components"] if c["type"] == "Tovik.HomePagePanel")["fields"]
-    extra = [("Science_btn", (-240, 220))]
+    extra = [("Science_btn", (-240, 220)), ("Map_btn", (0, 220))]
     names = [n for n, _ in extra]
     d["children"] = [c for c in d["children"] if c["name"] not in names] + [
         emit(N(n, pos, (110, 110), [image(GREEN, True), button()]), n, [("x", [], "")]) for n, pos in extra]
@@ -242,10 +242,58 @@ def pictorial_book_panel():
     write("PictorialBookPanel", "Tovik.PictorialBookPanel", {"uiLevel": "View", "showMode": "DoNothing"}, kids)
 
 
+def mall_star_panel():
+    body = N("Frame", (0, 0), (600, 460), [image(PANEL, True)], [
+        label("Title_Text", "Title_Text", (0, 180), (400, 50), 36),
+        btn("CloseBtn_Btn", "CloseBtn_Btn", (260, 180), (60, 60)),
+        label("Dec_Text", "Dec_Text", (0, 90), (540, 80), 24),
+        N("Star", (-160, -20), (70, 70), [image(GOLD)]),
+        label("Score_Text", "score_Text", (40, -20), (300, 60), 36),
+        label("RewardDec_Text", "rewardDec_Text", (0, -130), (540, 50), 28)])
+    kids = [btn("Bg_btn", "bg_btn", (0, 0), (720, 1280), DARK), body]
+    write("MallStarPanel", "Tovik.MallStarPanel", {"uiLevel": "Dialog", "showMode": "DoNothing"}, kids)
+
+
+def map_item(i):
+    y = 380 - 200 * i
+    lock_row = N("DownTime_obj", (120, -40), (200, 30), [], [
+        label("DownTime_text", "downTime_text", (0, 0), (200, 30), 20)])
+    gold_row = N("Gold_obj", (-150, -40), (240, 30), [], [
+        N("GoldIcon_obj", (-100, 0), (30, 30), [image(GOLD)], bind=[("goldIcon_obj", None)]),
+        label("MallRevenue_text", "mallRevenue_text", (20, 0), (200, 30), 20)])
+    b, m = com_button("Green_Btn", "green_Btn", (230, 0), "greenBtn_text", size=(160, 70))
+    t = N(f"MapUIPanelItem{i}", (0, y), (660, 180), [image(FRAME), {"type": "Tovik.MapUIPanelItem", "fields": {}}], [
+        label("Name_text", "name_Text", (-150, 60), (300, 40), 30),
+        label("Desc_text", "desc_text", (-100, 20), (400, 36), 20),
+        gold_row, lock_row,
+        label("VIP_text", "VIP_text", (-230, -75), (140, 30), 20),
+        label("VIPCount_text", "VIPCount_text", (-110, -75), (100, 30), 20),
+        label("Star_Text", "star_Text", (20, -75), (120, 30), 20),
+        label("StarNum_Text", "starNum_Text", (130, -75), (100, 30), 20),
+        label("Demand_text", "Demand_text", (100, 60), (140, 30), 20),
+        label("DemandCount_text", "DemandCount_text", (200, 60), (100, 30), 20),
+        N("ShadeObj", (0, 0), (660, 180), [image(DARK)], bind=[("ShadeObj", None)]),
+        b, m])
+    t.owner = "Tovik.MapUIPanelItem"
+    t.outer = [("mapItemList", "Tovik.MapUIPanelItem")]
+    return t
+
+
+def map_exploration_panel():
+    room_panels.LISTS.add("mapItemList")
+    body = N("Frame", (0, -40), (700, 1160), [image(PANEL, True)], [
+        label("Title_Text", "Title_Text", (0, 540), (400, 56), 38),
+        btn("CloseBtn_Btn", "CloseBtn_Btn", (300, 540), (70, 70))] + [map_item(i) for i in range(5)])
+    kids = [N("Bg", (0, 0), (720, 1280), [image(DARK, True)]), body]
+    write("MapExplorationPanel", "Tovik.MapExplorationPanel", {"uiLevel": "View", "showMode": "DoNothing"}, kids)
+
+
 def main():
     unlock_new_card_panel()
     techtree_panel()
     pictorial_book_panel()
+    mall_star_panel()
+    map_exploration_panel()
     home_page_openers()
 
 

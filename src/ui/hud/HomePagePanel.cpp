@@ -19,6 +19,8 @@
 #include "ui/hud/ChangeNamePanel.hpp"
 #include "ui/hud/GameSettingPanel.hpp"
 #include "ui/hud/HeadPanel.hpp"
+#include "ui/hud/MapExplorationPanel.hpp"
+#include "ui/hud/PictorialBookPanel.hpp"
 #include "ui/hud/TaskPanel.hpp"
 #include "ui/hud/TechtreePanel.hpp"
 #include "ui/rooms/kit/PanelKit.hpp"
@@ -63,6 +65,11 @@ void OnClick(const engine::Ref<engine::Button>& button, HomePagePanel* panel, A 
 void HomePagePanel::OnInit() {
   OnClick(Task_btn, this, [](HomePagePanel&) { UIMgr::Ins()->ShowUI<TaskPanel>(); });
   OnClick(Science_btn, this, [](HomePagePanel&) { UIMgr::Ins()->ShowUI<TechtreePanel>(); });
+  OnClick(Card_Btn, this, [](HomePagePanel&) { UIMgr::Ins()->ShowUI<PictorialBookPanel>(); });
+  OnClick(Map_btn, this, [](HomePagePanel&) {
+    MusicMgr::Ins()->PlayMusicEff(MusicEffType::M_panelClick);
+    UIMgr::Ins()->ShowUI<MapExplorationPanel>();
+  });
   if (InputTestMgr::Ins()->isHaveStore) {
     OnClick(FreeOfAd_Btn, this, [](HomePagePanel& p) {
       MusicMgr::Ins()->PlayMusicEff(MusicEffType::M_panelClick);

@@ -27,6 +27,7 @@ class HomePagePanel : public UIBase {
   engine::Ref<engine::Button> ArenaAward_btn;
   engine::Ref<engine::Button> Card_Btn;
   engine::Ref<engine::Button> Science_btn;
+  engine::Ref<engine::Button> Map_btn;
   engine::Ref<engine::Button> Task_btn;
   // The task badges: done with its reward waiting, and running.
   engine::Ref<engine::Object> TaskTips_obj;
@@ -55,8 +56,9 @@ class HomePagePanel : public UIBase {
   FIELDS(HomePagePanel, field("Setting_Btn", &HomePagePanel::Setting_Btn),
          field("Arena_Btn", &HomePagePanel::Arena_Btn), field("ArenaAward_btn", &HomePagePanel::ArenaAward_btn),
          field("Card_Btn", &HomePagePanel::Card_Btn), field("Science_btn", &HomePagePanel::Science_btn),
-         field("Task_btn", &HomePagePanel::Task_btn), field("TaskTips_obj", &HomePagePanel::TaskTips_obj),
-         field("TaskTips2_obj", &HomePagePanel::TaskTips2_obj), field("FreeOfAd_Btn", &HomePagePanel::FreeOfAd_Btn),
+         field("Map_btn", &HomePagePanel::Map_btn), field("Task_btn", &HomePagePanel::Task_btn),
+         field("TaskTips_obj", &HomePagePanel::TaskTips_obj), field("TaskTips2_obj", &HomePagePanel::TaskTips2_obj),
+         field("FreeOfAd_Btn", &HomePagePanel::FreeOfAd_Btn),
          field("FreeOfAdTips_obj", &HomePagePanel::FreeOfAdTips_obj),
          field("UpRevenueTime_text", &HomePagePanel::UpRevenueTime_text))
 
