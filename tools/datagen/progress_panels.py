@@ -279,13 +279,37 @@ def map_item(i):
     return t
 
 
+def map_achievement():
+    """The map's display part: its texts, its image and its (empty) map buttons; nothing shows it."""
+    t = N("MapAchievementPanel", (0, 0), (600, 400), [image(PANEL), {"type": "Tovik.MapAchievementPanel",
+                                                                       "fields": {}}], [
+        label("Title_Text", "title_Text", (0, 150), (500, 50), 32),
+        label("Desc_Text", "desc_Text", (0, 60), (500, 80), 24),
+        N("Icon_img", (0, -80), (160, 160), [image(WHITE)], bind=[("icon_img", "Image")])], active=False)
+    t.owner = "Tovik.MapAchievementPanel"
+    return t
+
+
 def map_exploration_panel():
     room_panels.LISTS.add("mapItemList")
     body = N("Frame", (0, -40), (700, 1160), [image(PANEL, True)], [
         label("Title_Text", "Title_Text", (0, 540), (400, 56), 38),
-        btn("CloseBtn_Btn", "CloseBtn_Btn", (300, 540), (70, 70))] + [map_item(i) for i in range(5)])
+        btn("CloseBtn_Btn", "CloseBtn_Btn", (300, 540), (70, 70))] + [map_item(i) for i in range(5)] + [
+        map_achievement()])
     kids = [N("Bg", (0, 0), (720, 1280), [image(DARK, True)]), body]
     write("MapExplorationPanel", "Tovik.MapExplorationPanel", {"uiLevel": "View", "showMode": "DoNothing"}, kids)
+
+
+def loading_panels():
+    kids = [N("Bg", (0, 0), (720, 1280), [image(DARK, True)]),
+            bar("Imagebar", "Imagebar_Img", (0, -400), (560, 30)),
+            label("Load_text", "load_text", (0, -350), (300, 50), 30)]
+    write("LoadingPanel", "Tovik.LoadingPanel", {"uiLevel": "Front", "showMode": "DoNothing", "LoadingStr": ""},
+          kids)
+    kids = [N("Bg", (0, 0), (720, 1280), [image(DARK, True)]),
+            bar("ProgramFill", "ProgramFill_img", (0, -400), (560, 30)),
+            label("Prgram_Text", "Prgram_Text", (0, -350), (300, 50), 30)]
+    write("JumpScenePanel", "Tovik.JumpScenePanel", {"uiLevel": "Front", "showMode": "DoNothing"}, kids)
 
 
 def main():
@@ -294,6 +318,7 @@ def main():
     pictorial_book_panel()
     mall_star_panel()
     map_exploration_panel()
+    loading_panels()
     home_page_openers()
 
 

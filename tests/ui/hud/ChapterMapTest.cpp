@@ -11,12 +11,14 @@
 #include "engine/scene/Scene.hpp"
 #include "framework/Language/LanguageMgr.hpp"
 #include "framework/UI/ComButton.hpp"
+#include "mall/ChapterSceneColl.hpp"
 #include "platform/Analytics/EventAnalyticsMgr.hpp"
 #include "platform/Local/LocalBridge.hpp"
 #include "tables/gen/ChapterMap.hpp"
 #include "ui/hud/HeadPanel.hpp"
 #include "ui/hud/HomePagePanel.hpp"
 #include "ui/hud/HudFixture.hpp"
+#include "ui/hud/LoadingPanel.hpp"
 #include "ui/hud/MallStarPanel.hpp"
 #include "ui/hud/MapExplorationPanel.hpp"
 
@@ -140,6 +142,38 @@ TEST_F(ChapterMap, TheSwitchCreatesTheNewChapterOnceAndTheJumpSceneLeadsIntoItWi
   ASSERT_TRUE(engine().RunUntil([] { return Scene() == "Chapter_1"; }, 1200)) << Scene();
   EXPECT_EQ(MapEvents(), std::vector<std::string>{"map_num map_2"});
   EXPECT_EQ(Player().data->curChapter, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChapterMap, TheLoadingBarReachesAHundredAndActivatesTheLoadedChapterScene) {
+  const Tovik::ChapterSceneColl* before = Tovik::ChapterSceneColl::Ins();
+  ASSERT_NE(before, nullptr);
+  Mgr().ShowUI<Tovik::LoadingPanel>();
+  Tovik::LoadingPanel* bar = Mgr().GetUIByAllUIDic<Tovik::LoadingPanel>();
+  ASSERT_NE(bar, nullptr);
+  engine().RunFor(1.0);
+  EXPECT_TRUE(bar->beginLoding);
+  EXPECT_EQ(bar->op, nullptr) << "the load starts 1.5 s after the bar";
+  EXPECT_GT(bar->persent, 9.0f);
+  EXPECT_LT(bar->persent, 11.0f) << "20 a second ahead of the load";
+  engine().RunFor(0.55);
+  ASSERT_NE(bar->op, nullptr);
+  EXPECT_FALSE(bar->op->allowSceneActivation);
+  std::vector<std::string> texts;
+  engine::Ref<engine::Text> text = bar->load_text;
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        if (engine::Text* t = text.Resolve()) texts.push_back(t->text);
+        return Tovik::ChapterSceneColl::Ins() != before;
+      },
+      300));
+  EXPECT_EQ(Scene(), "Chapter_1");
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts.back(), "100%") << "in the frame whose end switches the scene";
+  EXPECT_EQ(texts[texts.size() - 2], "90%") << "from 90 on it is held at 99 for one step, then done";
 }
 
 }  // namespace
