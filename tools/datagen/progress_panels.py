@@ -36,8 +36,9 @@ def unlock_new_card_panel():
         label("ArenaTitle_Text", "ArenaTitle_Text", (0, -140), (520, 60), 36),
         label("ArenaDesc_Text", "ArenaDesc_Text", (0, -220), (520, 80), 26)],
         bind=[("ArenaUnlock_btn", "Button")], active=False)
-    kids = [btn("Bg_btn", "Bg_btn", (0, 0), (720, 1280), DARK),
-            N("Show_obj", (0, 0), (720, 1280), [], [
+    # The background sits in the shown group: a waiting reveal blocks no other window.
+    kids = [N("Show_obj", (0, 0), (720, 1280), [], [
+                btn("Bg_btn", "Bg_btn", (0, 0), (720, 1280), DARK),
                 middle,
                 N("Token", (0, 0), (90, 90), [image(GOLD)], [N("TokenEff", (0, 0), (10, 10), [{"type": "ParticleSystem"}])],
                   bind=[("Token_trans", "Transform")], active=False),

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Scene.hpp"
 #include "framework/Language/LanguageMgr.hpp"
+#include "mall/ChapterSceneColl.hpp"
 #include "mall/RoomType.hpp"
 #include "mall/Rooms/RoomMgrController.hpp"
+#include "mall/Scene/PanelData.hpp"
 #include "tables/gen/CardLevel.hpp"
 #include "tables/gen/ClassRoomBasic.hpp"
 #include "tables/gen/PictorialBook.hpp"
@@ -19,6 +22,7 @@
 #include "ui/hud/HomePagePanel.hpp"
 #include "ui/hud/HudFixture.hpp"
 #include "ui/hud/PictorialBookPanel.hpp"
+#include "ui/rooms/ClassRoomPanel.hpp"
 #include "ui/rooms/ClassRoomUnlockSkillPanel.hpp"
 
 namespace {
@@ -233,6 +237,70 @@ TEST_F(Book, TheHomePagesCardButtonOpensTheBookOnItsWorkerTab) {
   EXPECT_TRUE(ui.IsVisible("Frame/WorkerPanel"));
   ASSERT_TRUE(ui.Tap("Frame/Close_btn"));
   EXPECT_FALSE(Mgr().CheckUIIsShow<PictorialBookPanel>());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Book, ARaiseHereShowsInTheShopRoomWindowAtOnceAndItsRoomSkillAfterTheNextChapterLoad) {
+  Tovik::ClassRoomSave& room = Room(0);
+  const Tovik::WorkerLevel_PropertyBase& cur = Tovik::WorkerLevel_DataGetter::GetDataBySameID(1, 0);
+  if (!room.worker) room.worker = std::make_shared<Tovik::WorkerSave>(room.id);
+  room.worker->lv = 1;
+  room.roomLevel = cur.UpProm2;
+  room.succNum = cur.UpProm3;
+  SetStars(cur.UpProm1);
+  PlayerDataMgr::Ins()->SetGold(cur.RecruitCount, false);
+  PictorialBookPanel& book = Open();
+  Card(book, 0).OnClickBtn();
+  ASSERT_EQ(room.worker->lv, 2);
+  ASSERT_TRUE(room.skillId && room.skillId->size() >= 1);
+  EXPECT_LE((*room.skillId)[0], 0) << "no room skill yet";
+
+  Mgr().HideUI<PictorialBookPanel>();
+  Mgr().ShowUI<Tovik::ClassRoomPanel>(std::make_shared<Tovik::ClassRoomPanelData>(0));
+  Tovik::ClassRoomPanel& shop = *Mgr().GetUIByAllUIDic<Tovik::ClassRoomPanel>();
+  shop.ShowWorker();
+  ASSERT_GE(shop.starList.size(), 2u);
+  EXPECT_TRUE(shop.starList[1].Resolve()->activeSelf()) << "the shop-room window shows level 2 at once";
+
+  // The next load of the chapter fills the slot of the level reached.
+  const Tovik::ChapterSceneColl* before = Tovik::ChapterSceneColl::Ins();
+  Mgr().ClearUIRoot();
+  engine::SceneManager::LoadScene("Chapter_1");
+  ASSERT_TRUE(engine().RunUntil([before] { return Tovik::ChapterSceneColl::Ins() != before; }, 10));
+  Tovik::SaveRef<Tovik::ClassRoomSave> reloaded = PlayerDataMgr::Ins()->GetClassRoomData_toIndex(0, -1);
+  ASSERT_TRUE(reloaded && reloaded->skillId);
+  EXPECT_EQ((*reloaded->skillId)[0], (*Tovik::ClassRoomBasic_DataGetter::GetDataByID(1).skillID)[0]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Book, AHireNeedsItsRoomItsStarsAndItsPriceThenSeatsTheWorkerInTheRoom) {
+  const Tovik::Worker_PropertyBase& worker = Tovik::Worker_DataGetter::GetDataByIndex(1);
+  PictorialBookPanel& book = Open();
+  PlayerDataMgr::Ins()->SetGold(worker.RecruitCount * engine::BigInteger(2), false);
+  SetStars(worker.unlockProm1);
+  const engine::BigInteger gold = PlayerDataMgr::Ins()->GetGold(-1);
+  Card(book, 1).OnClickBtn();
+  EXPECT_EQ(PlayerDataMgr::Ins()->GetGold(-1), gold) << "no room, no sale";
+
+  Tovik::ClassRoomSave& room = Room(1);
+  room.roomLevel = worker.unlockProm2 - 1;
+  book.workerPanel.Resolve()->RefreshItem();
+  Card(book, 1).OnClickBtn();
+  EXPECT_TRUE(!room.worker || room.worker->lv == 0) << "one room level short";
+  room.roomLevel = worker.unlockProm2;
+  book.workerPanel.Resolve()->RefreshItem();
+  EXPECT_EQ(Card(book, 1).worker_btn.Resolve()->imgState, Tovik::ImgState::green);
+  Card(book, 1).OnClickBtn();
+  ASSERT_TRUE(room.worker);
+  EXPECT_EQ(room.worker->lv, 1);
+  EXPECT_EQ(PlayerDataMgr::Ins()->GetGold(-1), gold - worker.RecruitCount);
+  EXPECT_FALSE(Shown(Card(book, 1).lockCover_obj)) << "the list refreshes after the sale";
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(NewCardReveal, TwoCardsWonTogetherShowOneAfterTheOtherInOneOpening) {
   EXPECT_FALSE(ui.IsVisible("Show_obj/Token"));
   EXPECT_EQ(Shown(), NameOf(1002));
   Wait(2.0);
-  ASSERT_TRUE(ui.Tap("Bg_btn")) << "the background collects too";
+  ASSERT_TRUE(ui.Tap("Show_obj/Bg_btn")) << "the background collects too";
   Wait(1.5);
   EXPECT_FALSE(Open());
   EXPECT_TRUE(ChapterSceneState::unlockCardId.empty());
@@ -77,7 +77,7 @@ TEST_F(NewCardReveal, ATapCollectsOnlyTwoSecondsAfterTheReveal) {
   Wait(1.0);
   ASSERT_TRUE(ui.Tap("Show_obj/Middle_obj/Collect_btn"));
   EXPECT_TRUE(ChapterSceneState::unlockCardId.empty()) << "at 2 s";
-  ASSERT_TRUE(ui.Tap("Bg_btn"));
+  ASSERT_TRUE(ui.Tap("Show_obj/Bg_btn"));
   EXPECT_TRUE(Panel().animator) << "a tap during the flight does nothing";
 }
 
@@ -90,7 +90,10 @@ TEST_F(NewCardReveal, ACardWonWhileAnotherWindowIsOpenWaitsAndShowsWithinHalfASe
   EXPECT_TRUE(Panel().checkShowUI);
   Wait(3.0);
   EXPECT_FALSE(ui.IsVisible("Show_obj")) << "still waiting while the task window is open";
-  Mgr().HideUI<Tovik::TaskPanel>();
+  Watch("TaskPanel");
+  ASSERT_TRUE(ui.Tap("Frame/Close_btn")) << "a waiting reveal covers nothing";
+  EXPECT_FALSE(Mgr().CheckUIIsShow<Tovik::TaskPanel>());
+  Watch("UnlockNewCardPanel");
   Wait(0.55);
   EXPECT_TRUE(ui.IsVisible("Show_obj"));
   EXPECT_EQ(Shown(), NameOf(1004));
