@@ -21,6 +21,7 @@
 #include "ui/hud/LoadingPanel.hpp"
 #include "ui/hud/MallStarPanel.hpp"
 #include "ui/hud/MapExplorationPanel.hpp"
+#include "ui/hud/UnlockNewCardPanel.hpp"
 
 namespace {
 
@@ -174,6 +175,27 @@ TEST_F(ChapterMap, TheLoadingBarReachesAHundredAndActivatesTheLoadedChapterScene
   ASSERT_GE(texts.size(), 2u);
   EXPECT_EQ(texts.back(), "100%") << "in the frame whose end switches the scene";
   EXPECT_EQ(texts[texts.size() - 2], "90%") << "from 90 on it is held at 99 for one step, then done";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChapterMap, ACardWaitingForTheMapToCloseIsRevealedInTheChapterSwitchedTo) {
+  SetStars(Tovik::ChapterMap_DataGetter::GetDataByIndex(1).CoudStar);
+  OpenMap();
+  Player().AddPictorialBookCar_exp(1001, 1);
+  ASSERT_TRUE(Mgr().CheckUIIsShow<Tovik::UnlockNewCardPanel>());
+  EXPECT_TRUE(Mgr().GetUIByAllUIDic<Tovik::UnlockNewCardPanel>()->checkShowUI) << "waiting for the map";
+  Watch("MapExplorationPanel");
+  ASSERT_TRUE(ui.Tap("Frame/MapUIPanelItem1/Green_Btn"));
+  ASSERT_TRUE(engine().RunUntil([] { return Scene() == "Chapter_2"; }, 1200)) << Scene();
+  engine().RunFor(1.0);
+  ASSERT_TRUE(Mgr().CheckUIIsShow<Tovik::UnlockNewCardPanel>());
+  Watch("UnlockNewCardPanel");
+  EXPECT_TRUE(ui.IsVisible("Show_obj/Middle_obj"));
+  EXPECT_EQ(Tovik::ChapterSceneState::unlockCardId, std::vector<int>{1001});
+  Tovik::ChapterSceneState::unlockCardId.clear();
 }
 
 }  // namespace
