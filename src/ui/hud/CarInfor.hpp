@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/base/BigInteger.hpp"
-#include "engine/media/ParticleSystem.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Fields.hpp"
 #include "engine/scene/Ref.hpp"
@@ -15,19 +14,11 @@
 #include "playerdata/SaveRecords.hpp"
 #include "ui/rooms/kit/PanelKit.hpp"
 
-namespace engine {
-class Image;
-class Object;
-class Text;
-}  // namespace engine
-
 namespace Tovik {
 
-class ComButton;
 class PictorialBookPanel;
 class PictorialBook_PropertyBase;
 class CardLevel_PropertyBase;
-class SpineHelp_SkeletonGraphic;
 
 #define PLAZA_CARINFOR_WIDGETS(X)            \
   X(SpineHelp_SkeletonGraphic, roleSkeleton) \

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "engine/media/ParticleSystem.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Fields.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
-#include "framework/Spine/SpineHelp_SkeletonGraphic.hpp"
-#include "framework/UI/ComButton.hpp"
 #include "playerdata/SaveRecords.hpp"
 
 namespace engine {

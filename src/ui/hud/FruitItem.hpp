@@ -1,25 +1,15 @@
 #pragma once
 
-#include "engine/media/ParticleSystem.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Fields.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
-#include "framework/Spine/SpineHelp_SkeletonGraphic.hpp"
 #include "framework/UI/ComButton.hpp"
-
-namespace engine {
-class Image;
-class Object;
-class Text;
-class Transform;
-}  // namespace engine
 
 namespace Tovik {
 
-class ComButton;
 class TechtreePanel;
 class TechTreeFruit_PropertyBase;
 class FruitLevelData_PropertyBase;

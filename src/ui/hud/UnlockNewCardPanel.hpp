@@ -1,25 +1,13 @@
 #pragma once
 
-#include "engine/media/ParticleSystem.hpp"
 #include "engine/scene/Fields.hpp"
 #include "engine/scene/Ref.hpp"
-#include "engine/ui/Graphic.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/Spine/SpineHelp_SkeletonGraphic.hpp"
-#include "framework/UI/ComButton.hpp"
 #include "framework/UI/UIBase.hpp"
 
-namespace engine {
-class Image;
-class Object;
-class Text;
-class Transform;
-}  // namespace engine
-
 namespace Tovik {
-
-class SpineHelp_SkeletonGraphic;
 
 class UnlockNewCardPanelData : public UIDataBase {};
 

@@ -9,21 +9,12 @@
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
-#include "framework/Spine/SpineHelp_SkeletonGraphic.hpp"
 #include "framework/UI/ComButton.hpp"
 #include "playerdata/SaveRecords.hpp"
 #include "ui/rooms/kit/PanelKit.hpp"
 
-namespace engine {
-class Image;
-class Object;
-class ParticleSystem;
-class Text;
-}  // namespace engine
-
 namespace Tovik {
 
-class ComButton;
 class WorkerPanel;
 class Worker_PropertyBase;
 class WorkerLevel_PropertyBase;
