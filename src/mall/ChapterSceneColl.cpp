@@ -98,6 +98,9 @@ void ChapterSceneColl::Awake() {
   UIMgr& ui = *UIMgr::Ins();
   ui.ShowUI("HeadPanel");
   ui.ShowUI("HomePagePanel");
+  // Cards still waiting from the chapter left: their window went with its UI
+  // root, and the next card won would not open it again.
+  if (!unlockCardId.empty()) Call(&PlayerDataServices::UnlockNewCardPanel_Show);
   Call(&MallServices::SpecialEventMgr_Init);
   Call(&MallServices::TouchAdMgr_Init);
   Call(&MallServices::SceneEventMgr_OnStart);

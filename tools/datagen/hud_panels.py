@@ -10,6 +10,7 @@ import json
 import os
 
 import event_panels
+import progress_panels
 from room_panels import (BUNDLES, DARK, FRAME, GOLD, GREEN, PANEL, WHITE, N, bar, btn, button, com_button, emit,
                          flat, image, label, particle, rect, text, write)
 
@@ -264,6 +265,7 @@ def main():
     gold_eff_panel()
     home_page_panel()
     event_panels.main()
+    progress_panels.main()
 
 
 if __name__ == "__main__":

@@ -9,7 +9,10 @@
 #include "systems/SystemsServices.hpp"
 #include "ui/hud/ArenaRankingPanel.hpp"
 #include "ui/hud/GameSettingPanel.hpp"
+#include "ui/hud/MapExplorationPanel.hpp"
+#include "ui/hud/PictorialBookPanel.hpp"
 #include "ui/hud/TaskPanel.hpp"
+#include "ui/hud/TechtreePanel.hpp"
 #include "ui/rooms/SchoolManagtPanel.hpp"
 
 namespace Tovik {
@@ -28,6 +31,7 @@ void OpenStore(StoreType type) {
 
 const std::vector<HomePagePanel::Opener>& HomePagePanel::Openers() {
   static const std::vector<Opener> rows = {
+      {&H::Science_btn, kSilent, false, [](H&) { UIMgr::Ins()->ShowUI<TechtreePanel>(); }},
       {&H::Task_btn, kSilent, false, [](H&) { UIMgr::Ins()->ShowUI<TaskPanel>(); }},
       {&H::Setting_Btn, kPanelClick, false, [](H&) { UIMgr::Ins()->ShowUI<GameSettingPanel>(); }},
       {&H::forms_btn, kSilent, false,
@@ -52,8 +56,12 @@ const std::vector<HomePagePanel::Opener>& HomePagePanel::Openers() {
          kit::SetShown(p.AdministratorTips_obj, false);
        }},
       {&H::SpecialEvent_btn, kPanelClick, false, [](H& p) { p.OpenSpecialEventUI(); }},
+      {&H::Map_btn, kPanelClick, false, [](H&) { UIMgr::Ins()->ShowUI<MapExplorationPanel>(); }},
       {&H::Arena_Btn, kPanelClick, false, [](H& p) { p.OnClickArena(); }},
       {&H::ArenaAward_btn, MusicEffType::M_Click, false, [](H&) { UIMgr::Ins()->ShowUI<ArenaReceiveAwardPanel>(); }},
+      {&H::Card_Btn, kSilent, false, [](H&) { UIMgr::Ins()->ShowUI<PictorialBookPanel>(); }},
+      // The worker tab of the book shows first.
+      {&H::Worker_btn, kSilent, false, [](H&) { UIMgr::Ins()->ShowUI<PictorialBookPanel>(); }},
       {&H::UpRevenueAward_Btn, kSilent, false, [](H& p) { kit::SetShown(p.UpRevenueTips_obj, true); }},
   };
   return rows;

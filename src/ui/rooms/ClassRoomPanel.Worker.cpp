@@ -36,6 +36,7 @@
 #include "tables/gen/WorkerSkill.hpp"
 #include "ui/rooms/ClassRoomPanel.hpp"
 #include "ui/rooms/ClassRoomUnlockSkillPanel.hpp"
+#include "ui/rooms/WorkerRules.hpp"
 
 namespace Tovik {
 
@@ -60,11 +61,8 @@ const RoomSkill_PropertyBase* FifthSkill(const ClassRoomSave& save) {
 }  // namespace
 
 bool ClassRoomPanel::CanPay(int recruitType, const engine::BigInteger& price, bool spend) {
-  PlayerDataMgr* data = PlayerDataMgr::Ins();
-  if (recruitType == 1) return data->CheckGold(price, spend);
-  // Jewels are 64-bit: a price beyond that is never affordable.
-  if (!price.FitsInt64()) return false;
-  return data->CheckJewel(price.ToInt64Saturating(), spend);
+  // This window prices every type but gold in jewels.
+  return WorkerRules::CanPay(recruitType == 1 ? 1 : 2, price, spend);
 }
 
 void ClassRoomPanel::ShowWorker() {
@@ -221,25 +219,12 @@ void ClassRoomPanel::UpWorker() {
   auto lookAtWorker = [room] {
     if (WorkerBase_Col* w = room ? room->GetWorker() : nullptr) CameraExcursion::Ins()->MoveCameOnPanel(w->transform());
   };
-  auto pay = [data](int type, const engine::BigInteger& price) {
-    if (type == 1)
-      data->SetGold(-price, false, -1);
-    else
-      data->SetJewel(-price.ToInt64Saturating(), false);
-  };
-
   if (lv == 0) {
-    if (stars < worker.unlockProm1 || roomSave->roomLevel < worker.unlockProm2) return;
+    if (!WorkerRules::HireMet(worker, stars, roomSave->roomLevel)) return;
     if (!CanPay(worker.RecruitType, worker.RecruitCount, false)) return;
-    if (ClassRoomLvCol* view = ClassRoomLvMgr::ViewOf(index))
-      view->UnlockWorker();
-    else {
-      if (!roomSave->worker) roomSave->worker = std::make_shared<WorkerSave>(roomSave->id);
-      roomSave->worker->lv = 1;
-    }
-    if (room) room->UnlockWorker();
+    WorkerRules::Hire(index, *roomSave);
     lookAtWorker();
-    pay(worker.RecruitType, worker.RecruitCount);
+    WorkerRules::Pay(worker.RecruitType, worker.RecruitCount);
     workerLevel_proper = &WorkerLevel_DataGetter::GetDataBySameID(roomSave->id, 0);
     data->UnlockAvatarID(2, roomSave->id, 0);
     SendWorkerEvent(1);
@@ -248,13 +233,10 @@ void ClassRoomPanel::UpWorker() {
     if (lv >= worker.maxLevel) return;
     const WorkerLevel_PropertyBase& cur = WorkerLevel_DataGetter::GetDataBySameID(roomSave->id, lv - 1);
     if (!CanPay(cur.RecruitType, cur.RecruitCount, false)) return;
-    if (stars < cur.UpProm1 || roomSave->roomLevel < cur.UpProm2 || roomSave->succNum < cur.UpProm3) return;
-    if (room)
-      room->UpWorker();
-    else if (ClassRoomLvCol* view = ClassRoomLvMgr::ViewOf(index))
-      view->UpWorker();
+    if (!WorkerRules::RaiseMet(cur, stars, roomSave->roomLevel, roomSave->succNum)) return;
+    WorkerRules::Raise(index, *roomSave);
     lookAtWorker();
-    pay(cur.RecruitType, cur.RecruitCount);
+    WorkerRules::Pay(cur.RecruitType, cur.RecruitCount);
     const int newLv = roomSave->worker->lv;
     workerLevel_proper = &WorkerLevel_DataGetter::GetDataBySameID(roomSave->id, newLv - 1);
     SendWorkerEvent(newLv);

@@ -74,6 +74,8 @@ TEST_F(HomePage, TheArenaButtonsFollowTheArenaCardTheWholeDaysAndTheName) {
   EXPECT_FALSE(arena->activeSelf()) << "no arena card yet";
   mgr.AddPictorialBookCar_exp(constants.unlockArenaID, 0);
   EXPECT_TRUE(arena->activeSelf()) << "the card that unlocks the arena tells the HUD";
+  // The card's reveal opens over the HUD; the taps below are the HUD's own.
+  Mgr().HideUI("UnlockNewCardPanel");
 
   const int cd = constants.rankingAwardCD;
   struct Case {

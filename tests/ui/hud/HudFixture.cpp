@@ -30,6 +30,8 @@ HudGame::HudGame() : saved_(Tovik::GameServices::Get()), savedScreens_(Tovik::Sa
   Tovik::AssetMgr::RegisterSceneFiles();
   engine::SceneManager::LoadScene(Tovik::GameEntry::kLoadingScene);
   ui.Tick();
+  // The new-card queue lives for the process; each game starts without one.
+  Tovik::ChapterSceneState::unlockCardId.clear();
   // As plaza --skip-tutorial: the offline revenue is offered in chapter 1 too.
   Tovik::InputTestMgr::Ins()->isCloseGuide = true;
   engine().RunUntil(
