@@ -15,6 +15,7 @@ class UIBase;
 namespace engine {
 class BigInteger;
 class Button;
+class Transform;
 }  // namespace engine
 
 namespace Tovik {
@@ -129,6 +130,22 @@ struct SystemsServices {
   std::function<void(int index)> ClassRoomPanel_Show;
   std::function<engine::Button*()> ClassRoomPanel_Guide_GetUI1;
   std::function<engine::Button*()> ClassRoomPanel_Guide_GetUI2;
+  // ---- what the tutorial points at and presses in the windows above it
+  // (null while the window was never loaded): the car park's window (shown;
+  // its upgrade and boost buttons, its closing anchor), the home page's task
+  // and technology-tree buttons (and the latter shown), the task window's
+  // button, the tree's first unlock, and whether the customer-flow window is
+  // just closing. An empty car-park show falls back to the window by name.
+  std::function<void()> ParkingLotPanel_Show;
+  std::function<engine::Button*()> ParkingLotPanel_Guide_GetUI1;
+  std::function<engine::Button*()> ParkingLotPanel_Guide_GetUI2;
+  std::function<engine::Transform*()> ParkingLotPanel_guide_trans;
+  std::function<engine::Button*()> HomePagePanel_Task_btn;
+  std::function<engine::Button*()> HomePagePanel_Science_btn;
+  std::function<void()> HomePagePanel_ShowScienceBtn;
+  std::function<engine::Button*()> TaskPanel_Guide_GetUI1;
+  std::function<engine::Button*()> TechtreePanel_Guide_GetUI;
+  std::function<bool()> CustomerFlowPanel_close;
 
   static SystemsServices& Get();
   // The names of the slots nobody installed, in declaration order.

@@ -119,16 +119,20 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
       // The offline-revenue panel and the input blocker.
       {"SaveMgrScreens",
        {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},
-      // The tutorial and its triggers, the home page's jewel-shop button; the
-      // monster window and the wish house a tap opens.
+      // The home page's jewel-shop button; the monster window and the wish
+      // house a tap opens.
       {"MallServices",
-       {"GuideMgr_OnInit", "GuideMgr_CheckTriggerGuide", "HomePagePanel_ShowJewelShopBtn",
-        "MonsterEventItem_ShowSceneEventsPanel", "WishHouseOpenBtn_OpenWishHouseUI"}},
-      // The store window, the home page's special-event and touch-offer buttons.
+       {"HomePagePanel_ShowJewelShopBtn", "MonsterEventItem_ShowSceneEventsPanel", "WishHouseOpenBtn_OpenWishHouseUI"}},
+      // The store window, the home page's special-event, touch-offer and
+      // technology-tree buttons; the car-park, technology-tree and
+      // customer-flow windows the tutorial points into.
       {"SystemsServices",
        {"StorePanel_Show", "HomePagePanel_WaitReceiveAward", "HomePagePanel_EventMaintainTime",
         "HomePagePanel_EndSpecialEvent", "HomePagePanel_StartAdEvent", "HomePagePanel_StopAdEvent",
-        "HomePagePanel_OpenSchoolCelebrationUI", "HomePagePanel_SetUpRevenueFilled"}},
+        "HomePagePanel_OpenSchoolCelebrationUI", "HomePagePanel_SetUpRevenueFilled", "ParkingLotPanel_Show",
+        "ParkingLotPanel_Guide_GetUI1", "ParkingLotPanel_Guide_GetUI2", "ParkingLotPanel_guide_trans",
+        "HomePagePanel_Science_btn", "HomePagePanel_ShowScienceBtn", "TechtreePanel_Guide_GetUI",
+        "CustomerFlowPanel_close"}},
   };
   Tovik::AssetMgr::RegisterSceneFiles();
   engine::SceneManager::LoadScene(Tovik::GameEntry::kLoadingScene);
