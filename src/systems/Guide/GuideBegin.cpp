@@ -15,6 +15,7 @@
 #include "mall/Scene/AIGenerator.hpp"
 #include "mall/Scene/CameraExcursion.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
+#include "systems/Guide/GameBeginGuide.hpp"
 #include "systems/Guide/GuideMgr.hpp"
 #include "systems/Guide/GuideOverlay.hpp"
 

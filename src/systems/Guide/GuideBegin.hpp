@@ -121,12 +121,4 @@ class GuideBegin : public engine::Component {
 };
 ENGINE_COMPONENT(GuideBegin, engine::Component, "Tovik")
 
-// The scene component that holds the tutorial's anchors; nothing reads it.
-class GameBeginGuide : public engine::Component {
- public:
-  int GuideDescCount = 1;
-  void SetGuideDescCount(int i) { GuideDescCount = i; }
-};
-ENGINE_COMPONENT(GameBeginGuide, engine::Component, "Tovik")
-
 }  // namespace Tovik

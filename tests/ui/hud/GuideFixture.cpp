@@ -100,7 +100,7 @@ void RecordingOverlay::SetHandPos(engine::Transform* UIpos) {
   if (!UIpos) hand = nullptr;
 }
 
-GuideGame::GuideGame() : savedSystems_(Tovik::SystemsServices::Get()) {
+GuideGame::GuideGame(bool recording) : savedSystems_(Tovik::SystemsServices::Get()) {
   ClearTutorialState();
   Tovik::InputTestMgr::Ins()->isCloseGuide = false;
   // The start-up read the tutorial as switched off; a new game's values again.
@@ -112,14 +112,17 @@ GuideGame::GuideGame() : savedSystems_(Tovik::SystemsServices::Get()) {
   SentBefore() =
       Tovik::Local::AndroidBridge::Calls(Tovik::FirebaseAnalytics_Android::kClassName, "FirebaseSendEvent").size();
 
-  Tovik::GuideOverlaySource& source = Tovik::GuideOverlaySource::Current();
-  source.Show = [this] { overlay.shown = true; };
-  source.Hide = [this] {
-    overlay.shown = false;
-    GuideMgr::isBeginGuide = false;
-    overlay.HideThisPanelAllUI();
-  };
-  source.Find = [this]() -> Tovik::GuideOverlay* { return &overlay; };
+  Tovik::GuideOverlaySource::Reset();
+  if (recording) {
+    Tovik::GuideOverlaySource& source = Tovik::GuideOverlaySource::Current();
+    source.Show = [this] { overlay.shown = true; };
+    source.Hide = [this] {
+      overlay.shown = false;
+      GuideMgr::isBeginGuide = false;
+      overlay.HideThisPanelAllUI();
+    };
+    source.Find = [this]() -> Tovik::GuideOverlay* { return &overlay; };
+  }
 
   // The car-park window's two purchases as its buttons make them.
   engine::Object* panel = engine::Object::Create("ParkingLotStandIn");

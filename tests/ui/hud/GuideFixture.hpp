@@ -70,7 +70,8 @@ class RecordingOverlay : public Tovik::GuideOverlay {
 // through the player data. The services tables are put back after.
 class GuideGame : public HudGame {
  protected:
-  GuideGame();
+  // recording false: the tutorial plays on its own panel.
+  explicit GuideGame(bool recording = true);
   ~GuideGame() override;
 
   int Rate();

@@ -18,6 +18,7 @@
 #include "systems/Guide/GuideBegin.hpp"
 #include "systems/Guide/GuideMgr.hpp"
 #include "ui/hud/DialogBoxItem.hpp"
+#include "ui/hud/GuideFixture.hpp"
 #include "ui/hud/HudFixture.hpp"
 #include "ui/hud/NovicGuidePanel.hpp"
 
@@ -230,6 +231,52 @@ TEST_F(GuidePanel, TheSecondShopRoomLessonPlaysThroughTapsOnThePanel) {
   EXPECT_TRUE(Tovik::PlayerDataMgr::Ins()->CheckGuideRate(GuideStep::BuildShopRoom));
   EXPECT_FALSE(Mgr().CheckUIIsShow<NovicGuidePanel>());
   EXPECT_FALSE(GuideMgr::isBeginTrgGuide);
+}
+
+}  // namespace
+
+namespace {
+
+// The first chapter's tutorial on the panel itself: each line tapped once it
+// is typed, each hand tapped where it points.
+class GuideOnPanel : public hudtest::GuideGame {
+ protected:
+  GuideOnPanel() : GuideGame(false) {}
+  NovicGuidePanel* Panel() { return Mgr().GetUIByAllUIDic<NovicGuidePanel>(); }
+  static bool Active(const engine::Ref<engine::Object>& o) {
+    const engine::Object* obj = o.Resolve();
+    return obj && obj->activeInHierarchy();
+  }
+  static size_t Listeners(const engine::Ref<engine::Button>& b) {
+    const engine::Button* button = b.Resolve();
+    return button ? button->onClick.listenerCount() : 0;
+  }
+  // The widget to tap now, or null while the panel waits on time.
+  const char* Prompt() {
+    NovicGuidePanel* p = Panel();
+    if (!p || !Mgr().CheckUIIsShow<NovicGuidePanel>()) return nullptr;
+    if (Active(p->HandSpine_obj) && Listeners(p->Hand_btn) > 0) return "NovicGuide_obj/HandSpine_obj/Hand_btn";
+    if (Active(p->DialogBox1_obj) && !p->dialogBoxItem1.Resolve()->begin && Listeners(p->Bg_btn) > 0)
+      return "NovicGuide_obj/Bg_btn";
+    return nullptr;
+  }
+};
+
+TEST_F(GuideOnPanel, TheFirstChapterPlaysThroughTheRealPanelByTaps) {
+  GuideMgr::Ins()->OnInit();
+  ASSERT_TRUE(Mgr().CheckUIIsShow<NovicGuidePanel>());
+  Watch("NovicGuidePanel");
+  for (int taps = 0; taps < 60 && Rate() < 5; ++taps) {
+    ASSERT_TRUE(engine().RunUntil([this] { return Prompt() != nullptr || Rate() == 5; }, 1500))
+        << "rate " << Rate() << " after " << taps << " taps";
+    if (Rate() == 5) break;
+    ASSERT_TRUE(ui.Tap(Prompt())) << Prompt();
+  }
+  EXPECT_EQ(Rate(), 5);
+  EXPECT_EQ(GuideEvents(), (std::vector<std::string>{"guide_1_1", "guide_1_2", "guide_1_3", "guide_1_4"}));
+  EXPECT_EQ(Tovik::PlayerDataMgr::Ins()->GetParkingLotSave(1)->Lv1F, 2);
+  EXPECT_EQ(Tovik::PlayerDataMgr::Ins()->GetClassRoomData_toIndex(0, 1)->roomLevel, 2);
+  EXPECT_FALSE(Mgr().CheckUIIsShow<NovicGuidePanel>());
 }
 
 }  // namespace
