@@ -36,7 +36,8 @@ int ChapterCount() {
   return data && data->chapterData ? static_cast<int>(data->chapterData->size()) : 0;
 }
 
-// The load the tutorial's state belongs to; its panels and anchors go with it.
+// The scene load the tutorial's state belongs to (kept apart from any one
+// manager: one made in a scene dies with it, the next is made in the new one).
 uint64_t& StateScene() {
   static uint64_t load = 0;
   return load;
@@ -69,14 +70,16 @@ void SyncScene(GuideMgr& mgr) {
 
 }  // namespace
 
+// A manager made anew (the last one died with its scene, never set up) starts
+// on the scene it is made in.
+void GuideMgr::Awake() { SyncScene(*this); }
+
 GuideBegin* GuideMgr::StepEngine() {
   GuideMgr* mgr = Ins();
   if (!mgr) return nullptr;
   GuideBegin* engine = mgr->object()->GetComponent<GuideBegin>();
   return engine ? engine : mgr->object()->AddComponent<GuideBegin>();
 }
-
-void GuideMgr::Awake() { StateScene() = ActiveLoad(); }
 
 void GuideMgr::OnInit() {
   engine::KeepAlive(object());

@@ -34,6 +34,8 @@ size_t& SentBefore() {
 }
 
 void ClearTutorialState() {
+  // Made first: a new manager starts its scene from nothing running.
+  GuideMgr::Ins();
   GuideMgr::triggerGuideQue.Clear();
   GuideMgr::isBeginGuide = false;
   GuideMgr::isBeginTrgGuide = false;

@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/scene/Scene.hpp"
 #include "framework/Language/LanguageMgr.hpp"
 #include "framework/Records/TechType.hpp"
 #include "framework/Startup/GameMgr.hpp"
@@ -307,6 +308,30 @@ TEST_F(GuideEngine, ReArmingATimerRunsThePendingActionOnceFirst) {
   engine().RunFor(0.5);
   EXPECT_EQ(kept, 1);
   EXPECT_EQ(dropped, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The timers, the customer wait and the running lesson belong to the scene's
+// panels and anchors: a scene load, with no tutorial set up again, drops them.
+TEST_F(GuideEngine, ASceneLoadDropsThePendingTimersAndTheRunningLesson) {
+  SetRate(GuideStep::guideOver);
+  int fired = 0;
+  Steps().AddWaitEvent(0.5f, [&fired] { ++fired; });
+  Steps().AddWaitEvent_hand(0.5f, [&fired] { ++fired; });
+  Steps().WaitUpdateGuideProcess([&fired] { ++fired; });
+  GuideMgr::isBeginTrgGuide = true;
+  GuideMgr::curTriggerGuide = GuideStep::unlockTechnical;
+  GuideMgr::triggerGuideQue.TryEmplace(GuideStep::unlockTechnical, {GuideStep::unlockTechnical, nullptr});
+  engine::SceneManager::LoadScene("Chapter_1");
+  engine().RunFor(2.0);
+  EXPECT_EQ(fired, 0);
+  EXPECT_FALSE(Steps().delay || Steps().delay_hand || Steps().beginUpdate);
+  // (The new scene's top bar may ask for a lesson of its own.)
+  EXPECT_NE(GuideMgr::curTriggerGuide, GuideStep::unlockTechnical) << "a lesson of the gone scene can never end";
+  EXPECT_FALSE(GuideMgr::triggerGuideQue.Contains(GuideStep::unlockTechnical));
 }
 
 }  // namespace

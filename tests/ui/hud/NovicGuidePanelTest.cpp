@@ -40,6 +40,8 @@ class GuidePanel : public hudtest::HudGame {
     engine::Time::SetTimeScale(1.0f);
   }
   static void ClearTutorial() {
+    // Made first: a new manager starts its scene from nothing running.
+    GuideMgr::Ins();
     GuideMgr::triggerGuideQue.Clear();
     GuideMgr::isBeginGuide = false;
     GuideMgr::isBeginTrgGuide = false;
