@@ -129,6 +129,9 @@ bool GuideMgr::CheckTriggerGuide() {
   UIMgr& ui = *UIMgr::Ins();
   if (!ui.GetUIByAllUIDic(UIMgr::Key("HomePagePanel"))) return false;
   if (triggerGuideQue.empty() || isBeginTrgGuide) return false;
+  // A lesson would hide the main layer and its end the whole overlay, leaving
+  // the running main step without its dialog: it waits for the step's end.
+  if (isBeginGuide) return false;
   if (ui.GetShowUICount_NotUp() > 0) {
     const auto& closing = SystemsServices::Get().CustomerFlowPanel_close;
     if (!(triggerGuideQue.Contains(GuideStep::UpParking) && closing && closing())) return false;

@@ -138,12 +138,30 @@ TEST_F(GuideRun, TheSecondChapterEnteredFirstRunsStepTenOnce) {
   EXPECT_FALSE(overlay.dialog || overlay.hand) << "no further main step starts";
 
   // Chapter 1 again: its tutorial is over, nothing runs.
+  overlay.dialogTrg = nullptr;
   overlay.lines.clear();
   PlayerDataMgr::Ins()->SetCurChapter(1);
   engine::SceneManager::LoadScene("Chapter_1");
   engine().RunFor(2.0);
   EXPECT_EQ(Rate(), 11);
   EXPECT_TRUE(overlay.lines.empty());
+}
+
+// The second chapter's step takes requests, but a lesson starts only after
+// the step: it would take the step's dialog off the screen.
+TEST_F(GuideRun, ALessonAskedForDuringTheSecondChaptersStepStartsAfterIt) {
+  SetRate(GuideStep::guideOver);
+  PlayerDataMgr::Ins()->SetCurChapter(2);
+  engine::SceneManager::LoadScene("Chapter_2");
+  ASSERT_TRUE(engine().RunUntil([] { return engine::SceneManager::GetActiveScene()->name() == "Chapter_2"; }, 10));
+  ASSERT_TRUE(RunToPrompt());
+  ASSERT_TRUE(GuideMgr::isBeginGuide);
+  GuideMgr::Ins()->CheckTriggerGuide(GuideStep::unlockTechnical, nullptr);
+  engine().RunFor(2.0);
+  EXPECT_TRUE(GuideMgr::triggerGuideQue.Contains(GuideStep::unlockTechnical)) << "taken";
+  EXPECT_FALSE(GuideMgr::isBeginTrgGuide) << "but not started";
+  ASSERT_TRUE(PlayUntil([this] { return Rate() == 11; }));
+  EXPECT_TRUE(engine().RunUntil([] { return GuideMgr::isBeginTrgGuide; }, 61));
 }
 
 }  // namespace
