@@ -29,13 +29,8 @@ namespace {
 
 constexpr float kHandWait = 0.5f;
 
-GuideOverlay* Overlay() {
-  const GuideOverlaySource& source = GuideOverlaySource::Current();
-  return source.Find ? source.Find() : nullptr;
-}
-
 void RemoveBgListeners() {
-  if (GuideOverlay* o = Overlay()) o->RemoveAllBgBtnClickEvent();
+  if (GuideOverlay* o = GuideOverlaySource::Loaded()) o->RemoveAllBgBtnClickEvent();
 }
 
 const SceneModelEffertPos* Anchors() { return EffectMgr::Ins()->ModelEffPos(); }

@@ -24,13 +24,8 @@ namespace {
 
 constexpr float kHandWait = 0.5f;
 
-GuideOverlay* Overlay() {
-  const GuideOverlaySource& source = GuideOverlaySource::Current();
-  return source.Find ? source.Find() : nullptr;
-}
-
 void RemoveTriggerBgListeners() {
-  if (GuideOverlay* o = Overlay()) o->RemoveAllTriggerBgBtnClickEvent();
+  if (GuideOverlay* o = GuideOverlaySource::Loaded()) o->RemoveAllTriggerBgBtnClickEvent();
 }
 
 void SetDone(GuideStep step) {

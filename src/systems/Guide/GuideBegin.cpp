@@ -25,9 +25,15 @@ namespace {
 
 constexpr const char* kPanel = "NovicGuidePanel";
 
-GuideOverlay* Overlay() {
-  const GuideOverlaySource& source = GuideOverlaySource::Current();
-  return source.Find ? source.Find() : nullptr;
+// The tutorial panel through the UI manager by name.
+GuideOverlaySource PanelSource() {
+  GuideOverlaySource s;
+  s.Show = [] { UIMgr::Ins()->ShowUI(kPanel); };
+  s.Hide = [] { UIMgr::Ins()->HideUI(kPanel); };
+  s.Find = []() -> GuideOverlay* {
+    return dynamic_cast<GuideOverlay*>(UIMgr::Ins()->GetUIByAllUIDic(UIMgr::Key(kPanel)));
+  };
+  return s;
 }
 
 int TriggerNumber(int step) {
@@ -81,26 +87,11 @@ void Arm(bool& pending, GuideBegin::Action& slot, float& delay, float& elapsed, 
 }  // namespace
 
 GuideOverlaySource& GuideOverlaySource::Current() {
-  static GuideOverlaySource source = [] {
-    GuideOverlaySource s;
-    s.Show = [] { UIMgr::Ins()->ShowUI(kPanel); };
-    s.Hide = [] { UIMgr::Ins()->HideUI(kPanel); };
-    s.Find = []() -> GuideOverlay* {
-      return dynamic_cast<GuideOverlay*>(UIMgr::Ins()->GetUIByAllUIDic(UIMgr::Key(kPanel)));
-    };
-    return s;
-  }();
+  static GuideOverlaySource source = PanelSource();
   return source;
 }
 
-void GuideOverlaySource::Reset() {
-  GuideOverlaySource& s = Current();
-  s.Show = [] { UIMgr::Ins()->ShowUI(kPanel); };
-  s.Hide = [] { UIMgr::Ins()->HideUI(kPanel); };
-  s.Find = []() -> GuideOverlay* {
-    return dynamic_cast<GuideOverlay*>(UIMgr::Ins()->GetUIByAllUIDic(UIMgr::Key(kPanel)));
-  };
-}
+void GuideOverlaySource::Reset() { Current() = PanelSource(); }
 
 void GuideBegin::Init() {
   if (_guideProper.empty()) _guideProper = GuideMsg_DataGetter::GetArray();
@@ -243,7 +234,7 @@ void GuideBegin::DialogLine(const std::shared_ptr<const GuideProcess>& process, 
     if (next) next();
     return;
   }
-  GuideOverlay* overlay = Overlay();
+  GuideOverlay* overlay = GuideOverlaySource::Loaded();
   if (!overlay) {
     engine::Log::Error("新手引导界面不存在");
     return;
@@ -288,7 +279,7 @@ void GuideBegin::HandEntry(const std::shared_ptr<const GuideProcess>& process, s
     if (next) next();
     return;
   }
-  if (GuideOverlay* overlay = Overlay()) {
+  if (GuideOverlay* overlay = GuideOverlaySource::Loaded()) {
     if (stamp.trigger)
       overlay->HideHandSpine_trigger();
     else
@@ -303,7 +294,7 @@ void GuideBegin::HandEntry(const std::shared_ptr<const GuideProcess>& process, s
 
 void GuideBegin::ShowHand(const std::shared_ptr<const GuideProcess>& process, size_t j, const Action& next,
                           const Stamp& stamp) {
-  GuideOverlay* overlay = Overlay();
+  GuideOverlay* overlay = GuideOverlaySource::Loaded();
   if (!overlay) {
     engine::Log::Error("新手引导界面不存在");
     return;
@@ -330,7 +321,7 @@ void GuideBegin::ShowHand(const std::shared_ptr<const GuideProcess>& process, si
   Action press = [self, process, j, next, stamp] {
     GuideBegin* g = self.Resolve();
     if (!g || !g->Live(stamp)) return;
-    if (GuideOverlay* o = Overlay()) {
+    if (GuideOverlay* o = GuideOverlaySource::Loaded()) {
       if (stamp.trigger)
         o->SetTrigHandOnClickEvent(nullptr, GuideStep::GuideNull);
       else
@@ -395,7 +386,7 @@ void GuideBegin::GuideOver(GuideStep step, Action action) {
     if (next == GuideStep::guideOver || next == GuideStep::guideOver_2 || next == GuideStep::guideOver_3) return;
     GuideOverlaySource& source = GuideOverlaySource::Current();
     if (source.Show) source.Show();
-    if (GuideOverlay* overlay = Overlay()) overlay->GuidStart();
+    if (GuideOverlay* overlay = GuideOverlaySource::Loaded()) overlay->GuidStart();
   });
   CameraExcursion::Ins()->IsShowMoveCamera(true);
 }
@@ -417,14 +408,14 @@ void GuideBegin::SendClick_2(int i) {
 }
 
 void GuideBegin::ResetMainLayer() {
-  if (GuideOverlay* overlay = Overlay()) {
+  if (GuideOverlay* overlay = GuideOverlaySource::Loaded()) {
     overlay->HideThisPanelAllUI();
     overlay->SetBgActive(true);
   }
 }
 
 void GuideBegin::ResetTriggerLayer() {
-  if (GuideOverlay* overlay = Overlay()) {
+  if (GuideOverlay* overlay = GuideOverlaySource::Loaded()) {
     overlay->HideThisPanelTriggerUI();
     overlay->SetTriggerBgActive(true);
   }

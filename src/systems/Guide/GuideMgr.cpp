@@ -108,7 +108,7 @@ void GuideMgr::BeginGuide() {
   UIMgr::Ins()->HideAllUI(true);
   GuideOverlaySource& source = GuideOverlaySource::Current();
   if (source.Show) source.Show();
-  if (GuideOverlay* overlay = source.Find ? source.Find() : nullptr) overlay->GuidStart();
+  if (GuideOverlay* overlay = GuideOverlaySource::Loaded()) overlay->GuidStart();
 }
 
 void GuideMgr::CheckTriggerGuide(GuideStep guide, const Action& action) {
@@ -146,7 +146,7 @@ void GuideMgr::BeginTriggerGuide(GuideStep guide, const Action& action) {
   isBeginTrgGuide = true;
   GuideOverlaySource& source = GuideOverlaySource::Current();
   if (source.Show) source.Show();
-  if (GuideOverlay* overlay = source.Find ? source.Find() : nullptr) {
+  if (GuideOverlay* overlay = GuideOverlaySource::Loaded()) {
     overlay->BeginTriggerGuide(guide, action);
     return;
   }
@@ -158,8 +158,7 @@ void GuideMgr::BeginTriggerGuide(GuideStep guide, const Action& action) {
 
 void GuideMgr::TriggerGuideOver(GuideStep guide) {
   SetDone(guide);
-  GuideOverlaySource& source = GuideOverlaySource::Current();
-  if (GuideOverlay* overlay = source.Find ? source.Find() : nullptr) {
+  if (GuideOverlay* overlay = GuideOverlaySource::Loaded()) {
     overlay->CheckGuide();
   } else {
     triggerGuideQue.Erase(curTriggerGuide);

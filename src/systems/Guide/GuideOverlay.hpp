@@ -58,6 +58,11 @@ struct GuideOverlaySource {
   std::function<GuideOverlay*()> Find;
 
   static GuideOverlaySource& Current();
+  // The loaded overlay through Find, or null.
+  static GuideOverlay* Loaded() {
+    const GuideOverlaySource& s = Current();
+    return s.Find ? s.Find() : nullptr;
+  }
   // The UI manager's panel again.
   static void Reset();
 };
