@@ -23,6 +23,7 @@
 #include "systems/Event/SceneEventMgr.hpp"
 #include "systems/Event/SpecialEventMgr.hpp"
 #include "systems/Event/TouchAdMgr.hpp"
+#include "systems/Guide/GuideMgr.hpp"
 #include "systems/Store/StoreSDkMgr.hpp"
 #include "systems/Task/TaskManager.hpp"
 #include "systems/Tips/TipsMgr.hpp"
@@ -70,6 +71,10 @@ void InstallMall() {
   mall.TaskManager_OnInit = [] { TaskManager::Ins()->OnInit(); };
   mall.SpecialEventMgr_Init = [] { SpecialEventMgr::Ins()->Init(); };
   mall.TouchAdMgr_Init = [] { TouchAdMgr::Ins()->Init(); };
+  mall.GuideMgr_OnInit = [] { GuideMgr::Ins()->OnInit(); };
+  mall.GuideMgr_CheckTriggerGuide = [](int step) {
+    GuideMgr::Ins()->CheckTriggerGuide(static_cast<GuideStep>(step), nullptr);
+  };
   mall.SceneEventMgr_OnStart = [] { SceneEventMgr::Ins()->OnStart(); };
   mall.SceneEventMgr_ComputeEventID = [](SceneMonsterEvent& save) { SceneEventMgr::Ins()->ComputeEventID(save); };
 }

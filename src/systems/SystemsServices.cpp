@@ -51,10 +51,16 @@ std::vector<std::string_view> SystemsServices::EmptyParts() const {
   note(ClassRoomPanel_Show, "ClassRoomPanel_Show");
   note(ClassRoomPanel_Guide_GetUI1, "ClassRoomPanel_Guide_GetUI1");
   note(ClassRoomPanel_Guide_GetUI2, "ClassRoomPanel_Guide_GetUI2");
-  // The car-park window's tutorial targets and the customer-flow window's flag.
+  // What the tutorial points at and presses.
+  note(ParkingLotPanel_Show, "ParkingLotPanel_Show");
   note(ParkingLotPanel_Guide_GetUI1, "ParkingLotPanel_Guide_GetUI1");
   note(ParkingLotPanel_Guide_GetUI2, "ParkingLotPanel_Guide_GetUI2");
   note(ParkingLotPanel_guide_trans, "ParkingLotPanel_guide_trans");
+  note(HomePagePanel_Task_btn, "HomePagePanel_Task_btn");
+  note(HomePagePanel_Science_btn, "HomePagePanel_Science_btn");
+  note(HomePagePanel_ShowScienceBtn, "HomePagePanel_ShowScienceBtn");
+  note(TaskPanel_Guide_GetUI1, "TaskPanel_Guide_GetUI1");
+  note(TechtreePanel_Guide_GetUI, "TechtreePanel_Guide_GetUI");
   note(CustomerFlowPanel_close, "CustomerFlowPanel_close");
   return empty;
 }

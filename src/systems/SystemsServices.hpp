@@ -130,13 +130,21 @@ struct SystemsServices {
   std::function<void(int index)> ClassRoomPanel_Show;
   std::function<engine::Button*()> ClassRoomPanel_Guide_GetUI1;
   std::function<engine::Button*()> ClassRoomPanel_Guide_GetUI2;
-  // ---- the car-park window's tutorial targets (ParkingLotPanel: the car-park
-  // upgrade, the boost buy button, the hand's anchor; null while the window
-  // was never loaded) and whether the customer-flow window was closed by its
-  // button since its last show (CustomerFlowPanel, read by the trigger queue).
+  // ---- what the tutorial points at and presses in the windows above it
+  // (null while the window was never loaded): the car park's window (shown;
+  // its upgrade and boost buttons, its closing anchor), the home page's task
+  // and technology-tree buttons (and the latter shown), the task window's
+  // button, the tree's first unlock, and whether the customer-flow window is
+  // just closing. An empty car-park show falls back to the window by name.
+  std::function<void()> ParkingLotPanel_Show;
   std::function<engine::Button*()> ParkingLotPanel_Guide_GetUI1;
   std::function<engine::Button*()> ParkingLotPanel_Guide_GetUI2;
   std::function<engine::Transform*()> ParkingLotPanel_guide_trans;
+  std::function<engine::Button*()> HomePagePanel_Task_btn;
+  std::function<engine::Button*()> HomePagePanel_Science_btn;
+  std::function<void()> HomePagePanel_ShowScienceBtn;
+  std::function<engine::Button*()> TaskPanel_Guide_GetUI1;
+  std::function<engine::Button*()> TechtreePanel_Guide_GetUI;
   std::function<bool()> CustomerFlowPanel_close;
 
   static SystemsServices& Get();

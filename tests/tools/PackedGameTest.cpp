@@ -116,8 +116,6 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
       // The offline-revenue panel and the input blocker.
       {"SaveMgrScreens",
        {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},
-      // The tutorial and its triggers.
-      {"MallServices", {"GuideMgr_OnInit", "GuideMgr_CheckTriggerGuide"}},
       // The store window.
       {"SystemsServices", {"StorePanel_Show"}},
   };

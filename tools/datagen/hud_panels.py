@@ -258,6 +258,69 @@ def task_panel():
     write("TaskPanel", "Tovik.TaskPanel", {"uiLevel": "Dialog", "showMode": "DoNothing"}, kids)
 
 
+def dialog_box(name, item_field):
+    """One layer's dialog box: the two speaker portraits with their names, the typed line, its done mark."""
+    box = N(name, (0, -430), (680, 300), [image(PANEL), {"type": "Tovik.DialogBoxItem", "fields": {}}], [
+        N("GirlRole_obj", (-250, 170), (160, 200), [image(GOLD)], [
+            label("girlName_text", "girlName_text", (0, -80), (160, 40), 24)], bind=[("GirlRole_obj", None)]),
+        N("otherRole_obj", (250, 170), (160, 200), [image(FRAME)], [
+            label("otherRoleName_text", "otherRoleName_text", (0, -80), (160, 40), 24)],
+          bind=[("otherRole_obj", None)], active=False),
+        label("GuideDec_Text", "GuideDec_Text", (0, -20), (620, 200), 28),
+        N("arrow", (300, -120), (40, 40), [image(WHITE)], bind=[("arrow", None)], active=False)], active=False)
+    box.owner = "Tovik.DialogBoxItem"
+    box.outer = [(item_field, "Tovik.DialogBoxItem")]
+    return box
+
+
+def hand(name, field, button_field):
+    return N(name, (360, 640), (120, 120), [], [
+        N(button_field, (0, 0), (120, 120), [image(WHITE, True), button()], bind=[(button_field, "Button")])],
+        bind=[(field, None)], active=False)
+
+
+def novic_guide_panel():
+    """The tutorial overlay: the main layer, then the trigger layer above it."""
+    main_box = dialog_box("DialogBox1_obj", "dialogBoxItem1")
+    main_box.outer.append(("DialogBox1_obj", None))
+    trig_box = dialog_box("DialogBoxTrg1_obj", "dialogBoxItem1_trg")
+    trig_box.outer.append(("DialogBoxTrg1_obj", None))
+    main = N("NovicGuide_obj", stretch=True, kids=[
+        btn("Bg_btn", "Bg_btn", (0, 0), (720, 1280), CLEAR),
+        N("DialogBG_obj", (0, -430), (720, 420), [image(DARK)], bind=[("DialogBG_obj", None)], active=False),
+        main_box,
+        hand("HandSpine_obj", "HandSpine_obj", "Hand_btn"),
+        N("Tips_obj", (0, 420), (620, 70), [image(DARK)], [label("Tips_Text", "Tips_Text", (0, 0), (600, 60), 28)],
+          bind=[("Tips_obj", None)], active=False),
+        N("GuQing_obj", (0, 0), (640, 300), [image(PANEL)],
+          [label("GuQing_Text", "GuQing_Text", (0, 0), (600, 260), 28)], bind=[("GuQing_obj", None)], active=False),
+        N("UnlockTask_obj", (0, 200), (400, 120), [image(PANEL)], bind=[("UnlockTask_obj", None)], active=False)],
+        bind=[("NovicGuide_obj", None)])
+    trigger = N("TriggerGuide_obj", stretch=True, kids=[
+        btn("TriggerBg_btn", "TriggerBg_btn", (0, 0), (720, 1280), CLEAR),
+        N("DialogBGTrg_obj", (0, -430), (720, 420), [image(DARK)], bind=[("DialogBGTrg_obj", None)], active=False),
+        trig_box,
+        hand("TriggerHandSpine_obj", "TriggerHandSpine_obj", "TriggerHand_btn"),
+        N("TipsTrg_obj", (0, 420), (620, 70), [image(DARK)],
+          [label("TipsTrg_Text", "TipsTrg_Text", (0, 0), (600, 60), 28)], bind=[("TipsTrg_obj", None)],
+          active=False)],
+        bind=[("TriggerGuide_obj", None)], active=False)
+    write("NovicGuidePanel", "Tovik.NovicGuidePanel", {"uiLevel": "Guide", "AlwaysDisplayed": True,
+                                                       "showMode": "DoNothing"}, [main, trigger])
+    # The hands are placed in canvas units from the lower left, where the
+    # screen placement of a scene point lands.
+    path = os.path.join(BUNDLES, "NovicGuidePanel", "NovicGuidePanel.json")
+    with open(path) as f:
+        d = json.load(f)
+    for layer in d["children"]:
+        for c in layer["children"]:
+            if c["name"] in ("HandSpine_obj", "TriggerHandSpine_obj"):
+                c["rect"]["anchorMin"] = c["rect"]["anchorMax"] = [0, 0]
+    with open(path, "w") as f:
+        json.dump(d, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
 def main():
     task_panel()
     tips_panel()
@@ -266,6 +329,7 @@ def main():
     home_page_panel()
     event_panels.main()
     progress_panels.main()
+    novic_guide_panel()
 
 
 if __name__ == "__main__":

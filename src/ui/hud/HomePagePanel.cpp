@@ -63,6 +63,13 @@ const bool kInstalled = [] {
     if (HomePagePanel* home = LoadedHome()) home->ShowJewelShopBtn();
   };
   SystemsServices& systems = SystemsServices::Get();
+  systems.HomePagePanel_Science_btn = []() -> engine::Button* {
+    HomePagePanel* home = LoadedHome();
+    return home ? home->Guide_GetUI2() : nullptr;
+  };
+  systems.HomePagePanel_ShowScienceBtn = [] {
+    if (HomePagePanel* home = LoadedHome()) home->ShowScienceBtn();
+  };
   systems.HomePagePanel_ShowTaskTips = [](UIBase& p) { OnHome(p, [](HomePagePanel& h) { h.ShowTaskTips(); }); };
   systems.HomePagePanel_ShowFreeOfAdBtn = [](UIBase& p) { OnHome(p, [](HomePagePanel& h) { h.ShowFreeOfAdBtn(); }); };
   systems.HomePagePanel_WaitReceiveAward = [](UIBase& p, bool b) {

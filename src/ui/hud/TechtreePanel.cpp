@@ -11,7 +11,9 @@
 #include "framework/Language/LanguageMgr.hpp"
 #include "framework/Music/MusicMgr.hpp"
 #include "framework/UI/ComButton.hpp"
+#include "framework/UI/UIMgr.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
+#include "systems/SystemsServices.hpp"
 #include "tables/gen/TechTreeFruit.hpp"
 #include "ui/hud/FruitItem.hpp"
 #include "ui/rooms/kit/PanelKit.hpp"
@@ -21,6 +23,16 @@ namespace Tovik {
 namespace {
 
 const bool kTextsDeclared = FixedTexts::Declare("TechtreePanel", {{9, 1}, {56, 9}, {12, 1}, {1, 4}, {1, 9}, {1, 19}});
+
+// The tutorial presses the tree's first unlock.
+const bool kInstalled = [] {
+  SystemsServices::Get().TechtreePanel_Guide_GetUI = []() -> engine::Button* {
+    TechtreePanel* tree = UIMgr::Ins()->GetUIByAllUIDic<TechtreePanel>();
+    ComButton* b = tree ? tree->Guide_GetUI() : nullptr;
+    return b ? b->button() : nullptr;
+  };
+  return true;
+}();
 
 const bool kNeedsDeclared = [] {
   engine::DeclareTemplateNeeds(engine::TypeOf<TechtreePanel>(), {{"item", "Close_btn", "Fruit_Text"}, {}});

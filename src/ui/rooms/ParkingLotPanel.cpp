@@ -49,6 +49,7 @@ ParkingLotPanel* LoadedPanel() {
 // The tutorial points into the window and presses its buttons through the systems' table.
 const bool kInstalled = [] {
   SystemsServices& s = SystemsServices::Get();
+  s.ParkingLotPanel_Show = [] { UIMgr::Ins()->ShowUI<ParkingLotPanel>(); };
   s.ParkingLotPanel_Guide_GetUI1 = []() -> engine::Button* {
     ParkingLotPanel* p = LoadedPanel();
     ComButton* b = p ? p->Guide_GetUI1() : nullptr;
