@@ -116,9 +116,7 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
       // The new-card window; the home page exists in its least form, without
       // the special-event button this part reaches.
       {"PlayerDataServices", {"HomePagePanel_BeginSpecialEvent", "UnlockNewCardPanel_Show"}},
-      // The offline-revenue panel and the input blocker.
-      {"SaveMgrScreens",
-       {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},
+      {"SaveMgrScreens", {}},
       // The tutorial and its triggers, the home page's jewel-shop button; the
       // monster window and the wish house a tap opens.
       {"MallServices",

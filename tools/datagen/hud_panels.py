@@ -9,6 +9,7 @@ Run from anywhere: python3 tools/datagen/hud_panels.py. Laid out for the
 import json
 import os
 
+import economy_panels
 from room_panels import (BUNDLES, DARK, FRAME, GOLD, GREEN, PANEL, WHITE, N, bar, btn, button, com_button, emit,
                          flat, image, label, particle, rect, text, write)
 
@@ -204,6 +205,7 @@ def main():
     head_panel()
     gold_eff_panel()
     home_page_landings()
+    economy_panels.main()
 
 
 if __name__ == "__main__":
