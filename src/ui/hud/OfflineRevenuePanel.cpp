@@ -35,9 +35,20 @@ namespace Tovik {
 
 namespace {
 
-const bool kTextsDeclared =
-    FixedTexts::Declare("OfflineRevenuePanel", {{1, 1}, {1, 2}, {1, 19}, {1, 21}, {31, 1}, {31, 2}, {31, 4}, {31, 5},
-                                                {31, 6}, {31, 8}, {31, 10}, {32, 5}, {32, 6}, {32, 7}});
+const bool kTextsDeclared = FixedTexts::Declare("OfflineRevenuePanel", {{1, 1},
+                                                                        {1, 2},
+                                                                        {1, 19},
+                                                                        {1, 21},
+                                                                        {31, 1},
+                                                                        {31, 2},
+                                                                        {31, 4},
+                                                                        {31, 5},
+                                                                        {31, 6},
+                                                                        {31, 8},
+                                                                        {31, 10},
+                                                                        {32, 5},
+                                                                        {32, 6},
+                                                                        {32, 7}});
 
 #define PLAZA_PANEL_NAME(T, n) , #n
 const bool kNeedsDeclared = [] {
@@ -138,8 +149,7 @@ void OfflineRevenuePanel::OnInit() {
   OnClick(Ad_Btn.Resolve(), this, [](OfflineRevenuePanel& p) { p.OnClickAd(); });
   if (ComButton* jewel = Jewel_Nbtn.Resolve())
     OnClick(jewel->button(), this, [](OfflineRevenuePanel& p) { p.JewelBtnEvent(); });
-  if (ComButton* buy = Buy_Nbtn.Resolve())
-    OnClick(buy->button(), this, [](OfflineRevenuePanel& p) { p.OnClickBuy(); });
+  if (ComButton* buy = Buy_Nbtn.Resolve()) OnClick(buy->button(), this, [](OfflineRevenuePanel& p) { p.OnClickBuy(); });
   kit::SetText(JewelCount_text.Resolve(),
                GlobalFunction::Ins()->NumberExtension(Const_DataGetter::Data().doubleOfflineJewel));
   kit::SetShown(Jewel_Nbtn, false);

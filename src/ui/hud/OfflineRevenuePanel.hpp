@@ -75,8 +75,8 @@ class OfflineRevenuePanel : public UIBase {
   void OnClickAd();
   void OnClickBuy();
 
-  FIELDS(OfflineRevenuePanel, field("Title_Text", &OfflineRevenuePanel::Title_Text)
-                                  PLAZA_OFFLINE_REVENUE_WIDGETS(PLAZA_PANEL_FIELD))
+  FIELDS(OfflineRevenuePanel,
+         field("Title_Text", &OfflineRevenuePanel::Title_Text) PLAZA_OFFLINE_REVENUE_WIDGETS(PLAZA_PANEL_FIELD))
 
  protected:
   void OnInit() override;

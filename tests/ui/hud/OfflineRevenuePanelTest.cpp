@@ -132,8 +132,8 @@ TEST_F(OfflineRevenue, TextsShowTheTimeAwayAndTheCap) {
       {59, 120, LanguageMgr::GetTranstion(31, 5, {"0" + LanguageMgr::GetTranstion(1, 19)}),
        LanguageMgr::GetTranstion(31, 4, {"2"})},
       {61 * 60 + 5, 90,
-       LanguageMgr::GetTranstion(
-           31, 5, {"1" + LanguageMgr::GetTranstion(1, 1) + " 1" + LanguageMgr::GetTranstion(1, 2)}),
+       LanguageMgr::GetTranstion(31, 5,
+                                 {"1" + LanguageMgr::GetTranstion(1, 1) + " 1" + LanguageMgr::GetTranstion(1, 2)}),
        LanguageMgr::GetTranstion(31, 4, {"1"}) + " 30" + LanguageMgr::GetTranstion(1, 2)},
   };
   for (const Case& c : cases) {
