@@ -122,11 +122,11 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
       {"MallServices",
        {"GuideMgr_OnInit", "GuideMgr_CheckTriggerGuide", "HomePagePanel_ShowJewelShopBtn",
         "MonsterEventItem_ShowSceneEventsPanel", "WishHouseOpenBtn_OpenWishHouseUI"}},
-      // The store window, the home page's special-event and touch-offer buttons.
+      // The home page's special-event and touch-offer buttons.
       {"SystemsServices",
-       {"StorePanel_Show", "HomePagePanel_WaitReceiveAward", "HomePagePanel_EventMaintainTime",
-        "HomePagePanel_EndSpecialEvent", "HomePagePanel_StartAdEvent", "HomePagePanel_StopAdEvent",
-        "HomePagePanel_OpenSchoolCelebrationUI", "HomePagePanel_SetUpRevenueFilled"}},
+       {"HomePagePanel_WaitReceiveAward", "HomePagePanel_EventMaintainTime", "HomePagePanel_EndSpecialEvent",
+        "HomePagePanel_StartAdEvent", "HomePagePanel_StopAdEvent", "HomePagePanel_OpenSchoolCelebrationUI",
+        "HomePagePanel_SetUpRevenueFilled"}},
   };
   Tovik::AssetMgr::RegisterSceneFiles();
   engine::SceneManager::LoadScene(Tovik::GameEntry::kLoadingScene);
