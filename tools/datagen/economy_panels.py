@@ -135,12 +135,12 @@ def gift_row(t, y):
             label("Struck", "struckPrice_Text", (-120, -70), (200, 36), 22),
             btn("Buy", "buy_btn", (170, -70), (200, 70), GREEN, [label("Price", "price_Text", (0, 0), (180, 40), 24)])]
     if t == 4:
-        kids += [N(n, (0, -150 - 34 * i), (600, 32), [text(20)])
+        kids += [N(n, (0, -110 - 30 * i), (600, 30), [text(20)])
                  for i, n in enumerate(["Gift2Title_Text", "Gift2Perk1_Text", "Gift2Perk2_Text", "Gift2Perk3_Text"])]
         kids += [N("Gift2Head_Text", (-220, 130), (160, 36), [text(22)]),
                  N("Gift2Jewel_Text", (-170, -20), (120, 30), [text(20)]),
                  N("Gift2Gold_Text", (10, -20), (140, 30), [text(20)])]
-    return row(f"Gift{t - 2}", "Tovik.HolidayGiftPack", t, (0, y), (620, 300 if t == 4 else 200), kids, "giftPacks")
+    return row(f"Gift{t - 2}", "Tovik.HolidayGiftPack", t, (0, y), (620, 420 if t == 4 else 200), kids, "giftPacks")
 
 
 def store_panel():
@@ -174,12 +174,12 @@ def store_panel():
         daily,
         N("GiftHead_obj", (0, -260), (620, 50), [], [label("Gift1Head_Text", "Gift1Head_Text", (0, 0), (400, 40), 28)],
           bind=[("GiftHead_obj", None)]),
-        gift_row(3, -400), gift_row(4, -660), gift_row(5, -920),
-        N("VipSection_trans", (0, -1100), (620, 50), [], [], bind=[("VipSection_trans", "RectTransform")]),
-        vip_row(0, -1200), vip_row(1, -1350), vip_row(2, -1500),
-        N("JewelSection_trans", (0, -1620), (620, 50), [], [label("JewelHead", "JewelHead_Text", (0, 0), (400, 40), 28)],
+        gift_row(3, -400), gift_row(4, -720), gift_row(5, -1040),
+        N("VipSection_trans", (0, -1170), (620, 50), [], [], bind=[("VipSection_trans", "RectTransform")]),
+        vip_row(0, -1260), vip_row(1, -1410), vip_row(2, -1560),
+        N("JewelSection_trans", (0, -1670), (620, 50), [], [label("JewelHead", "JewelHead_Text", (0, 0), (400, 40), 28)],
           bind=[("JewelSection_trans", "RectTransform")]),
-        [store_item(t, -1720 - 130 * (t - 6)) for t in range(6, 11)],
+        [store_item(t, -1770 - 130 * (t - 6)) for t in range(6, 11)],
         N("GoldSection_trans", (0, -2400), (620, 50), [], [label("GoldHead", "GoldHead_Text", (0, 0), (400, 40), 28)],
           bind=[("GoldSection_trans", "RectTransform")]),
         [store_item(t, -2500 - 130 * (t - 14)) for t in range(14, 17)],
@@ -200,6 +200,13 @@ def store_panel():
     with open(path) as f:
         d = json.load(f)
     fields = next(c for c in d["components"] if c["type"] == "Tovik.StorePanel")["fields"]
+    # The scrolled content hangs from the viewport's top and its rows from the content's top, so a
+    # section's anchored y is its scroll offset.
+    content = d["children"][1]["children"][3]["children"][5]["children"][0]
+    assert content["name"] == "Content_trans"
+    content["rect"].update({"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "sizeDelta": [660, 3420]})
+    for c in content["children"]:
+        c["rect"]["anchorMin"] = c["rect"]["anchorMax"] = [0.5, 1]
     for n in ["Gift2Title_Text", "Gift2Perk1_Text", "Gift2Perk2_Text", "Gift2Perk3_Text", "Gift2Head_Text",
               "Gift2Jewel_Text", "Gift2Gold_Text"]:
         fields[n] = {"ref": f"Frame/List_obj/Viewport/Content_trans/Gift2/{n}", "component": "Text"}
