@@ -194,13 +194,14 @@ void DoubleIncomePanel::SetText() {
     kit::SetShown(tabCount[i], static_cast<int>(i) < store->DoubleIncome_Count);
   kit::SetShown(over_obj, false);
   kit::SetShown(ParentOf(GetJewelNum_Text), true);
-  LanguageMgr::SetTranstion(playAdGetJewel_Text.Resolve(), 35, 6, {constants.playads5GetJewel});
+  // One composed binding, so a change of language never brings back the claimed line.
+  const int32_t bonus = constants.playads5GetJewel;
+  const bool received = store->isReceive;
+  kit::BindComposed(playAdGetJewel_Text.Resolve(),
+                    [bonus, received] { return received ? std::string() : LanguageMgr::GetTranstion(35, 6, {bonus}); });
   if (store->isReceive) {
     kit::SetShown(over_obj, true);
     kit::SetShown(ParentOf(GetJewelNum_Text), false);
-    LanguageMgr::SetTranstion(playAdGetJewel_Text.Resolve(), [t = playAdGetJewel_Text] {
-      if (engine::Text* text = t.Resolve()) text->text.clear();
-    });
     LanguageMgr::SetTranstion(Btn_Text.Resolve(), 8, 3);
   } else if (store->DoubleIncome_Count >= kBonusAdverts) {
     LanguageMgr::SetTranstion(Btn_Text.Resolve(), 33, 3);

@@ -154,12 +154,15 @@ void StorePanel::OnShow(const UIData& uiDataBase) {
                          data.GetShoppingMallRevenue(-1), StoreGiftBag_DataGetter::GetDataByID(2).Gold)));
 }
 
+// The page's texts switch between rows and made-up texts: each is bound to one
+// composed text, so a change of language never runs a stale binding after it.
 void StorePanel::FillSingleTexts(StoreType type) {
-  engine::Text* head = Head_Text.Resolve();
-  engine::Text* desHead = DesHead_Text.Resolve();
-  engine::Text* des1 = Des1_Text.Resolve();
-  engine::Text* des2 = Des2_Text.Resolve();
-  engine::Text* des3 = Des3_Text.Resolve();
+  using Compose = std::function<std::string()>;
+  auto row = [](int table, int r) -> Compose { return [table, r] { return LanguageMgr::GetTranstion(table, r); }; };
+  auto fixed = [](std::string text) -> Compose { return [text] { return text; }; };
+  auto set = [](const engine::Ref<engine::Text>& text, Compose compose) {
+    kit::BindComposed(text.Resolve(), std::move(compose));
+  };
   auto icons = [this](bool adsFree, bool time, bool money) {
     kit::SetShown(FreeAdsIcon_obj, adsFree);
     kit::SetShown(TimeIcon_obj, time);
@@ -167,30 +170,30 @@ void StorePanel::FillSingleTexts(StoreType type) {
   };
   switch (type) {
     case StoreType::S_FreeAds:
-      BindTo(head, 32, 1);
-      BindTo(desHead, 32, 8);
-      BindTo(des1, 32, 9);
-      LanguageMgr::SetTranstion(des2, [des = Des2_Text] { kit::SetText(des.Resolve(), ""); });
-      BindTo(des3, 32, 31);
+      set(Head_Text, row(32, 1));
+      set(DesHead_Text, row(32, 8));
+      set(Des1_Text, row(32, 9));
+      set(Des2_Text, fixed(""));
+      set(Des3_Text, row(32, 31));
       icons(true, false, false);
       break;
     case StoreType::S_Offline: {
-      BindTo(head, 32, 5);
-      LanguageMgr::SetTranstion(desHead, 32, 7, {std::to_string(AdminHours(0, 1))});
-      BindTo(des1, 32, 13);
-      BindTo(des2, 32, 32);
       // The table has one row: index 0 is the row of id 1.
-      const std::string extra = " +" + std::to_string(AdminHours(0, 1)) + "H";
-      LanguageMgr::SetTranstion(des3, [des = Des3_Text, extra] { kit::SetText(des.Resolve(), extra); });
+      const std::string hours = std::to_string(AdminHours(0, 1));
+      set(Head_Text, row(32, 5));
+      set(DesHead_Text, [hours] { return LanguageMgr::GetTranstion(32, 7, {hours}); });
+      set(Des1_Text, row(32, 13));
+      set(Des2_Text, row(32, 32));
+      set(Des3_Text, fixed(" +" + hours + "H"));
       icons(false, true, false);
       break;
     }
     case StoreType::S_Director:
-      BindTo(head, 35, 2);
-      BindTo(desHead, 35, 1);
-      BindTo(des1, 35, 3);
-      BindTo(des2, 32, 11);
-      BindTo(des3, 32, 10);
+      set(Head_Text, row(35, 2));
+      set(DesHead_Text, row(35, 1));
+      set(Des1_Text, row(35, 3));
+      set(Des2_Text, row(32, 11));
+      set(Des3_Text, row(32, 10));
       icons(false, false, true);
       break;
     case StoreType::S_jewel_1:
@@ -198,7 +201,7 @@ void StorePanel::FillSingleTexts(StoreType type) {
     case StoreType::S_jewel_3:
     case StoreType::S_jewel_4:
     case StoreType::S_jewel_5:
-      BindTo(head, 32, 2);
+      set(Head_Text, row(32, 2));
       break;
     default:
       break;

@@ -23,6 +23,7 @@
 #include "systems/Store/StoreSDkMgr.hpp"
 #include "systems/SystemsServices.hpp"
 #include "tables/gen/AppConst_Property.hpp"
+#include "tables/gen/StoreAdmin.hpp"
 #include "tables/gen/StoreGiftBag.hpp"
 #include "tables/gen/StoreGold.hpp"
 #include "tables/gen/StoreJewel.hpp"
@@ -120,6 +121,15 @@ TEST_F(Store, PerkPagesOpenAlonePerkRowsLeadToThemAndCloseReturnsToTheOpeningPag
   }
   ASSERT_TRUE(ui.Invoke("Frame/Close_btn"));
   EXPECT_FALSE(Mgr().CheckUIIsShow<StorePanel>());
+
+  // The ads-free page's empty line and the offline page's row on one text: a
+  // change of language keeps the page shown last.
+  store.ShowStoreUI(StoreType::S_FreeAds);
+  store.ShowStoreUI(StoreType::S_Offline);
+  LanguageMgr::ChangeLanguage();
+  EXPECT_EQ(store.Des2_Text.Resolve()->text, LanguageMgr::GetTranstion(32, 32));
+  EXPECT_EQ(store.Des3_Text.Resolve()->text,
+            " +" + std::to_string((*Tovik::StoreAdmin_DataGetter::GetDataByIndex(0).Time)[1]) + "H");
 
   // The HUD's opener: a shown store only switches its page.
   const auto show = Tovik::SystemsServices::Get().StorePanel_Show;
