@@ -18,7 +18,7 @@ CLEAR = [0, 0, 0, 0.01]
 
 
 def offline_revenue_panel():
-    body = N("Body", (0, 0), (640, 820), [image(PANEL, True)], flat(
+    body = N("Body", (0, 0), (640, 900), [image(PANEL, True)], flat(
         label("Title_Text", "Title_Text", (0, 360), (440, 56), 36),
         btn("CloseBtn_Btn", "CloseBtn_Btn", (280, 360), (64, 64)),
         label("DuringSchool_Text", "DuringSchool_Text", (0, 280), (560, 44), 26),
@@ -33,11 +33,11 @@ def offline_revenue_panel():
             label("Desc_Text", "Desc_Text", (-80, -20), (380, 70), 22),
             com_button("Buy_Nbtn", "Buy_Nbtn", (190, 0), "BuyBtn_Text", size=(170, 80))),
           bind=[("NotBuyBG_obj", None)]),
-        btn("Ad_Btn", "Ad_Btn", (-150, -310), (240, 90), GREEN, [
+        btn("Ad_Btn", "Ad_Btn", (-150, -290), (240, 90), GREEN, [
             label("AdBtn_Text", "AdBtn_Text", (20, 0), (180, 50), 28),
             N("AdIcon_btn", (-90, 0), (50, 50), [image(GOLD)], bind=[("AdIcon_btn", None)])]),
-        com_button("Jewel_Nbtn", "Jewel_Nbtn", (-150, -310), "JewelBtn_Text", "JewelCount_text", size=(240, 90)),
-        btn("Continue_btn", "Continue_btn", (150, -310), (240, 90), GREEN,
+        com_button("Jewel_Nbtn", "Jewel_Nbtn", (-150, -395), "JewelBtn_Text", "JewelCount_text", size=(240, 90)),
+        btn("Continue_btn", "Continue_btn", (150, -340), (240, 90), GREEN,
             [label("ContinueBtn_Text", "ContinueBtn_Text", (0, 0), (220, 50), 28)])))
     kids = [N("BG", (0, 0), (720, 1280), [image(DARK, True)], stretch=True), body]
     write("OfflineRevenuePanel", "Tovik.OfflineRevenuePanel", {"uiLevel": "Dialog", "showMode": "DoNothing"}, kids)

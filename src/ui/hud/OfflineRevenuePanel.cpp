@@ -165,7 +165,8 @@ void OfflineRevenuePanel::OnShow(const UIData& uiDataBase) {
   kit::SetShown(AdIcon_btn, !PlayerDataMgr::Ins()->GetFreeOfAds());
   kit::SetShown(x2Text_text, false);
   transform()->SetAsLastSibling();
-  kit::SetShown(Ad_Btn, true);
+  // The advert raise stays as the refresh left it: shown without the manager
+  // only, so every later refresh agrees with the first.
   engine::Time::SetTimeScale(0.0f);
 }
 

@@ -193,6 +193,7 @@ TEST_F(OfflineRevenue, TheManagerRaisesByJewelsOnlyWhenThePlayerHasThem) {
   Player().SetJewel(-Player().GetJewel() + 5, false);
   OfflineRevenuePanel& panel = Open();
   EXPECT_TRUE(Shown(panel.Jewel_Nbtn));
+  EXPECT_FALSE(Shown(panel.Ad_Btn)) << "the manager's raise is paid in jewels";
   EXPECT_TRUE(ui.LookOf("Body/Jewel_Nbtn").grey);
   EXPECT_EQ(Text(panel.JewelBtn_Text), LanguageMgr::GetTranstion(1, 21) + " X3");
   ASSERT_TRUE(ui.Tap("Body/Jewel_Nbtn"));
