@@ -17,6 +17,8 @@
 #include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Language/LanguageMgr.hpp"
 #include "framework/Startup/GameMgr.hpp"
+#include "platform/Analytics/EventAnalyticsMgr.hpp"
+#include "platform/Local/LocalBridge.hpp"
 #include "platform/Local/LocalStore.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "systems/Ads/PlayAdsMgr.hpp"
@@ -28,6 +30,7 @@
 #include "tables/gen/StoreGold.hpp"
 #include "tables/gen/StoreJewel.hpp"
 #include "ui/hud/GetGoodsPanel.hpp"
+#include "ui/hud/HomePagePanel.hpp"
 #include "ui/hud/HudFixture.hpp"
 #include "ui/hud/OfflineRevenuePanel.hpp"
 #include "ui/hud/StoreItems.hpp"
@@ -53,7 +56,7 @@ class Store : public hudtest::HudGame {
   ~Store() override {
     Tovik::SystemsServices::Get() = savedSystems_;
     Tovik::Local::LocalStore::Script() = {};
-    Tovik::InputTestMgr::Ins()->showAllGift = true;
+    Tovik::InputTestMgr::Ins()->showAllGift = shippedShowAllGift_;
     engine::Time::SetTimeScale(1.0f);
   }
   Tovik::PlayerDataMgr& Player() { return *Tovik::PlayerDataMgr::Ins(); }
@@ -77,6 +80,14 @@ class Store : public hudtest::HudGame {
     }
     return out;
   }
+  // The values of the purchase events that reached the analytics bridge.
+  static std::vector<std::string> PurchaseEvents() {
+    std::vector<std::string> out;
+    for (const Tovik::Local::BridgeCall& call :
+         Tovik::Local::AndroidBridge::Calls(Tovik::FirebaseAnalytics_Android::kClassName, "FirebaseSendEvent"))
+      if (call.args.at(0) == "event_purchase") out.push_back(call.args.at(2));
+    return out;
+  }
   static bool Shown(const engine::Ref<engine::Object>& o) { return o.Resolve()->activeSelf(); }
   template <class C>
   static bool ShownC(const engine::Ref<C>& c) {
@@ -87,6 +98,7 @@ class Store : public hudtest::HudGame {
 
  private:
   Tovik::SystemsServices savedSystems_;
+  bool shippedShowAllGift_ = Tovik::InputTestMgr::Ins()->showAllGift;
 };
 
 TEST_F(Store, PerkPagesOpenAlonePerkRowsLeadToThemAndCloseReturnsToTheOpeningPage) {
@@ -181,6 +193,7 @@ TEST_F(Store, AJewelPackGrantsItsFirstPurchaseBonusOnceAndThePopupShowsTheSumBef
   store.ShowStoreUI(StoreType::S_Offline);
   Settle();
   EXPECT_EQ(Player().GetJewel(), jewels + row.Jewel + row.GiveJewel);
+  EXPECT_EQ(PurchaseEvents(), std::vector<std::string>{"purchase_diamond_2"}) << "the product bought, not the page";
   ASSERT_TRUE(Mgr().CheckUIIsShow<Tovik::GetGoodsPanel>());
   auto* popup = Mgr().GetUIByAllUIDic<Tovik::GetGoodsPanel>();
   EXPECT_EQ(popup->amount_Text.Resolve()->text,
@@ -217,12 +230,39 @@ TEST_F(Store, RefusedAndFailedPurchasesGrantNothingAndAFailureShowsItsTip) {
   EXPECT_EQ(Player().GetJewel(), jewels);
 }
 
+TEST_F(Store, APerkBoughtOnItsPageShowsItsPictureInThePopupAndTheHomePageDropsItsButton) {
+  StorePanel& store = Open(StoreType::S_FreeAds);
+  EXPECT_TRUE(Shown(store.Single_obj));
+  engine::LogCapture log;
+  ASSERT_TRUE(ui.Invoke("Frame/Single_obj/Buy_Nbtn"));
+  Settle();
+  EXPECT_TRUE(Player().GetFreeOfAds());
+  EXPECT_TRUE(log.Contains(engine::LogType::Log, "免广告购买成功")) << log.Describe();
+  auto* popup = Mgr().GetUIByAllUIDic<Tovik::GetGoodsPanel>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(Shown(popup->FreeAdsPic_obj));
+  EXPECT_FALSE(Shown(popup->DirectorPic_obj));
+  EXPECT_FLOAT_EQ(popup->IconBg_trans.Resolve()->anchoredPosition().y, 40.0f);
+  EXPECT_FLOAT_EQ(popup->Confirm_trans.Resolve()->anchoredPosition().y, -199.0f);
+  auto* home = Mgr().GetUIByAllUIDic<Tovik::HomePagePanel>();
+  ASSERT_NE(home, nullptr);
+  EXPECT_FALSE(home->FreeOfAd_Btn.Resolve()->object()->activeSelf());
+  EXPECT_EQ(PurchaseEvents(), std::vector<std::string>{"purchase_noad_1"});
+  Watch("GetGoodsPanel");
+  ASSERT_TRUE(ui.Invoke("Body/Close_btn"));
+  EXPECT_FALSE(Mgr().CheckUIIsShow<Tovik::GetGoodsPanel>());
+  EXPECT_TRUE(store.Buy_Nbtn.Resolve()->m_MaxLevSprite.Resolve()->activeSelf()) << "owned: the max sign";
+}
+
 TEST_F(Store, GiftPackTwoBuysEveryPerkAndItsGrantsAndAPerkPageShowsItsMaxSign) {
+  Tovik::InputTestMgr::Ins()->showAllGift = true;
   StorePanel& store = Open(StoreType::S_jewel_1);
+  EXPECT_TRUE(ShownC(store.giftPacks[1]));
   const Tovik::StoreGiftBag_PropertyBase& bag = Tovik::StoreGiftBag_DataGetter::GetDataByID(2);
   const int64_t jewels = Player().GetJewel();
   const BigInteger gold = Player().GetGold(-1);
   const BigInteger paid = Tovik::GlobalFunction::Multiplication(Player().GetShoppingMallRevenue(-1), bag.Gold);
+  EXPECT_EQ(store.giftPacks[1].Resolve()->jewel_Text.Resolve()->text, std::to_string(bag.Jewel));
   ASSERT_TRUE(ui.Invoke("Frame/List_obj/Viewport/Content_trans/Gift2/Buy"));
   Settle();
   EXPECT_TRUE((*Save().gift)[1]);
@@ -231,8 +271,14 @@ TEST_F(Store, GiftPackTwoBuysEveryPerkAndItsGrantsAndAPerkPageShowsItsMaxSign) {
   EXPECT_TRUE(Player().GetBuyDirector());
   EXPECT_EQ(Player().GetJewel(), jewels + bag.Jewel);
   EXPECT_EQ(Player().GetGold(-1) - gold, paid);
-  EXPECT_TRUE(Shown(Mgr().GetUIByAllUIDic<Tovik::GetGoodsPanel>()->Gift2_obj));
-  EXPECT_FALSE(ShownC(store.giftPacks[1])) << "a bought pack leaves the list";
+  auto* popup = Mgr().GetUIByAllUIDic<Tovik::GetGoodsPanel>();
+  EXPECT_TRUE(Shown(popup->Gift2_obj));
+  EXPECT_FALSE(Shown(popup->Gift1_obj));
+  EXPECT_FALSE(popup->IconBg_trans.Resolve()->object()->activeSelf());
+  EXPECT_FLOAT_EQ(popup->Confirm_trans.Resolve()->anchoredPosition().y, -342.0f);
+  EXPECT_EQ(popup->gift2Jewel_Text.Resolve()->text, std::to_string(bag.Jewel));
+  popup->OnClickClose();
+  EXPECT_FALSE(ShownC(store.giftPacks[1])) << "the popup's close refreshes the list: a bought pack leaves it";
 
   // A bought pack's button does nothing more.
   store.giftPacks[1].Resolve()->OnClick();
