@@ -51,6 +51,11 @@ std::vector<std::string_view> SystemsServices::EmptyParts() const {
   note(ClassRoomPanel_Show, "ClassRoomPanel_Show");
   note(ClassRoomPanel_Guide_GetUI1, "ClassRoomPanel_Guide_GetUI1");
   note(ClassRoomPanel_Guide_GetUI2, "ClassRoomPanel_Guide_GetUI2");
+  // The car-park window's tutorial targets and the customer-flow window's flag.
+  note(ParkingLotPanel_Guide_GetUI1, "ParkingLotPanel_Guide_GetUI1");
+  note(ParkingLotPanel_Guide_GetUI2, "ParkingLotPanel_Guide_GetUI2");
+  note(ParkingLotPanel_guide_trans, "ParkingLotPanel_guide_trans");
+  note(CustomerFlowPanel_close, "CustomerFlowPanel_close");
   return empty;
 }
 

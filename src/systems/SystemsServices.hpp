@@ -15,6 +15,7 @@ class UIBase;
 namespace engine {
 class BigInteger;
 class Button;
+class Transform;
 }  // namespace engine
 
 namespace Tovik {
@@ -129,6 +130,14 @@ struct SystemsServices {
   std::function<void(int index)> ClassRoomPanel_Show;
   std::function<engine::Button*()> ClassRoomPanel_Guide_GetUI1;
   std::function<engine::Button*()> ClassRoomPanel_Guide_GetUI2;
+  // ---- the car-park window's tutorial targets (ParkingLotPanel: the car-park
+  // upgrade, the boost buy button, the hand's anchor; null while the window
+  // was never loaded) and whether the customer-flow window was closed by its
+  // button since its last show (CustomerFlowPanel, read by the trigger queue).
+  std::function<engine::Button*()> ParkingLotPanel_Guide_GetUI1;
+  std::function<engine::Button*()> ParkingLotPanel_Guide_GetUI2;
+  std::function<engine::Transform*()> ParkingLotPanel_guide_trans;
+  std::function<bool()> CustomerFlowPanel_close;
 
   static SystemsServices& Get();
   // The names of the slots nobody installed, in declaration order.

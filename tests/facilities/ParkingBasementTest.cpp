@@ -15,6 +15,7 @@
 #include "facilities/ParkingLot/ParkingLotMgr.hpp"
 #include "facilities/ParkingLot/ParkingLot_down.hpp"
 #include "facilities/ParkingLot/ParkingLot_up.hpp"
+#include "mall/Actors/AiBubble.hpp"
 #include "mall/Actors/CarAi.hpp"
 #include "mall/Rooms/RoadPathMgr.hpp"
 #include "mall/Scene/AIGenerator.hpp"
@@ -190,9 +191,15 @@ TEST_F(Basement, ACarTurnedFromTheLeftGateGoesDownAndNoSpacesTurnsEveryCarAway) 
   left->OnInit();
   left->quqerlineCar = Tovik::ListedCar::Of(MakeCar());  // holds the left gate
   Tovik::CarAi* car = MakeCar();
+  // The car's bubble is pooled in the game; here it is made by hand.
+  car->aiBubble = MakeBubbleObject("Bubble_car")->GetComponent<Tovik::AiBubble>();
+  car->aiBubble.Resolve()->OnInit(nullptr);
+  car->aiBubble.Resolve()->SetPos(car->transform());
+  const size_t reviews = Reviews();
   left->GeneratorCar(car);
   RunUntil([&] { return down->carCount == 1; }, 20);
   EXPECT_EQ(down->carCount, 1) << "admitted below";
+  EXPECT_EQ(Reviews(), reviews + 1) << "the car park full bubble on the way down";
 
   park->parkingSpacNum_1F = 0;
   EXPECT_FALSE(down->CheckQueueLine());

@@ -41,7 +41,7 @@
 #include "mall/Scene/WaitOpen.hpp"
 #include "mall/Scene/WordUIMgr.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/PackedContent.hpp"
 #include "support/TempDir.hpp"
 #include "support/mall/MallBuilder.hpp"
 
@@ -50,40 +50,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PackedActors : public testsupport::EngineFixture {
+class PackedActors : public testsupport::PackedContent {
  protected:
-  PackedActors() {
-    const fs::path data = PLAZA_DATA_DIR;
-    fs::create_directories(dir.path() / "persistent");
-    engine::Paths::Configure({dir.path() / "persistent", data / "streaming", dir.path() / "cache", data / "resources"});
-    Tovik::GameConfig::SetGameSetting(nullptr);
-    Tovik::TimeHelp::SetClock(std::shared_ptr<engine::IClock>(&engine.clock(), [](engine::IClock*) {}));
-    EXPECT_TRUE(engine.Boot());
-    EXPECT_TRUE(Tovik::AssetMgr::Ins()->Init());
-    Tovik::PoolMgr::Ins()->Init();
-    Tovik::MusicMgr::Ins()->Init();
-    engine::Object::Create("InputTestMgr")->AddComponent<Tovik::InputTestMgr>()->isCloseGuide = true;
-    auto graph = std::make_shared<Tovik::PlayerData>(Tovik::kNewRecord);
-    graph->Init();
-    Tovik::PlayerDataMgr::Ins()->data = graph;
-    // The bubbles' texts are read in the player's language.
-    Tovik::LanguageMgr::Init();
-    Tovik::GlobalFunction::bubbleTypeTimeCD.clear();
-    Tovik::GlobalFunction::bubbleDialogueCD.clear();
-  }
-  ~PackedActors() override {
-    Tovik::GlobalFunction::bubbleTypeTimeCD.clear();
-    Tovik::GlobalFunction::bubbleDialogueCD.clear();
-    Tovik::TimeHelp::SetClock(nullptr);
-    Tovik::GameConfig::SetGameSetting(nullptr);
-    engine::Paths::Configure({});
-  }
   void PlayChapter(int chapter) {
     Tovik::PlayerData& data = *Tovik::PlayerDataMgr::Ins()->data;
     if (chapter != 1) data.AddChapter(chapter);
     data.curChapter = chapter;
   }
-  testsupport::TempDir dir;
 };
 
 TEST_F(PackedActors, EachChaptersCustomerWalksCountsAndSpeaks) {

@@ -34,7 +34,7 @@
 #include "mall/ShopRooms/ClassRoom.hpp"
 #include "mall/ShopRooms/ClassRoomMgr.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/PackedContent.hpp"
 #include "support/TempDir.hpp"
 #include "tables/TableContext.hpp"
 
@@ -50,41 +50,7 @@ std::vector<std::string> OtherErrors(const engine::LogCapture& log) {
   return out;
 }
 
-class PackedMall : public testsupport::EngineFixture {
- protected:
-  PackedMall() {
-    const fs::path data = PLAZA_DATA_DIR;
-    fs::create_directories(dir.path() / "persistent");
-    engine::Paths::Configure({dir.path() / "persistent", data / "streaming", dir.path() / "cache", data / "resources"});
-    Tovik::GameConfig::SetGameSetting(nullptr);
-    Tovik::TimeHelp::SetClock(std::shared_ptr<engine::IClock>(&engine.clock(), [](engine::IClock*) {}));
-    EXPECT_TRUE(engine.Boot());
-    EXPECT_TRUE(Tovik::AssetMgr::Ins()->Init());
-    Tovik::PoolMgr::Ins()->Init();
-    Tovik::MusicMgr::Ins()->Init();
-    engine::Object::Create("InputTestMgr")->AddComponent<Tovik::InputTestMgr>()->isCloseGuide = true;
-    auto graph = std::make_shared<Tovik::PlayerData>(Tovik::kNewRecord);
-    graph->Init();
-    Tovik::PlayerDataMgr::Ins()->data = graph;
-    // The tables read the save's chapter, as the manager's start-up sets them to.
-    Tovik::TableContext::SetCurrentChapterProvider([] {
-      const auto& data = Tovik::PlayerDataMgr::Ins()->data;
-      return data ? data->curChapter : 1;
-    });
-    Tovik::LanguageMgr::Init();
-    Tovik::GlobalFunction::bubbleTypeTimeCD.clear();
-    Tovik::GlobalFunction::bubbleDialogueCD.clear();
-  }
-  ~PackedMall() override {
-    Tovik::TableContext::SetCurrentChapterProvider(nullptr);
-    Tovik::GlobalFunction::bubbleTypeTimeCD.clear();
-    Tovik::GlobalFunction::bubbleDialogueCD.clear();
-    Tovik::TimeHelp::SetClock(nullptr);
-    Tovik::GameConfig::SetGameSetting(nullptr);
-    engine::Paths::Configure({});
-  }
-  testsupport::TempDir dir;
-};
+using PackedMall = testsupport::PackedContent;
 
 TEST_F(PackedMall, AWalkerReachesShopRoomZeroIsServedAndPays) {
   for (int chapter : {1, 2}) {

@@ -106,8 +106,11 @@ TEST_F(CarParkSoak, BothLevelsFullForHalfAnHourThenDrainToEmpty) {
     for (Tovik::ParkingLot_up* lot : {left, right})
       for (const auto& tab : lot->ParkingTabList)
         if (Tovik::CarAi* car = tab->Car.Get()) ++spaces[car];
-    for (const auto& [car, n] : spaces) ASSERT_EQ(n, 1) << "a car in two spaces";
     for (Tovik::CarAi* car : engine::FindAll<Tovik::CarAi>()) {
+      // One space, one gate, or neither while it drives: never two at once.
+      const int holds =
+          spaces[car] + left->quqerlineCar.Is(car) + right->quqerlineCar.Is(car) + down->quqerlineCar.Is(car);
+      ASSERT_LE(holds, 1) << car->object()->name << " holds two spaces or gates";
       const bool resting = Parked(left, car) || Parked(right, car) || left->quqerlineCar.Is(car) ||
                            right->quqerlineCar.Is(car) || down->quqerlineCar.Is(car);
       auto& [at, since] = still[car];

@@ -113,20 +113,15 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
   const std::map<std::string, std::set<std::string>> notBuiltYet = {
       // The release model compiles no developer console.
       {"GameServices", PLAZA_DEVELOPMENT_MODEL ? std::set<std::string>{} : std::set<std::string>{"StartDevelopPanel"}},
-      // The new-card window; the home page exists in its least form, without
-      // the special-event button this part reaches.
-      {"PlayerDataServices", {"HomePagePanel_BeginSpecialEvent", "UnlockNewCardPanel_Show"}},
+      // The new-card window.
+      {"PlayerDataServices", {"UnlockNewCardPanel_Show"}},
       {"SaveMgrScreens", {}},
-      // The tutorial and its triggers, the home page's jewel-shop button; the
-      // monster window and the wish house a tap opens.
+      // The tutorial and its triggers; the monster window and the wish house a
+      // tap opens.
       {"MallServices",
-       {"GuideMgr_OnInit", "GuideMgr_CheckTriggerGuide", "HomePagePanel_ShowJewelShopBtn",
-        "MonsterEventItem_ShowSceneEventsPanel", "WishHouseOpenBtn_OpenWishHouseUI"}},
-      // The home page's special-event and touch-offer buttons.
-      {"SystemsServices",
-       {"HomePagePanel_WaitReceiveAward", "HomePagePanel_EventMaintainTime", "HomePagePanel_EndSpecialEvent",
-        "HomePagePanel_StartAdEvent", "HomePagePanel_StopAdEvent", "HomePagePanel_OpenSchoolCelebrationUI",
-        "HomePagePanel_SetUpRevenueFilled"}},
+       {"GuideMgr_OnInit", "GuideMgr_CheckTriggerGuide", "MonsterEventItem_ShowSceneEventsPanel",
+        "WishHouseOpenBtn_OpenWishHouseUI"}},
+      {"SystemsServices", {}},
   };
   Tovik::AssetMgr::RegisterSceneFiles();
   engine::SceneManager::LoadScene(Tovik::GameEntry::kLoadingScene);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/platform/Paths.hpp"
@@ -88,6 +89,20 @@ TEST_F(PackedMonsters, TheThirdShopRoomBringsTheMonstersAndABeatenOneGoesShoppin
     EXPECT_NE(move->bodyPartsCol_up.Resolve(), nullptr) << "the model slot at child 0/0 is dressed";
     EXPECT_EQ(move->m_RoleID, 1000 + m);
   }
+
+  auto shown = [&] {
+    std::vector<int> out;
+    for (int m = 1; m <= 6; ++m)
+      if (Event(m).isShow) out.push_back(m);
+    return out;
+  };
+  EXPECT_EQ(shown(), (std::vector<int>{1, 3, 5})) << "a new list";
+  // Beating 3 arms its partner 4 from the shipped table and hides 3.
+  ASSERT_TRUE(events.CreateSceneEvent(Event(3)));
+  events.EventOver(3);
+  EXPECT_FALSE(events.Monster[2].Resolve()->activeSelf());
+  EXPECT_EQ(shown(), (std::vector<int>{1, 4, 5}));
+  EXPECT_EQ(Event(4).eventState, Tovik::EventState::ES_Start);
 
   PlayerDataMgr::Ins()->AddPictorialBookCar(1001);
   Event(1).startDownTime = 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the HUD overlay templates (the tips overlay, the top bar, the fly-in
-overlay and their pooled pieces) into content/bundles/<Name>/<Name>.json, and
-adds the fly-in landing widgets to the home page template.
+overlay and their pooled pieces) and the main screen into
+content/bundles/<Name>/<Name>.json.
 
 Run from anywhere: python3 tools/datagen/hud_panels.py. Laid out for the
 720 x 1280 canvas; every bound widget names its field here."""
@@ -150,30 +150,88 @@ def bind_self(name, owner):
         f.write("\n")
 
 
-def home_page_landings():
-    """The fruit lands on the card-book button, the balloon on the boost's time text."""
+RED = [0.9, 0.2, 0.2, 1]
+
+
+def dot(name, active=False):
+    """A red dot on a button's corner."""
+    return N(name, (40, 40), (28, 28), [image(RED)], active=active)
+
+
+def side(name, pos, color, kids=None, active=True, size=(100, 100)):
+    return N(name, pos, size, [image(color, True), button()], kids, bind=[(name, "Button")], active=active)
+
+
+def home_page_panel():
+    """The main screen: two columns of buttons under the top bar, the offers and
+    boosts, and the bottom row. Every widget is bound by its own name."""
+    BLUE, RED_BTN, VIOLET = [0.3, 0.5, 0.85, 1], [0.85, 0.35, 0.3, 1], [0.6, 0.4, 0.8, 1]
+    L, R = -300, 300
+    left = [
+        side("Science_btn", (L, 340), GREEN, [dot("TechtreeUpIcon_obj")], active=False),
+        side("forms_btn", (L, 220), FRAME),
+        N("Worker_btn", (L, 100), (100, 100), [image(VIOLET, True), button()], [dot("WizarTips_obj")],
+          bind=[("Worker_btn", "Button")]),
+        side("Map_btn", (L, -20), BLUE, [dot("MapTips_obj")]),
+        N("SpecialEvent_btn", (L, -140), (100, 100), [image(GOLD, True), button()], [
+            N("AnimaBg_obj", (0, 0), (110, 110), [image([1, 1, 1, 0.3])]),
+            N("SpecialEventIcon_img", (0, 8), (70, 70), [image(WHITE)], bind=[("SpecialEventIcon_img", "Image")]),
+            label("SpecialEventName_Text", "SpecialEventName_Text", (0, -30), (120, 26), 18),
+            label("SpecialEventTime_Text", "SpecialEventTime_Text", (0, -62), (140, 30), 20),
+            N("SpecialEventTip_btn", (40, 40), (28, 28), [image(RED), button()],
+              bind=[("SpecialEventTip_btn", "Button")], active=False)],
+          bind=[("SpecialEvent_btn", "Button")], active=False),
+        # Child i is the icon of the offer of type i.
+        N("TouchAd_trans", (L, -240), (90, 90), [], [
+            side("item1_btn", (0, 0), GOLD, size=(90, 90)),
+            side("item2_btn", (0, -95), GREEN, size=(90, 90)),
+            side("item3_btn", (0, -190), RED_BTN, size=(90, 90))],
+          bind=[("TouchAd_trans", "Transform")]),
+    ]
+    right = [
+        side("Task_btn", (R, 340), GREEN, [dot("TaskTips_obj"),
+                                           N("TaskTips2_obj", (40, 40), (28, 28), [image(GOLD)], active=False)]),
+        side("FreeOfAd_Btn", (R, 220), FRAME, [dot("FreeOfAdTips_obj", True)], active=False),
+        side("JewelShop_Btn", (R, 100), BLUE, [dot("JewelShopTips_obj", True)], active=False),
+        side("Administrator_btn", (R, -20), VIOLET, [dot("AdministratorTips_obj", True)]),
+        side("DoubleIncome_Btn", (R, -140), GOLD, [
+            N("DoubleInCo_obj", (0, 10), (70, 44), [image(RED)]),
+            label("doubleTime_Text", "doubleTime_Text", (0, -34), (130, 30), 20)]),
+        side("DoubleIncome2_Btn", (R, -260), RED_BTN, active=False),
+        side("item4_Btn", (R, -360), FRAME, size=(90, 90)),
+        side("item5_Btn", (R, -455), FRAME, size=(90, 90)),
+    ]
+    middle = [
+        N("UpRevenue_obj", (0, 360), (240, 70), [image(PANEL)], [
+            label("UpRevenueTime_text", "UpRevenueTime_text", (-30, 0), (160, 40), 24),
+            side("UpRevenueAward_Btn", (90, 0), GOLD, size=(50, 50))], bind=[("UpRevenue_obj", None)]),
+        N("UpSpeed_obj", (0, 280), (240, 70), [image(PANEL)], [
+            label("Time_text", "Time_text", (0, 0), (200, 40), 24)], bind=[("UpSpeed_obj", None)]),
+        # The explanation closes when tapped.
+        N("UpRevenueTips_obj", (0, 240), (440, 130), [image(DARK, True), button()], [
+            label("UpRevenueTipsDesc_text", "UpRevenueTipsDesc_text", (0, 0), (400, 110), 22)],
+          bind=[("UpRevenueTips_obj", None)]),
+        N("RankingSpecSkill_obj", (0, -60), (200, 60), [image(FRAME)], bind=[("RankingSpecSkill_obj", None)]),
+        N("DivinationAward_obj", (0, -160), (200, 60), [image(FRAME)], bind=[("DivinationAward_obj", None)]),
+    ]
+    # The bottom row hangs from the bottom edge.
+    row = [side("Setting_Btn", (-300, 90), [0.6, 0.6, 0.6, 1], size=(120, 120)),
+           side("Card_Btn", (-150, 90), FRAME, size=(120, 120)),
+           side("Arena_Btn", (0, 90), RED_BTN, active=False, size=(120, 120)),
+           side("ArenaAward_btn", (150, 90), GOLD, active=False, size=(120, 120))]
+    kids = left + right + middle + row
+    # The red dots and the hints are bound by name wherever they sit.
+    for _, n in (p for k in kids for p in k.walk()):
+        if n.name.endswith("_obj") and not n.bind:
+            n.bind = [(n.name, None)]
+    write("HomePagePanel", "Tovik.HomePagePanel", {"uiLevel": "Bottom", "AlwaysDisplayed": True}, kids)
     path = os.path.join(BUNDLES, "HomePagePanel", "HomePagePanel.json")
     with open(path) as f:
         d = json.load(f)
-    fields = next(c for c in d["components"] if c["type"] == "Tovik.HomePagePanel")["fields"]
-    extra = [emit(N("Card_Btn", (240, -300), (110, 110), [image(FRAME, True), button()]), "Card_Btn", [("x", [], "")]),
-             emit(N("UpRevenueTime_text", (-240, -300), (200, 40), [text(24)]), "UpRevenueTime_text",
-                  [("x", [], "")]),
-             emit(N("Task_btn", (-120, 220), (110, 110), [image(GREEN, True), button()], [
-                 N("TaskTips_obj", (40, 40), (30, 30), [image([0.9, 0.2, 0.2, 1])], active=False),
-                 N("TaskTips2_obj", (40, 40), (30, 30), [image(GOLD)], active=False)]), "Task_btn", [("x", [], "")]),
-             emit(N("FreeOfAd_Btn", (120, 220), (110, 110), [image(FRAME, True), button()], [
-                 N("FreeOfAdTips_obj", (40, 40), (30, 30), [image([0.9, 0.2, 0.2, 1])])], active=False),
-                  "FreeOfAd_Btn", [("x", [], "")])]
-    names = [e["name"] for e in extra]
-    d["children"] = [c for c in d["children"] if c["name"] not in names] + extra
-    fields["Card_Btn"] = {"ref": "Card_Btn", "component": "Button"}
-    fields["UpRevenueTime_text"] = {"ref": "UpRevenueTime_text", "component": "Text"}
-    fields["Task_btn"] = {"ref": "Task_btn", "component": "Button"}
-    fields["TaskTips_obj"] = {"ref": "Task_btn/TaskTips_obj"}
-    fields["TaskTips2_obj"] = {"ref": "Task_btn/TaskTips2_obj"}
-    fields["FreeOfAd_Btn"] = {"ref": "FreeOfAd_Btn", "component": "Button"}
-    fields["FreeOfAdTips_obj"] = {"ref": "FreeOfAd_Btn/FreeOfAdTips_obj"}
+    anchored = {k.name for k in row}
+    for c in d["children"]:
+        if c["name"] in anchored:
+            c["rect"]["anchorMin"] = c["rect"]["anchorMax"] = [0.5, 0]
     with open(path, "w") as f:
         json.dump(d, f, indent=1, ensure_ascii=False)
         f.write("\n")
@@ -204,7 +262,7 @@ def main():
     tips_panel()
     head_panel()
     gold_eff_panel()
-    home_page_landings()
+    home_page_panel()
     economy_panels.main()
 
 

@@ -560,6 +560,109 @@ def vip_room_panel():
     write("VipRoomPanel", "Tovik.VipRoomPanel", {"uiLevel": "Dialog", "showMode": "DoNothing"}, kids)
 
 
+def sprite_sheet(bundle, names, color=(0.9, 0.75, 0.3, 1)):
+    """Plain sprites of a window's own bundle, cut from one small sheet."""
+    folder = os.path.join(BUNDLES, bundle)
+    os.makedirs(folder, exist_ok=True)
+    sheet = bundle + "Sheet"
+    with open(os.path.join(folder, sheet + ".texture"), "w") as f:
+        json.dump({"width": 64 * len(names), "height": 64, "color": list(color)}, f, indent=1)
+        f.write("\n")
+    for k, name in enumerate(names):
+        with open(os.path.join(folder, name + ".sprite"), "w") as f:
+            json.dump({"texture": sheet, "rect": [64 * k, 0, 64, 64]}, f, indent=1)
+            f.write("\n")
+    return [f"{bundle}/{n}" for n in names]
+
+
+def live_prob_tab():
+    kids = [N("Icon_img", (0, 0), (90, 90), [image(WHITE)], bind=[("icon_img", "Image")]),
+            N("Chose_obj", (0, 0), (110, 110), [image(GOLD)], bind=[("chose_obj", None)], active=False),
+            N("Up_obj", (40, 40), (30, 30), [image(GREEN)], bind=[("up_obj", None)]),
+            N("CanUnlock_obj", (40, 40), (30, 30), [image(GOLD)], bind=[("canUnlock_obj", None)]),
+            N("Lock_obj", (0, 0), (110, 110), [image(DARK)], bind=[("lock_obj", None)]),
+            N("LockTips_obj", (0, 0), (40, 40), [image(FRAME)], bind=[("lockTips_obj", None)]),
+            label("Lv_text", "lv_text", (0, -40), (100, 30), 20),
+            N("Max_obj", (0, -40), (100, 30), [image(GOLD)], [N("Max_Text", (0, 0), (100, 30), [text(20, "MAX")])],
+              bind=[("max_obj", None)], active=False)]
+    t = N("Tab0", (0, 0), (110, 110), [image(FRAME, True), button(), {"type": "Tovik.LiveProbTab", "fields": {}}],
+          kids, bind=[("click_btn", "Button")])
+    t.owner = "Tovik.LiveProbTab"
+    t.outer = [("liveProbTab", "Tovik.LiveProbTab")]
+    return t
+
+
+def live_room_panel():
+    yellow = sprite_sheet("LiveRoomPanel", ["state_yellow"])
+    tabs = N("Tabs", (0, 250), (660, 260), [{"type": "GridLayoutGroup", "fields": {
+        "cellSize": [110, 110], "spacing": [20, 20], "constraint": "FixedColumnCount", "constraintCount": 5}}],
+        [live_prob_tab()])
+    info = N("Info", (0, 20), (660, 160), [], [
+        label("Num1_Text", "Num1_Text", (-220, 50), (200, 36)),
+        label("Num2_Text", "Num2_Text", (0, 50), (200, 36)),
+        label("Num3_Text", "Num3_Text", (220, 50), (200, 36)),
+        N("PeopleTips_obj", (220, 10), (200, 30), [image(DARK)], bind=[("peopleTips_obj", None)], active=False)])
+    state = N("State_Nbtn", (-220, -110), (160, 60),
+              [image(FRAME, True), button(), {"type": "Tovik.ComButton", "fields": {"m_orangSprite": yellow[0]}}],
+              [label("UpNum_Text", "upNum_Text", (0, 0), (150, 40), 24)], bind=[("state_Nbtn", "Tovik.ComButton")])
+    state.max_sign = "StateMax_obj"
+    details = N("Details", (0, -200), (660, 300), [image(FRAME)], flat(
+        N("Icon_img", (-250, 60), (110, 110), [image(WHITE)], bind=[("icon_img", "Image")]),
+        label("Lv_Text", "Lv_Text", (-250, -20), (140, 32), 22),
+        label("Name_Text", "Name_Text", (40, 100), (400, 36), 28),
+        label("Dec_Text", "Dec_Text", (40, 50), (400, 60), 20),
+        state, N("StateMax_obj", (-220, -110), (160, 60), [image(GOLD)], active=False),
+        N("Star_obj", (60, -50), (200, 40), [image(GOLD)], [label("Star_Text", "star_Text", (0, 0), (180, 36))],
+          bind=[("Star_obj", None)], active=False),
+        com_button("Upgrad_Nbtn", "Upgrad_Nbtn", (120, -110), "Up_text", "UpGold_text")))
+    body = N("Body", (0, -120), (680, 860), [image(PANEL)], [
+        label("LvName_Text", "LvName_Text", (0, 400), (400, 44), 32), tabs, info, details])
+    kids = [N("Bg", stretch=True, comps=[image([0, 0, 0, 0.35], True)]),
+            btn("Close_btn", "close_btn", (310, 560), (70, 70)), body]
+    write("LiveRoomPanel", "Tovik.LiveRoomPanel", {"uiLevel": "View", "showMode": "DoNothing"}, kids)
+
+
+def promote_tips_item():
+    t = N("TipsItem", (0, 0), (560, 70), [image(FRAME), {"type": "Tovik.PromoteTipsItem", "fields": {}}], [
+        N("Icon_img", (-220, 0), (60, 60), [image(WHITE)], bind=[("icon_img", "Image")]),
+        label("SuccRota_Text", "succRota_Text", (100, 0), (300, 40), 24)])
+    t.owner = "Tovik.PromoteTipsItem"
+    t.outer = [("tipsItem", "Tovik.PromoteTipsItem")]
+    return t
+
+
+def promote_panel():
+    icons = sprite_sheet("PromotePanel", ["btn1_lane", "btn1_station", "btn3_lane", "btn3_station"])
+
+    def row(k, y, icon):
+        return flat(icon,
+                    label(f"Name{k}_Text", f"name{k}_Text", (-60, y + 30), (260, 36), 26),
+                    label(f"Lv{k}_Text", f"Lv{k}_Text", (-120, y - 10), (120, 32), 22),
+                    label(f"Lvnum{k}_Text", f"lvnum{k}_Text", (-10, y - 10), (100, 32), 22),
+                    label(f"Time{k}_text", f"time{k}_text", (-60, y - 45), (260, 32), 22),
+                    com_button(f"Up{k}_Nbtn", f"Up{k}_Nbtn", (200, y), f"Up{k}_text", f"UpGold{k}_text"))
+
+    icon1 = N("Btn1_img", (-280, 200), (90, 90), [image(WHITE)], bind=[("btn1_img", "Image")])
+    icon2 = N("Btn2_img", (-280, 20), (90, 90), [image(WHITE)])
+    icon3 = N("Btn3_btn", (-280, -160), (90, 90), [image(WHITE, True), button()], bind=[("btn3_btn", "Button")])
+    tips = N("Tips_obj", (0, 0), (620, 700), [image(PANEL, True)], [
+        label("TipsTitle_Text", "tipsTitle_Text", (0, 300), (500, 44), 30),
+        label("TipsDesc_Text", "tipsDesc_Text", (0, 240), (560, 60), 20),
+        btn("TipsClose_btn", "tipsClose_btn", (270, 300), (50, 50)),
+        N("TipsRows", (0, -80), (580, 520), [{"type": "VerticalLayoutGroup", "fields": {"spacing": 8}}],
+          [promote_tips_item()])], bind=[("tips_obj", None)], active=False)
+    body = N("Body", (0, -100), (680, 800), [image(PANEL)], flat(
+        label("Title_Text", "title_Text", (0, 360), (400, 44), 32),
+        label("NumDec_Text", "NumDec_Text", (-100, 300), (240, 36)),
+        label("Num_Text", "Num_Text", (100, 300), (160, 36)),
+        btn("Tips_btn", "tips_btn", (260, 300), (50, 50)),
+        row(1, 200, icon1), row(2, 20, icon2), row(3, -160, icon3)))
+    fields = {"uiLevel": "View", "showMode": "DoNothing", "btn1Icon": icons[:2], "btn3Icon": icons[2:]}
+    kids = [N("Bg", stretch=True, comps=[image([0, 0, 0, 0.35], True)]),
+            btn("Close_btn", "close_btn", (310, 560), (70, 70)), body, tips]
+    write("PromotePanel", "Tovik.PromotePanel", fields, kids)
+
+
 def row_template(name, node):
     """A row kept as its own template too: the same tree with itself as the owner at the root."""
     d = emit(node, "", [])
@@ -581,6 +684,8 @@ def main():
     fountain_panel()
     cash_check_panel()
     vip_room_panel()
+    live_room_panel()
+    promote_panel()
     item = details_item("DetailsItem")
     row_template("DetailsItem", item)
     row_template("ClassSkillTab", skill_tab("ClassSkillTab"))

@@ -363,9 +363,12 @@ class Chapter:
         kids.append(node("upphotoRoomLookList", local(photo[0]), [node(f"look_{s}", (0, 0, 0)) for s in range(10)]))
         kids.append(node("photoRoomChairList", local(photo[0]), [node(f"sit_{k}", p) for k, p in enumerate(photo[2])]))
         promotes = self.rooms["Promote"]
+        # One entry per advancer, child k its place k: the lanes' seats, then the station's booths.
         kids.append(node("promoteSitParent", (0, 0, 0), [
-            node(f"Room_{i + 1}", local(o), [node(f"sit_{k}", p) for k, p in enumerate(seats)])
-            for i, (o, _, seats) in enumerate(promotes)]))
+            node("Advancer_1", (0, 0, 0), [node(f"lane_{i}", add(local(o), seats[0]))
+                                           for i, (o, _, seats) in enumerate(promotes[:-1])]),
+            node("Advancer_2", local(promotes[-1][0]), [node(f"sit_{k}", p)
+                                                        for k, p in enumerate(promotes[-1][2])])]))
         wc = self.rooms["Wc"][0]
         kids.append(node("ToiletsChairList", local(wc[0]), [node(f"sit_{k}", p) for k, p in enumerate(wc[2])]))
         # Slot 0 stays empty: children 1 to 9 hold a slot's effect points, one per stall (the opened ones burst).

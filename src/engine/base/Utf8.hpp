@@ -16,4 +16,8 @@ size_t Utf8SequenceAt(std::string_view text, size_t i);
 // input, older saves) passes through here before it is stored.
 std::string ToValidUtf8(std::string_view text, size_t maxCodePoints = SIZE_MAX);
 
+// Appends the code point's UTF-8 bytes; the caller has already refused
+// surrogates and values past U+10FFFF.
+void AppendUtf8(std::string& out, char32_t cp);
+
 }  // namespace engine

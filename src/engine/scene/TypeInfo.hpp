@@ -38,6 +38,8 @@ struct TypeInfo {
   void* (*cast)(Component*) = nullptr;      // to this type's own address, for its field table
   const FieldTable* (*fields)() = nullptr;  // this type's own fields, base fields excluded
   uint32_t callbacks = 0;
+  // What the UI rebuild takes this type for, found at its first sight (-1: not yet).
+  mutable int16_t uiKinds = -1;
 
   bool Has(Callback cb) const { return (callbacks & static_cast<uint32_t>(cb)) != 0; }
   bool IsA(const TypeInfo& other) const {

@@ -618,11 +618,22 @@ Object* World::FirstObject(const std::function<bool(Object*)>& fn) const {
 
 const std::vector<Object*>& World::ActiveObjects() const {
   if (activeVersion_ != structureVersion_) {
+    // The same order as FirstObject; an inactive object's subtree is inactive
+    // too, so the walk skips it (the pools keep most of a mall's objects there).
     active_.clear();
-    FirstObject([this](Object* o) {
-      if (o->activeInHierarchy_) active_.push_back(o);
-      return false;
-    });
+    std::vector<Transform*>& stack = activeWalk_;
+    for (Scene* scene : sceneOrder_) {
+      for (Transform* root : scene->roots_) {
+        stack.assign(1, root);
+        while (!stack.empty()) {
+          Transform* t = stack.back();
+          stack.pop_back();
+          if (!t->object()->activeInHierarchy_) continue;
+          active_.push_back(t->object());
+          for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
+        }
+      }
+    }
     activeVersion_ = structureVersion_;
   }
   return active_;

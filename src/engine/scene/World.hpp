@@ -206,6 +206,7 @@ class World {
   std::shared_ptr<AsyncOperation> pendingOp_;
   mutable std::vector<Object*> active_;
   mutable uint64_t activeVersion_ = 0;
+  mutable std::vector<Transform*> activeWalk_;  // scratch of the walk above
 };
 
 // Holds off freeing of destroyed objects while raw pointers may be on the stack.

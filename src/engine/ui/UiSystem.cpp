@@ -291,6 +291,22 @@ uint64_t Fingerprint(Component& c) {
   return h;
 }
 
+// What a component type is to the rebuild, found once per type: most of a
+// world's components are none of these, and the type chains are deep.
+constexpr uint8_t kCanvasKind = 1, kScrollKind = 2, kTextKind = 4, kLayoutKind = 8;
+
+uint8_t UiKindsOf(const TypeInfo& type) {
+  if (type.uiKinds >= 0) return static_cast<uint8_t>(type.uiKinds);
+  uint8_t kinds = 0;
+  if (type.IsA(TypeOf<Canvas>())) kinds |= kCanvasKind;
+  if (type.IsA(TypeOf<ScrollRect>())) kinds |= kScrollKind;
+  if (type.IsA(TypeOf<Text>())) kinds |= kTextKind;
+  if (type.IsA(TypeOf<LayoutGroup>()) || type.IsA(TypeOf<ContentSizeFitter>()) || type.IsA(TypeOf<LayoutElement>()))
+    kinds |= kLayoutKind;
+  type.uiKinds = kinds;
+  return kinds;
+}
+
 void Refill(World& world, RebuildLists& l) {
   l.serial = world.serial();
   l.version = world.structureVersion();
@@ -301,23 +317,26 @@ void Refill(World& world, RebuildLists& l) {
   l.canvasPtrs.clear();
   l.textPtrs.clear();
   l.layouts.clear();
-  world.FirstObject([&](Object* o) {
-    if (!o->activeInHierarchy()) return false;
+  // The world's kept list of active objects is in find order and shared with
+  // the finds, so a change of structure costs one walk for both.
+  for (Object* o : world.ActiveObjects()) {
     for (Component* c : o->components()) {
-      if (auto* canvas = detail::As<Canvas>(c)) {
+      const uint8_t kinds = UiKindsOf(c->type());
+      if (kinds == 0) continue;
+      if (kinds & kCanvasKind) {
+        auto* canvas = static_cast<Canvas*>(c);
         l.canvases.emplace_back(canvas);
         l.canvasPtrs.push_back(canvas);
       }
-      if (auto* scroll = detail::As<ScrollRect>(c)) l.scrolls.emplace_back(scroll);
-      if (auto* text = detail::As<Text>(c)) {
+      if (kinds & kScrollKind) l.scrolls.emplace_back(static_cast<ScrollRect*>(c));
+      if (kinds & kTextKind) {
+        auto* text = static_cast<Text*>(c);
         l.texts.emplace_back(text);
         l.textPtrs.push_back(text);
       }
-      if (detail::As<LayoutGroup>(c) || detail::As<ContentSizeFitter>(c) || detail::As<LayoutElement>(c))
-        l.layouts.emplace_back(Ref<Component>(c), Fingerprint(*c));
+      if (kinds & kLayoutKind) l.layouts.emplace_back(Ref<Component>(c), Fingerprint(*c));
     }
-    return false;
-  });
+  }
   for (const auto& ref : l.canvases)
     if (Canvas* c = ref.Resolve(); c->enabled() && c->isRootCanvas())
       if (RectTransform* rt = RectOf(c->object())) l.roots.emplace_back(rt);

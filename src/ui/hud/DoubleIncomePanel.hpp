@@ -3,20 +3,17 @@
 #include <memory>
 #include <vector>
 
+#include "engine/media/Animation.hpp"
+#include "engine/media/ParticleSystem.hpp"
 #include "engine/scene/Fields.hpp"
 #include "engine/scene/Ref.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/UI/ComButton.hpp"
 #include "framework/UI/UIBase.hpp"
 #include "ui/rooms/kit/PanelKit.hpp"
-
-namespace engine {
-class Animator;
-class Image;
-class ParticleSystem;
-class RectTransform;
-}  // namespace engine
 
 namespace Tovik {
 

@@ -8,16 +8,13 @@
 #include "engine/media/Sprite.hpp"
 #include "engine/scene/Fields.hpp"
 #include "engine/scene/Ref.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/UI/UIBase.hpp"
 #include "systems/Store/StoreType.hpp"
 #include "ui/rooms/kit/PanelKit.hpp"
-
-namespace engine {
-class Image;
-class RectTransform;
-}  // namespace engine
 
 namespace Tovik {
 

@@ -1,12 +1,19 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/scene/Fields.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "framework/Records/RestId.hpp"
 #include "framework/UI/UIBase.hpp"
+#include "ui/rooms/kit/PanelKit.hpp"
 
 namespace engine {
+class Image;
 class Text;
 class Object;
 class Transform;
@@ -14,54 +21,151 @@ class Transform;
 
 namespace Tovik {
 
+enum class MusicEffType : int32_t;
+enum class TouchAdType : int32_t;
+struct SpecialEventSave;
+struct StoreDataSave;
+
 class HomePagePanelData : public UIDataBase {};
 
-// The chapter's main screen overlay. A permanent panel on the Bottom layer;
-// its object, under its layer under the HUD canvas, anchors the screen
-// placement of GlobalFunction::SetScreenPos, so the UI root preloads it.
-// So far it holds the settings, arena and arena-reward buttons.
+#define PLAZA_HOME_WIDGETS(X)              \
+  X(engine::Button, Task_btn)              \
+  X(engine::Button, Setting_Btn)           \
+  X(engine::Button, forms_btn)             \
+  X(engine::Button, Map_btn)               \
+  X(engine::Button, Arena_Btn)             \
+  X(engine::Button, ArenaAward_btn)        \
+  X(engine::Button, Card_Btn)              \
+  X(engine::Button, Worker_btn)            \
+  X(engine::Button, FreeOfAd_Btn)          \
+  X(engine::Button, JewelShop_Btn)         \
+  X(engine::Button, Administrator_btn)     \
+  X(engine::Button, DoubleIncome_Btn)      \
+  X(engine::Button, DoubleIncome2_Btn)     \
+  X(engine::Object, TaskTips_obj)          \
+  X(engine::Object, TaskTips2_obj)         \
+  X(engine::Object, WizarTips_obj)         \
+  X(engine::Object, TechtreeUpIcon_obj)    \
+  X(engine::Object, MapTips_obj)           \
+  X(engine::Object, FreeOfAdTips_obj)      \
+  X(engine::Object, JewelShopTips_obj)     \
+  X(engine::Object, AdministratorTips_obj) \
+  X(engine::Button, SpecialEvent_btn)      \
+  X(engine::Button, SpecialEventTip_btn)   \
+  X(engine::Image, SpecialEventIcon_img)   \
+  X(engine::Text, SpecialEventName_Text)   \
+  X(engine::Text, SpecialEventTime_Text)   \
+  X(engine::Object, AnimaBg_obj)           \
+  X(engine::Transform, TouchAd_trans)      \
+  X(engine::Button, item1_btn)             \
+  X(engine::Button, item2_btn)             \
+  X(engine::Button, item3_btn)             \
+  X(engine::Button, item4_Btn)             \
+  X(engine::Button, item5_Btn)             \
+  X(engine::Object, UpRevenue_obj)         \
+  X(engine::Text, UpRevenueTime_text)      \
+  X(engine::Button, UpRevenueAward_Btn)    \
+  X(engine::Object, UpRevenueTips_obj)     \
+  X(engine::Text, UpRevenueTipsDesc_text)  \
+  X(engine::Object, UpSpeed_obj)           \
+  X(engine::Text, Time_text)               \
+  X(engine::Object, DoubleInCo_obj)        \
+  X(engine::Text, doubleTime_Text)         \
+  X(engine::Object, RankingSpecSkill_obj)  \
+  X(engine::Object, DivinationAward_obj)
+
+// The chapter's main screen overlay: the main buttons, the special event's
+// and the touch offers' buttons, the boost and double-income timers and the
+// red dots. A permanent panel on the Bottom layer; its object, under its
+// layer under the HUD canvas, anchors the screen placement of
+// GlobalFunction::SetScreenPos, so the UI root preloads it. It keeps no rules
+// of its own: the managers switch its widgets through the operations below.
 class HomePagePanel : public UIBase {
  public:
-  engine::Ref<engine::Button> Setting_Btn;
-  engine::Ref<engine::Button> Arena_Btn;
-  engine::Ref<engine::Button> ArenaAward_btn;
-  engine::Ref<engine::Button> Card_Btn;
-  engine::Ref<engine::Button> Task_btn;
-  // The task badges: done with its reward waiting, and running.
-  engine::Ref<engine::Object> TaskTips_obj;
-  engine::Ref<engine::Object> TaskTips2_obj;
-  engine::Ref<engine::Button> FreeOfAd_Btn;
-  engine::Ref<engine::Object> FreeOfAdTips_obj;
-  // The revenue boost's remaining time.
-  engine::Ref<engine::Text> UpRevenueTime_text;
+  // A button that opens another window: its sound (none: silent), whether
+  // it exists only while the store does, and what it opens.
+  struct Opener {
+    engine::Ref<engine::Button> HomePagePanel::*button;
+    std::optional<MusicEffType> sound;
+    bool storeOnly;
+    void (*open)(HomePagePanel&);
+  };
+  // Every opener, in one table (HomePagePanel.Openers.cpp).
+  static const std::vector<Opener>& Openers();
 
+  engine::Ref<engine::Button> Science_btn;
+  PLAZA_HOME_WIDGETS(PLAZA_PANEL_REF)
+
+  std::shared_ptr<StoreDataSave> storeSave;
+  std::shared_ptr<SpecialEventSave> spEventSave;
+  // True while the special event's button is shown by BeginSpecialEvent.
+  bool isLoad = false;
+  std::shared_ptr<HomePagePanelData> mPanelData;
+
+  // The badge of the chapter's task by its state.
+  void ShowTaskTips();
   // The arena button shows while the arena card is owned; the reward button
-  // once rankingAwardCD whole days have passed and the player has an arena name.
+  // once rankingAwardCD whole days lie between the last reward and now, either
+  // way, and the player has an arena name.
   void SetArenaAward_btn();
+  // The ads-free button while the product is not owned.
+  void RefresFreeADSButton();
+  // The second double-income button while the director is owned.
+  void RefresDoubleIncomeButton();
+  void ShowScienceBtn();
+  void ShowCardBtn();
+  void ShowFreeOfAdBtn();
+  void ShowJewelShopBtn();
+  // The red dots: the next chapter can be opened, a worker hired or trained,
+  // a technology bought.
+  void CheckMap();
+  void CheckWorker();
+  void CheckTrchTree();
+  void ComputeTechTreeUp() {}
+
+  // The special event's button for the current event; the argument is unused.
+  void BeginSpecialEvent(bool isGameBegin);
+  void WaitReceiveAward(bool isGameBegin);
+  void EventMaintainTime(const std::string& time);
+  void EndSpecialEvent();
+  void OpenSpecialEventUI();
+
+  // The running-offer icons: child type of TouchAd_trans.
+  void StartAdEvent(TouchAdType type);
+  void StopAdEvent(TouchAdType type);
+  // An offer's button opens its window while the offer is still on offer and
+  // hides itself otherwise.
+  void OpenTouchAd(TouchAdType type);
+  void OpenSchoolCelebrationUI(bool setActive);
+  void SetUpRevenueFilled(float amout);
+  void OpenUpSeedUI(bool setActive);
+  void SetUpSpeedFilled(float amout);
+
   // The name panel before the first naming, else the tower.
   void OnClickArena();
   // Where a fly-in of the kind lands: the top bar's gold and jewel counters,
   // the card-book button for fruit, the boost's time text for the balloon;
   // none for stars.
   engine::Transform* GetAddResEndPos(RestId id);
-  // The badge of the chapter's task by its state.
-  void ShowTaskTips();
-  void ShowFreeOfAdBtn();
-  // The ads-free button while the product is not owned.
-  void RefresFreeADSButton();
+  engine::Transform* GetCardBtn();
+  engine::Transform* GetArenaBtn();
   engine::Button* Guide_GetUI1() { return Task_btn.Resolve(); }
+  engine::Button* Guide_GetUI2() { return Science_btn.Resolve(); }
 
-  FIELDS(HomePagePanel, field("Setting_Btn", &HomePagePanel::Setting_Btn),
-         field("Arena_Btn", &HomePagePanel::Arena_Btn), field("ArenaAward_btn", &HomePagePanel::ArenaAward_btn),
-         field("Card_Btn", &HomePagePanel::Card_Btn), field("Task_btn", &HomePagePanel::Task_btn),
-         field("TaskTips_obj", &HomePagePanel::TaskTips_obj), field("TaskTips2_obj", &HomePagePanel::TaskTips2_obj),
-         field("FreeOfAd_Btn", &HomePagePanel::FreeOfAd_Btn),
-         field("FreeOfAdTips_obj", &HomePagePanel::FreeOfAdTips_obj),
-         field("UpRevenueTime_text", &HomePagePanel::UpRevenueTime_text))
+  // The double-income display of one frame.
+  void RefreshDoubleIncome();
+
+  FIELDS(HomePagePanel, field("Science_btn", &HomePagePanel::Science_btn) PLAZA_HOME_WIDGETS(PLAZA_PANEL_FIELD))
 
  protected:
   void OnInit() override;
   void OnShow(const UIData& uiDataBase) override;
+  void Update() override;
+
+ private:
+  // The offer's window on the kind (TouchAdPanel).
+  void ShowTouchAd(TouchAdType type);
+  bool checksStarted_ = false;
 };
 ENGINE_COMPONENT(HomePagePanel, UIBase, "Tovik")
 

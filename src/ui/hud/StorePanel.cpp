@@ -331,6 +331,7 @@ bool StorePanel::BuyGoods_succed(const StoreProductView& product) {
       data.BuyDirector();
       ShowGoods(goods);
       engine::Log::Info("离线购买处理成功");
+      if (HomePagePanel* home = LoadedHome()) home->RefresDoubleIncomeButton();
       return true;
     case StoreType::S_Gift1:
     case StoreType::S_Gift2:
@@ -341,7 +342,10 @@ bool StorePanel::BuyGoods_succed(const StoreProductView& product) {
         data.BuyDirector();
         data.BuyAdministrator();
         data.BuyFreeOfAds();
-        if (HomePagePanel* home = LoadedHome()) home->RefresFreeADSButton();
+        if (HomePagePanel* home = LoadedHome()) {
+          home->RefresFreeADSButton();
+          home->RefresDoubleIncomeButton();
+        }
       }
       const StoreGiftBag_PropertyBase& bag = StoreGiftBag_DataGetter::GetDataByID(k - 2);
       data.SetJewel(bag.Jewel, true);

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Fields.hpp"
 #include "engine/scene/Ref.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/UI/ComButton.hpp"
@@ -14,10 +15,6 @@
 #include "ui/hud/StoreItems.hpp"
 #include "ui/hud/StorePanelData.hpp"
 #include "ui/rooms/kit/PanelKit.hpp"
-
-namespace engine {
-class RectTransform;
-}
 
 namespace Tovik {
 

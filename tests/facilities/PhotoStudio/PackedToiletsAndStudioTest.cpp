@@ -31,7 +31,7 @@
 #include "mall/Rooms/ServiceTally.hpp"
 #include "mall/Scene/AIGenerator.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/PackedContent.hpp"
 #include "support/TempDir.hpp"
 #include "tables/TableContext.hpp"
 
@@ -39,36 +39,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PackedToiletsAndStudio : public testsupport::EngineFixture {
- protected:
-  PackedToiletsAndStudio() {
-    const fs::path data = PLAZA_DATA_DIR;
-    fs::create_directories(dir.path() / "persistent");
-    engine::Paths::Configure({dir.path() / "persistent", data / "streaming", dir.path() / "cache", data / "resources"});
-    Tovik::GameConfig::SetGameSetting(nullptr);
-    Tovik::TimeHelp::SetClock(std::shared_ptr<engine::IClock>(&engine.clock(), [](engine::IClock*) {}));
-    EXPECT_TRUE(Tovik::AssetMgr::Ins()->Init());
-    Tovik::PoolMgr::Ins()->Init();
-    Tovik::MusicMgr::Ins()->Init();
-    auto graph = std::make_shared<Tovik::PlayerData>(Tovik::kNewRecord);
-    graph->Init();
-    Tovik::PlayerDataMgr::Ins()->data = graph;
-    Tovik::LanguageMgr::Init();
-    // The tables follow the chapter played, as the game's player data makes them.
-    Tovik::TableContext::SetCurrentChapterProvider([] { return Tovik::PlayerDataMgr::Ins()->GetGameChaperId(); });
-    Tovik::GlobalFunction::bubbleTypeTimeCD.clear();
-    Tovik::GlobalFunction::bubbleDialogueCD.clear();
-  }
-  ~PackedToiletsAndStudio() override {
-    Tovik::TableContext::SetCurrentChapterProvider(nullptr);
-    Tovik::GlobalFunction::bubbleTypeTimeCD.clear();
-    Tovik::GlobalFunction::bubbleDialogueCD.clear();
-    Tovik::TimeHelp::SetClock(nullptr);
-    Tovik::GameConfig::SetGameSetting(nullptr);
-    engine::Paths::Configure({});
-  }
-  testsupport::TempDir dir;
-};
+using PackedToiletsAndStudio = testsupport::PackedContent;
 
 TEST_F(PackedToiletsAndStudio, BothServeACustomerInEachChapter) {
   for (int chapter : {1, 2}) {
