@@ -239,7 +239,10 @@ def get_goods_panel():
           [label("confirm_Text", "confirm_Text", (0, 0), (240, 50), 30)],
           bind=[("Confirm_btn", "Button"), ("Confirm_trans", "RectTransform")])))
     kids = [N("BG", (0, 0), (720, 1280), [image(DARK, True)], stretch=True), body]
-    write("GetGoodsPanel", "Tovik.GetGoodsPanel", {"uiLevel": "Front", "showMode": "DoNothing"}, kids)
+    # The jewel packs' pictures, one per pack.
+    jewels = room_panels.sprite_sheet("GetGoodsPanel", [f"JewelPack{i}" for i in range(1, 6)], (0.55, 0.8, 1.0, 1))
+    write("GetGoodsPanel", "Tovik.GetGoodsPanel", {"uiLevel": "Front", "showMode": "DoNothing",
+                                                   "jewelSprites": jewels}, kids)
 
 
 def google_evaluate_panel():

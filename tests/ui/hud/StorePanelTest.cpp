@@ -198,6 +198,8 @@ TEST_F(Store, AJewelPackGrantsItsFirstPurchaseBonusOnceAndThePopupShowsTheSumBef
   auto* popup = Mgr().GetUIByAllUIDic<Tovik::GetGoodsPanel>();
   EXPECT_EQ(popup->amount_Text.Resolve()->text,
             Tovik::GlobalFunction::Ins()->NumberExtension(static_cast<int64_t>(row.Jewel) + row.GiveJewel));
+  EXPECT_EQ(popup->Icon_img.Resolve()->sprite, popup->jewelSprites.at(1)) << "the second pack's picture";
+  EXPECT_NE(popup->Icon_img.Resolve()->sprite.Resolve(), nullptr);
   EXPECT_FLOAT_EQ(popup->IconBg_trans.Resolve()->anchoredPosition().y, 140.0f);
   EXPECT_FLOAT_EQ(popup->Confirm_trans.Resolve()->anchoredPosition().y, -342.0f);
   Watch("GetGoodsPanel");
