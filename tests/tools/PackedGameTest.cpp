@@ -113,11 +113,10 @@ TEST_F(PackedGame, EveryUpwardPartWhoseOwnerExistsIsInstalled) {
   const std::map<std::string, std::set<std::string>> notBuiltYet = {
       // The release model compiles no developer console.
       {"GameServices", PLAZA_DEVELOPMENT_MODEL ? std::set<std::string>{} : std::set<std::string>{"StartDevelopPanel"}},
-      // The offline-revenue panel and the input blocker.
-      {"SaveMgrScreens",
-       {"IsOfflinePanelShowing", "ShowOfflinePanel", "AgainShowOfflinePanel", "ShowCovering", "HideCovering"}},
-      // The store window.
-      {"SystemsServices", {"StorePanel_Show"}},
+      {"PlayerDataServices", {}},
+      {"SaveMgrScreens", {}},
+      {"MallServices", {}},
+      {"SystemsServices", {}},
   };
   Tovik::AssetMgr::RegisterSceneFiles();
   engine::SceneManager::LoadScene(Tovik::GameEntry::kLoadingScene);

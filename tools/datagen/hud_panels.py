@@ -9,6 +9,7 @@ Run from anywhere: python3 tools/datagen/hud_panels.py. Laid out for the
 import json
 import os
 
+import economy_panels
 import event_panels
 import progress_panels
 from room_panels import (BUNDLES, DARK, FRAME, GOLD, GREEN, PANEL, WHITE, N, bar, btn, button, com_button, emit,
@@ -330,6 +331,7 @@ def main():
     event_panels.main()
     progress_panels.main()
     novic_guide_panel()
+    economy_panels.main()
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include "systems/Store/StoreType.hpp"
 #include "systems/SystemsServices.hpp"
 #include "ui/hud/ArenaRankingPanel.hpp"
+#include "ui/hud/DoubleIncomePanel.hpp"
 #include "ui/hud/GameSettingPanel.hpp"
 #include "ui/hud/MapExplorationPanel.hpp"
 #include "ui/hud/PictorialBookPanel.hpp"
@@ -63,6 +64,8 @@ const std::vector<HomePagePanel::Opener>& HomePagePanel::Openers() {
       // The worker tab of the book shows first.
       {&H::Worker_btn, kSilent, false, [](H&) { UIMgr::Ins()->ShowUI<PictorialBookPanel>(); }},
       {&H::UpRevenueAward_Btn, kSilent, false, [](H& p) { kit::SetShown(p.UpRevenueTips_obj, true); }},
+      {&H::DoubleIncome_Btn, kPanelClick, false, [](H&) { UIMgr::Ins()->ShowUI<DoubleIncomePanel>(); }},
+      {&H::DoubleIncome2_Btn, kPanelClick, false, [](H&) { UIMgr::Ins()->ShowUI<DoubleIncomePanel>(); }},
   };
   return rows;
 }

@@ -50,6 +50,8 @@ class VendingInPlaza : public testsupport::EngineFixture {
       pd->UnlocVendingMachineSave(1);
       pd->GetVendingMachineData(1)->ShopSavedIncome = pile;
     }
+    // Stamped at the run's clock start, so no offline revenue window holds the mall still.
+    pd->GetChapterData(1)->OfflineSave->LastOfflineTime = engine::DateTime::FromCalendar(2030, 1, 1);
     pd->SaveData();
     Tovik::BinarySerializ::Flush();
   }
@@ -63,14 +65,16 @@ class VendingInPlaza : public testsupport::EngineFixture {
     return out;
   }
 
+  static constexpr const char* kEpoch = "2030-01-01T00:00:00";
   testsupport::TempDir dir;
 };
 
 TEST_F(VendingInPlaza, TheMinuteLinesShowTheMachinesPileOnlyWithTheMachineBuilt) {
   WriteSave(100, true);
   std::string output;
-  ASSERT_EQ(testsupport::RunCommand(
-                {PLAZA_APP, "--data-dir", Persistent().string(), "--seconds", "120", "--skip-tutorial"}, output),
+  ASSERT_EQ(testsupport::RunCommand({PLAZA_APP, "--data-dir", Persistent().string(), "--seconds", "120",
+                                     "--skip-tutorial", "--epoch", kEpoch},
+                                    output),
             0)
       << output;
   const std::vector<long long> piles = Piles(output);
@@ -82,8 +86,9 @@ TEST_F(VendingInPlaza, TheMinuteLinesShowTheMachinesPileOnlyWithTheMachineBuilt)
 
   WriteSave(0, false);
   output.clear();
-  ASSERT_EQ(testsupport::RunCommand(
-                {PLAZA_APP, "--data-dir", Persistent().string(), "--seconds", "60", "--skip-tutorial"}, output),
+  ASSERT_EQ(testsupport::RunCommand({PLAZA_APP, "--data-dir", Persistent().string(), "--seconds", "60",
+                                     "--skip-tutorial", "--epoch", kEpoch},
+                                    output),
             0)
       << output;
   EXPECT_NE(output.find("parked cars"), std::string::npos) << output;

@@ -83,6 +83,8 @@ TEST_F(HomeButtons, EachButtonOpensItsWindowWithItsOwnSoundBeforeTheWindows) {
       {"JewelShop_Btn", MusicEffType::M_panelClick, nullptr, StoreType::S_jewel_1, "JewelShop_Btn/JewelShopTips_obj"},
       {"Administrator_btn", MusicEffType::M_panelClick, nullptr, StoreType::S_Offline,
        "Administrator_btn/AdministratorTips_obj"},
+      {"DoubleIncome_Btn", MusicEffType::M_panelClick, "DoubleIncomePanel", std::nullopt, nullptr},
+      {"DoubleIncome2_Btn", MusicEffType::M_panelClick, "DoubleIncomePanel", std::nullopt, nullptr},
   };
   for (const Row& r : rows) {
     Show(r.button);
