@@ -71,11 +71,14 @@ std::string ReportJson(const RunFigures& f) {
   served += "}";
   char oldest[32];
   std::snprintf(oldest, sizeof oldest, "%.3f", f.oldestCustomerSeconds);
+  char hash[24];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(f.stateHash));
   return "{\"chapter\": " + std::to_string(f.chapter) + ", \"gold\": \"" + f.gold +
          "\", \"mallStar\": " + std::to_string(f.mallStar) + ", \"playGameTime\": " + std::to_string(f.playGameTime) +
          ", \"customersAlive\": " + std::to_string(f.customersAlive) +
          ", \"customersServed\": " + std::to_string(f.customersServed) + ", \"served\": " + served +
-         ", \"oldestCustomerSeconds\": " + oldest + ", \"errors\": " + std::to_string(f.errors) + "}\n";
+         ", \"oldestCustomerSeconds\": " + oldest + ", \"errors\": " + std::to_string(f.errors) +
+         ", \"stateHash\": \"" + hash + "\"}\n";
 }
 
 }  // namespace plaza

@@ -43,6 +43,7 @@ struct RunFigures {
   std::string vendingPile;  // decimal; empty while the machine is not built
   double oldestCustomerSeconds = 0;
   size_t errors = 0;
+  uint64_t stateHash = 0;  // the mall's state hash at the run's last frame
 };
 
 // The current chapter's figures from the player data and the service tally.
@@ -53,7 +54,7 @@ RunFigures CurrentFigures(const CustomerWatch& watch, double gameTime, size_t er
 std::string MinuteFigures(const RunFigures& f);
 
 // One JSON object: the figures, "served" by room kind name (completed
-// services per room index), "errors".
+// services per room index), "errors", "stateHash" (16 hex digits).
 std::string ReportJson(const RunFigures& f);
 
 }  // namespace plaza

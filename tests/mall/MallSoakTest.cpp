@@ -18,8 +18,6 @@
 #include "engine/base/Random.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/scene/Find.hpp"
-#include "framework/GlobalFunction/TimeHelp.hpp"
-#include "framework/Records/GuideStep.hpp"
 #include "mall/Actors/AiStudent_Move.hpp"
 #include "mall/Rooms/ListedAi.hpp"
 #include "mall/Rooms/QueueLineBase.hpp"
@@ -28,60 +26,15 @@
 #include "mall/Rooms/RoomPathBase.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "support/Programs.hpp"
-#include "support/ShippedChapter.hpp"
 #include "support/StartUpErrors.hpp"
 #include "support/mall/FullMall.hpp"
 #include "support/mall/MallInvariants.hpp"
 
 namespace {
 
-double SoakSeconds(double fallback) {
-  const char* s = std::getenv("PLAZA_SOAK_SECONDS");
-  return s && *s ? std::atof(s) : fallback;
-}
+using testmall::SoakSeconds;
 
-class FullMall : public testsupport::ShippedChapter {
- protected:
-  // The chapter entered, built out and entered again on the saved full mall.
-  bool Open(int chapter) {
-    // The save's dates on the simulated clock: one seed, one run.
-    const auto simulated = std::shared_ptr<engine::IClock>(&engine.clock(), [](engine::IClock*) {});
-    Tovik::TimeHelp::SetClock(simulated);
-    if (!StartInto(chapter)) return false;
-    Tovik::TimeHelp::SetClock(simulated);
-    Tovik::PlayerDataMgr* pd = Tovik::PlayerDataMgr::Ins();
-    pd->data->CurGameGuide = static_cast<int32_t>(Tovik::GuideStep::guideOver);
-    taps = testmall::BuildThroughTheSigns([&] { engine.Step(); });
-    testmall::RaiseToLateGame(chapter);
-    pd->SaveData();
-    return Reenter(chapter);
-  }
-
-  // Steps frames for the game time given, checking the books after each;
-  // a fault stops the run and names the seed, frame and last state hash.
-  void Soak(double seconds, uint64_t seed, std::vector<uint64_t>* hashes = nullptr) {
-    testmall::MallInvariants books;
-    const double start = engine::Time::timeAsDouble();
-    uint64_t hash = testmall::StateHash();
-    for (int64_t frame = 1; engine::Time::timeAsDouble() - start < seconds; ++frame) {
-      // A player who touches a key now and then: the idle screen stays shut.
-      if (frame % 3600 == 1) engine.input().KeyDown(engine::KeyCode::LeftShift);
-      engine.Step();
-      if (frame % 3600 == 1) engine.input().KeyUp(engine::KeyCode::LeftShift);
-      if (frame % 600 == 0) {
-        hash = testmall::StateHash();
-        if (hashes) hashes->push_back(hash);
-      }
-      const std::string fault = books.Check(frame, engine::Time::timeAsDouble());
-      if (!fault.empty()) peak = books.peakAlive();
-      ASSERT_TRUE(fault.empty()) << fault << " (seed " << seed << ", last state hash " << std::hex << hash << ")";
-    }
-    peak = books.peakAlive();
-  }
-
-  int taps = 0;
-  size_t peak = 0;
-};
+class FullMall : public testmall::FullMallGame {};
 
 TEST_P(FullMall, AtTheTopFlowKeepsItsBooksEveryFrame) {
   ASSERT_TRUE(Open(GetParam()));
