@@ -11,10 +11,15 @@
 #include "facilities/ParkingLot/ParkingLotMgr.hpp"
 #include "facilities/ParkingLot/ParkingLot_down.hpp"
 #include "facilities/ParkingLot/ParkingLot_up.hpp"
+#include "facilities/Toilets/ToiletsPath.hpp"
 #include "mall/Actors/AiBase_Move.hpp"
+#include "mall/Actors/AiStudent_Move.hpp"
 #include "mall/Actors/CarAi.hpp"
+#include "mall/MallServices.hpp"
+#include "playerdata/PlayerDataMgr.hpp"
 #include "playerdata/SaveRecords.hpp"
 #include "support/mall/MallInvariants.hpp"
+#include "tables/gen/AppConst_Property.hpp"
 
 namespace testmall {
 namespace {
@@ -118,6 +123,56 @@ std::string MallInvariants::CheckCarPark(double now, const std::string& at,
                     ? "a car of the load-time fill"
                     : "a car of the spawner")
             << ")" << at;
+      return fault.str();
+    }
+  }
+  return {};
+}
+
+// The pile grows by one tick's revenue exactly when the tick's clock wraps,
+// is emptied by a collection, and otherwise stands.
+std::string MallInvariants::CheckVending(const std::string& at) {
+  const auto machine = Tovik::PlayerDataMgr::Ins()->GetVendingMachineData(-1);
+  if (!machine) {
+    vendingSeen_ = false;
+    return {};
+  }
+  std::ostringstream fault;
+  const auto period = static_cast<float>(Tovik::Const_DataGetter::Data().vendingIncomeTime);
+  if (machine->incomeDownTime >= period) {
+    fault << "the vending clock stands at " << machine->incomeDownTime << " s of " << period << at;
+    return fault.str();
+  }
+  const engine::BigInteger pile = machine->ShopSavedIncome;
+  if (vendingSeen_ && pile != vendingPile_ && pile != engine::BigInteger(0)) {
+    const auto& bonus = Tovik::MallServices::Get().SkillBonusMgr_GetVendingRevenue;
+    const engine::BigInteger tick = bonus ? bonus() : machine->ShopIncome;
+    const bool ticked = machine->incomeDownTime < vendingDown_;
+    if (!ticked || pile != vendingPile_ + tick) {
+      fault << "the vending pile went from " << vendingPile_.ToString() << " to " << pile.ToString() << " ("
+            << (ticked ? "one tick of " + tick.ToString() : std::string("no tick")) << ")" << at;
+      return fault.str();
+    }
+  }
+  vendingSeen_ = true;
+  vendingPile_ = pile;
+  vendingDown_ = machine->incomeDownTime;
+  return {};
+}
+
+// A basin is taken only while a toilet visitor is at it or on his way.
+std::string MallInvariants::CheckToilets(const std::string& at) const {
+  for (const Tovik::ToiletsPath* path : engine::FindAllCached<Tovik::ToiletsPath>()) {
+    const auto taken = std::count(path->washbasin.begin(), path->washbasin.end(), true);
+    if (taken == 0) continue;
+    const auto visitors =
+        std::count_if(engine::FindAllCached<Tovik::AiStudent_Move>().begin(),
+                      engine::FindAllCached<Tovik::AiStudent_Move>().end(), [](const Tovik::AiStudent_Move* ai) {
+                        return ai->object()->activeInHierarchy() && ai->inRoomType == Tovik::RoomType::Wc;
+                      });
+    if (taken > visitors) {
+      std::ostringstream fault;
+      fault << "the toilets have " << taken << " basins taken for " << visitors << " visitors" << at;
       return fault.str();
     }
   }

@@ -61,13 +61,14 @@ class FullMallGame : public testsupport::ShippedChapter {
   }
 
   // Steps frames for the game time given, checking the books after each and
-  // calling each frame's hook (the scripted owner, a reload); a fault stops
+  // calling each frame's hook (the scripted owner, a reload), until the
+  // game time has passed or `until` holds; a fault stops
   // the run and names the seed, frame and last state hash. Hashes every 600 frames.
   void Soak(double seconds, uint64_t seed, std::vector<uint64_t>* hashes = nullptr,
-            const std::function<void(int64_t frame)>& hook = {}) {
+            const std::function<void(int64_t frame)>& hook = {}, const std::function<bool()>& until = {}) {
     const double start = engine::Time::timeAsDouble();
     uint64_t hash = Tovik::MallStateHash();
-    for (int64_t frame = 1; engine::Time::timeAsDouble() - start < seconds; ++frame) {
+    for (int64_t frame = 1; engine::Time::timeAsDouble() - start < seconds && !(until && until()); ++frame) {
       // A player who touches a key now and then: the idle screen stays shut.
       if (frame % 3600 == 1) engine.input().KeyDown(engine::KeyCode::LeftShift);
       engine.Step();

@@ -301,6 +301,8 @@ std::string MallInvariants::Check(int64_t frame, double now) {
     return fault.str();
   }
   if (std::string spawner = CheckSpawner(at()); !spawner.empty()) return spawner;
+  if (std::string vending = CheckVending(at()); !vending.empty()) return vending;
+  if (std::string toilets = CheckToilets(at()); !toilets.empty()) return toilets;
   return CheckGrowth(now, at());
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/base/BigInteger.hpp"
 #include "engine/base/Handle.hpp"
 #include "engine/math/Vector.hpp"
 
@@ -71,6 +72,12 @@ class MallInvariants {
   std::unordered_set<const Tovik::AiBase_Move*> liftRiders_;
   std::string CheckCarPark(double now, const std::string& at, std::unordered_set<const Tovik::AiBase_Move*>& listed);
   std::string CheckSpawner(const std::string& at) const;
+  // The vending pile between two frames: unchanged, one tick more, or collected.
+  bool vendingSeen_ = false;
+  engine::BigInteger vendingPile_;
+  float vendingDown_ = 0;
+  std::string CheckVending(const std::string& at);
+  std::string CheckToilets(const std::string& at) const;
   std::string CheckGrowth(double now, const std::string& at);
 };
 
