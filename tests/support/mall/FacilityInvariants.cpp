@@ -33,9 +33,8 @@ std::string CarName(const Tovik::CarAi* car) {
 std::string MallInvariants::CheckCarPark(double now, const std::string& at,
                                          std::unordered_set<const Tovik::AiBase_Move*>& listed) {
   liftRiders_.clear();
-  const std::vector<Tovik::ParkingLotMgr*>& parks = engine::FindAllCached<Tovik::ParkingLotMgr>();
-  if (parks.empty()) return {};
-  const Tovik::ParkingLotMgr* park = parks.front();
+  const Tovik::ParkingLotMgr* park = park_.Resolve();
+  if (!park) return {};
   std::ostringstream fault;
   // Where each car is held: one space or one gate, never two.
   std::unordered_map<const Tovik::CarAi*, std::string> held;
@@ -161,15 +160,15 @@ std::string MallInvariants::CheckVending(const std::string& at) {
 }
 
 // A basin is taken only while a toilet visitor is at it or on his way.
-std::string MallInvariants::CheckToilets(const std::string& at) const {
-  for (const Tovik::ToiletsPath* path : engine::FindAllCached<Tovik::ToiletsPath>()) {
+std::string MallInvariants::CheckToilets(const std::string& at, const Walkers& walkers) const {
+  for (const engine::Ref<Tovik::ToiletsPath>& ref : toilets_) {
+    const Tovik::ToiletsPath* path = ref.Resolve();
+    if (!path) continue;
     const auto taken = std::count(path->washbasin.begin(), path->washbasin.end(), true);
     if (taken == 0) continue;
-    const auto visitors =
-        std::count_if(engine::FindAllCached<Tovik::AiStudent_Move>().begin(),
-                      engine::FindAllCached<Tovik::AiStudent_Move>().end(), [](const Tovik::AiStudent_Move* ai) {
-                        return ai->object()->activeInHierarchy() && ai->inRoomType == Tovik::RoomType::Wc;
-                      });
+    const auto visitors = std::count_if(walkers.begin(), walkers.end(), [](const Tovik::AiStudent_Move* ai) {
+      return ai->object()->activeInHierarchy() && ai->inRoomType == Tovik::RoomType::Wc;
+    });
     if (taken > visitors) {
       std::ostringstream fault;
       fault << "the toilets have " << taken << " basins taken for " << visitors << " visitors" << at;

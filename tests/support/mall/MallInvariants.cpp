@@ -10,6 +10,8 @@
 #include "engine/scene/Find.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
+#include "facilities/ParkingLot/ParkingLotMgr.hpp"
+#include "facilities/Toilets/ToiletsPath.hpp"
 #include "framework/Pool/PoolMgr.hpp"
 #include "mall/Actors/AiStudent_Move.hpp"
 #include "mall/Actors/CarAi.hpp"
@@ -117,8 +119,22 @@ MallInvariants::Limits MallInvariants::ForTheFlow(double longestStay) {
 
 // The spawner lists every customer in the mall once, each alive and out of
 // his pool; the shells' pool has out exactly the customers listed.
-std::string MallInvariants::CheckSpawner(const std::string& at) const {
-  const Tovik::AIGenerator* gen = engine::FindFirst<Tovik::AIGenerator>();
+void MallInvariants::FindManagers(int64_t frame) {
+  const bool gone = (lookedAt_ >= 0 && ((spawner_.Resolve() == nullptr) != (park_.Resolve() == nullptr))) ||
+                    std::any_of(toilets_.begin(), toilets_.end(), [](const auto& t) { return !t.Resolve(); });
+  const bool none = !spawner_.Resolve() && !park_.Resolve();
+  if (!gone && !(none && (lookedAt_ < 0 || frame - lookedAt_ >= 600 || frame < lookedAt_))) return;
+  lookedAt_ = frame;
+  const auto& spawners = engine::FindAllCached<Tovik::AIGenerator>();
+  spawner_ = spawners.empty() ? engine::Ref<Tovik::AIGenerator>() : engine::Ref<Tovik::AIGenerator>(spawners.front());
+  const auto& parks = engine::FindAllCached<Tovik::ParkingLotMgr>();
+  park_ = parks.empty() ? engine::Ref<Tovik::ParkingLotMgr>() : engine::Ref<Tovik::ParkingLotMgr>(parks.front());
+  toilets_.clear();
+  for (Tovik::ToiletsPath* t : engine::FindAllCached<Tovik::ToiletsPath>()) toilets_.emplace_back(t);
+}
+
+std::string MallInvariants::CheckSpawner(const std::string& at, const Walkers& walkersInScene) const {
+  const Tovik::AIGenerator* gen = spawner_.Resolve();
   if (!gen) return {};
   std::ostringstream fault;
   std::unordered_set<const Tovik::AiBase_Move*> registered;
@@ -159,7 +175,7 @@ std::string MallInvariants::CheckSpawner(const std::string& at) const {
       return fault.str();
     }
   }
-  for (const Tovik::AiStudent_Move* ai : engine::FindAllCached<Tovik::AiStudent_Move>()) {
+  for (const Tovik::AiStudent_Move* ai : walkersInScene) {
     if (!ai->object()->activeInHierarchy() || registered.count(ai)) continue;
     fault << Who(ai) << " is in the mall but the spawner does not list him" << at;
     return fault.str();
@@ -249,6 +265,7 @@ std::string MallInvariants::Check(int64_t frame, double now) {
     }
   }
 
+  FindManagers(frame);
   if (std::string cars = CheckCarPark(now, at(), listed); !cars.empty()) return cars;
 
   const std::vector<Tovik::AiStudent_Move*>& walkers = engine::FindAllCached<Tovik::AiStudent_Move>();
@@ -300,9 +317,9 @@ std::string MallInvariants::Check(int64_t frame, double now) {
     fault << "the gold went negative" << at();
     return fault.str();
   }
-  if (std::string spawner = CheckSpawner(at()); !spawner.empty()) return spawner;
+  if (std::string spawner = CheckSpawner(at(), walkers); !spawner.empty()) return spawner;
   if (std::string vending = CheckVending(at()); !vending.empty()) return vending;
-  if (std::string toilets = CheckToilets(at()); !toilets.empty()) return toilets;
+  if (std::string toilets = CheckToilets(at(), walkers); !toilets.empty()) return toilets;
   return CheckGrowth(now, at());
 }
 

@@ -9,10 +9,15 @@
 #include "engine/base/BigInteger.hpp"
 #include "engine/base/Handle.hpp"
 #include "engine/math/Vector.hpp"
+#include "engine/scene/Ref.hpp"
 
 namespace Tovik {
 class AiBase_Move;
-}
+class AiStudent_Move;
+class AIGenerator;
+class ParkingLotMgr;
+class ToiletsPath;
+}  // namespace Tovik
 
 namespace testmall {
 
@@ -70,14 +75,23 @@ class MallInvariants {
   };
   std::unordered_map<engine::Handle, CarSeen> cars_;
   std::unordered_set<const Tovik::AiBase_Move*> liftRiders_;
+  // The scene's managers, found again only when the scene changed (or, with
+  // none, every ten seconds): a search of the whole scene each frame would be
+  // most of a long soak's cost.
+  engine::Ref<Tovik::AIGenerator> spawner_;
+  engine::Ref<Tovik::ParkingLotMgr> park_;
+  std::vector<engine::Ref<Tovik::ToiletsPath>> toilets_;
+  int64_t lookedAt_ = -1;
+  void FindManagers(int64_t frame);
+  using Walkers = std::vector<Tovik::AiStudent_Move*>;
   std::string CheckCarPark(double now, const std::string& at, std::unordered_set<const Tovik::AiBase_Move*>& listed);
-  std::string CheckSpawner(const std::string& at) const;
+  std::string CheckSpawner(const std::string& at, const Walkers& walkers) const;
   // The vending pile between two frames: unchanged, one tick more, or collected.
   bool vendingSeen_ = false;
   engine::BigInteger vendingPile_;
   float vendingDown_ = 0;
   std::string CheckVending(const std::string& at);
-  std::string CheckToilets(const std::string& at) const;
+  std::string CheckToilets(const std::string& at, const Walkers& walkers) const;
   std::string CheckGrowth(double now, const std::string& at);
 };
 
