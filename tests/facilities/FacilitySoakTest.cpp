@@ -37,11 +37,6 @@ using testmall::SoakSeconds;
 
 class FacilitySoak : public testmall::FullMallGame {
  protected:
-  void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "minutes of game time each: the release build runs them";
-#endif
-  }
   void Drain(int chapter);
   static Tovik::ParkingLotMgr* Park() {
     const auto& parks = engine::FindAllCached<Tovik::ParkingLotMgr>();
