@@ -353,6 +353,7 @@ int main(int argc, char** argv) {
   } else {
     std::printf("plaza: save: %s\n", save.onDisk.c_str());
   }
+  std::printf("plaza: served by kind: %s\n", plaza::ServedByKind().c_str());
   std::printf("plaza: ran %s of game time (%lld frames) in %.3f s wall, %.0fx real time; %zu errors logged\n",
               Clock(simulated).c_str(), static_cast<long long>(frame), wall, wall > 0 ? simulated / wall : 0.0, errors);
   if (reportProblem)
