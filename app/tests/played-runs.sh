@@ -80,6 +80,10 @@ case "$case_" in
     printf '%s\n' "$second" | grep -q " guide=5 played=$played$" || fail "the second save: $second (played $played)"
     [ "$played" -gt 90 ] || fail "the play time did not add up: $played"
     gold2=$(printf '%s\n' "$second" | sed -nE 's/^chapter 1: gold=([0-9]+) .*/\1/p')
+    # What the tutorial bought (stars, the first shop's level and seat) is kept.
+    bought() { printf '%s\n' "$1" | sed -nE 's/^chapter 1: gold=[0-9]+ (stars=.* worker=[0-9]+) .*/\1/p'; }
+    [ -n "$(bought "$first")" ] && [ "$(bought "$second")" = "$(bought "$first")" ] ||
+      fail "the chapter's progress changed: '$(bought "$first")' then '$(bought "$second")'"
     [ "$gold2" -ge "$(minute 3 gold)" ] || fail "the saved gold $gold2 is below the last minute's"
 
     # Continued ten seconds after that run's clock: nothing is offered again.
