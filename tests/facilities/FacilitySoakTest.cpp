@@ -137,10 +137,7 @@ void FacilitySoak::Drain(int chapter) {
 
 TEST_F(FacilitySoak, TheFullMallOfChapter2DrainsToEmpty) { Drain(2); }
 
-// Off until the basement's count is mended: in chapter 1 it keeps one car
-// after every customer and car has gone (a count the fill or a rider's
-// departure leaves behind).
-TEST_F(FacilitySoak, DISABLED_TheFullMallOfChapter1DrainsToEmpty) { Drain(1); }
+TEST_F(FacilitySoak, TheFullMallOfChapter1DrainsToEmpty) { Drain(1); }
 
 // At time scale 0 nothing on the scaled clock moves: cars, the lift, the
 // gates, the vending tick, the runway's admission; at 1 % the books hold.

@@ -87,10 +87,8 @@ TEST_P(FullMall, GrowingFromANewGameKeepsItsBooksEveryFrame) {
   EXPECT_TRUE(UnexpectedErrors(log).empty()) << log.Describe();
 }
 
-// No car stands still outside a space or a gate for over 10 s. Off until the
-// lots' drives are mended: cars of both surface lots stop for good at the end
-// of a drive (an empty exit leg, or a last node whose follow-up never comes).
-TEST_P(FullMall, DISABLED_NoCarStandsStillOutsideItsSpaceOrGate) {
+// No car stands still outside a space or a gate for over 10 s.
+TEST_P(FullMall, NoCarStandsStillOutsideItsSpaceOrGate) {
   ASSERT_TRUE(Open(GetParam()));
   engine::Random::InitState(7);
   testmall::MallInvariants::Limits limits = testmall::MallInvariants::ForTheFlow();
