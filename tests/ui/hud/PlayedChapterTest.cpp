@@ -23,6 +23,7 @@
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/ui/Text.hpp"
+#include "framework/GlobalFunction/GlobalFunction.hpp"
 #include "framework/Language/LanguageMgr.hpp"
 #include "mall/Scene/AIGenerator.hpp"
 #include "mall/Scene/RaycastMgr.hpp"
@@ -48,6 +49,29 @@ double Hours() {
     if (v > 0 && v <= 48) return v;
   }
   return 2.0;
+}
+
+// A price as the screen shows it ("1,250", "6.30K", "<color=red>88.2K</color>"), as a double.
+double ShownPrice(const std::string& text) {
+  std::string plain;
+  bool inTag = false;
+  for (char c : text) {
+    if (c == '<') inTag = true;
+    if (!inTag && c != ',') plain += c;
+    if (c == '>') inTag = false;
+  }
+  size_t used = 0;
+  double value = 0;
+  try {
+    value = std::stod(plain, &used);
+  } catch (...) {
+    return -1;
+  }
+  const std::string unit = plain.substr(used);
+  const auto& units = Tovik::GlobalFunction::Ins()->NumStrUnit;
+  for (size_t i = 0; i < units.size(); ++i)
+    if (units[i] == unit) return value * std::pow(1000.0, static_cast<double>(i));
+  return -1;
 }
 
 class PlayedChapter : public hudtest::GuideGame {
@@ -91,7 +115,8 @@ class PlayedChapter : public hudtest::GuideGame {
       Watch("NovicGuidePanel");
       const char* prompt = Prompt();
       if (std::getenv("PLAZA_PLAY_TRACE"))
-        std::printf("%.1f min: tutorial %s, %s gold\n", Minutes(), prompt, PlayerDataMgr::Ins()->GetGold(-1).ToString().c_str());
+        std::printf("%.1f min: tutorial %s, %s gold\n", Minutes(), prompt,
+                    PlayerDataMgr::Ins()->GetGold(-1).ToString().c_str());
       if (!ui.Tap(prompt)) return testing::AssertionFailure() << prompt << " cannot be tapped";
     }
     return testing::AssertionFailure() << "the tutorial still shows after " << maxTaps << " taps";
@@ -133,11 +158,13 @@ class PlayedChapter : public hudtest::GuideGame {
     return false;
   }
 
-  // Taps the window's button while it shows an affordable purchase.
-  int BuyWhileAffordable(const char* button) {
+  // Taps the window's button while it shows an affordable purchase at no
+  // more than cap (negative: any price).
+  int BuyWhileAffordable(const char* button, const char* price, double cap) {
     int bought = 0;
     for (int n = 0; n < 40; ++n) {
       if (!ui.IsVisible(button) || ui.LookOf(button).grey) break;
+      if (cap >= 0 && ShownPrice(ui.TextOf(price)) > cap) break;
       const std::string before = ui.TextOf(button);
       const engine::BigInteger gold = PlayerDataMgr::Ins()->GetGold(-1);
       if (!ui.Tap(button)) break;
@@ -150,8 +177,10 @@ class PlayedChapter : public hudtest::GuideGame {
   // Opens the first room's window by a tap on the room and walks through the
   // built rooms with the window's arrows, buying at each.
   int ShopRooms() {
-    // Gold is kept for a room whose stars are met.
-    if (NextSign() == Sign::GoldShort) return 0;
+    // Saving for a room whose stars are met, only what costs a tenth of it at most is bought.
+    Tovik::WaitOpen* sign = nullptr;
+    double cap = -1;
+    if (NextSign(&sign) == Sign::GoldShort) cap = ShownPrice(sign->UnlockGold_text.Resolve()->text) / 10;
     // Whichever built room is on the screen; the window's arrows reach the others.
     bool open = false;
     for (int i = 0; i < Rooms() && !open; ++i)
@@ -165,9 +194,9 @@ class PlayedChapter : public hudtest::GuideGame {
     for (int n = 0; n < 9 && ui.IsVisible("@left_btn"); ++n) ui.Tap("@left_btn");
     int bought = 0;
     for (int room = 0; room < 9; ++room) {
-      bought += BuyWhileAffordable("@sit_btn");
-      bought += BuyWhileAffordable("@time_btn");
-      bought += BuyWhileAffordable("@level_btn");
+      bought += BuyWhileAffordable("@sit_btn", "@sitPrice_Text", cap);
+      bought += BuyWhileAffordable("@time_btn", "@timePrice_Text", cap);
+      bought += BuyWhileAffordable("@level_btn", "@levelPrice_Text", cap);
       if (!ui.IsVisible("@right_btn") || !ui.Tap("@right_btn")) break;
     }
     ui.Tap("@close_btn");
@@ -291,10 +320,11 @@ TEST_F(PlayedChapter, TheTutorialAndTwoHoursOfAnOwnerPlayThroughTapsAlone) {
 }
 
 // The balance targets as the played game meets them. Disabled while the data
-// misses them: task 1's reward pays the second room within the first minute,
-// and the shops earn about half the customers the pacing estimate counts.
-// PLAZA_PLAY_HOURS=12 with --gtest_also_run_disabled_tests reports when the
-// second chapter opens.
+// misses them: the first task's reward (ten level prices) lifts what the
+// tutorial leaves over the second room's price, so it is built within the
+// first minute; and the mall sends about 0.8 customers a minute per point of
+// flow where the pacing estimate counts one. PLAZA_PLAY_HOURS=12 with
+// --gtest_also_run_disabled_tests reports when the second chapter opens.
 TEST_F(PlayedChapter, DISABLED_TheRoomsComeOnTheBalanceTimes) {
   const double hours = Hours();
   ASSERT_TRUE(Play(hours));
