@@ -197,6 +197,11 @@ class PlayedChapter : public hudtest::GuideGame {
       bought += BuyWhileAffordable("@sit_btn", "@sitPrice_Text", cap);
       bought += BuyWhileAffordable("@time_btn", "@timePrice_Text", cap);
       bought += BuyWhileAffordable("@level_btn", "@levelPrice_Text", cap);
+      // The worker half of the window: hired or raised when it shows affordable.
+      if (ui.IsVisible("@workerToggle_btn") && ui.Tap("@workerToggle_btn")) {
+        bought += BuyWhileAffordable("@worker_btn", "@workerPrice_Text", cap);
+        if (ui.IsVisible("@roomToggle_btn")) ui.Tap("@roomToggle_btn");
+      }
       if (!ui.IsVisible("@right_btn") || !ui.Tap("@right_btn")) break;
     }
     ui.Tap("@close_btn");
@@ -300,8 +305,11 @@ class PlayedChapter : public hudtest::GuideGame {
     }
     for (int r = 2; r <= 9; ++r)
       if (roomAt[r] >= 0) std::printf("room %d built at %.1f min\n", r, roomAt[r]);
-    std::printf("%.0f min played, %d stars, %d tasks claimed\n", Minutes(), PlayerDataMgr::Ins()->GetAllMallStar(),
-                claimed);
+    int workers = 0;
+    if (auto rooms = PlayerDataMgr::Ins()->GetAllClassRoomData(-1))
+      for (const auto& room : *rooms) workers += room && room->worker && room->worker->lv > 0;
+    std::printf("%.0f min played, %d stars, %d tasks claimed, %d workers\n", Minutes(),
+                PlayerDataMgr::Ins()->GetAllMallStar(), claimed, workers);
     return testing::AssertionSuccess();
   }
 
