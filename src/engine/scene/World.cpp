@@ -89,6 +89,16 @@ void World::StructureChanged() {
   detail::UiEverythingChanged();
 }
 
+namespace {
+// A change to one object's place, activity or components moves no UI outside
+// its hierarchy root (a rect reads only its ancestors, a layout its children),
+// so that root alone is marked; cached rect sizes are recomputed all the same.
+void UiTreeChanged(const Transform& where) {
+  detail::UiGeometryChanged();
+  where.MarkUiDirty();
+}
+}  // namespace
+
 Object* World::NewObject(std::string name, const TypeInfo& transformType, Transform* parent, bool detached) {
   ENGINE_ASSERT_MAIN();
   const TypeInfo* ttype = &transformType;
@@ -135,7 +145,8 @@ void World::Attach(Object& obj, Component* c, const TypeInfo& type) {
   c->handle_ = slots_.Allocate(c);
   c->seq_ = nextSeq_++;
   obj.components_.push_back(c);
-  StructureChanged();
+  ++structureVersion_;
+  UiTreeChanged(*c->transform_);
   ++liveComponents_;
   if (suspended_ && IsLiveActive(obj)) heldComponents_.push_back(c->handle_);
   // Creation order is append order, so each list stays sorted by sequence.
@@ -261,7 +272,10 @@ void World::RunDeactivation(const std::vector<Object*>& objects) {
 }
 
 void World::RecomputeActive(Object& obj, bool parentActive) {
-  if (obj.activeInHierarchy_ != (parentActive && obj.activeSelf_)) StructureChanged();
+  if (obj.activeInHierarchy_ != (parentActive && obj.activeSelf_)) {
+    ++structureVersion_;
+    UiTreeChanged(*obj.transform_);
+  }
   obj.activeInHierarchy_ = parentActive && obj.activeSelf_;
   for (Transform* child : obj.transform_->children_) RecomputeActive(*child->object(), obj.activeInHierarchy_);
 }
@@ -292,7 +306,8 @@ void World::SetEnabled(Component& c, bool value) {
   ENGINE_ASSERT_MAIN();
   if (c.enabled() == value || c.Has(Component::kDetached)) return;
   CallbackDepth depth(*this);
-  StructureChanged();
+  ++structureVersion_;
+  UiTreeChanged(*c.transform_);
   if (value) {
     c.flags_ |= Component::kEnabled;
     EnableIfEligible(&c);
@@ -421,7 +436,8 @@ void World::FinishObject(Object* obj) {
 }
 
 void World::FreeComponent(Component* c) {
-  StructureChanged();
+  ++structureVersion_;
+  UiTreeChanged(*c->transform_);
   c->flags_ |= Component::kDetached;
   c->flags_ &= ~Component::kEligible;
   if (onOwnerDestroyed && c->Has(Component::kOwnsCalls | Component::kOwnsRoutines)) onOwnerDestroyed(c->handle_);
@@ -533,8 +549,9 @@ void World::BroadcastQuit() {
 // ---------------------------------------------------------------- hierarchy
 
 void World::UnlinkFromParent(Object& obj) {
-  StructureChanged();
   Transform* t = obj.transform_;
+  ++structureVersion_;
+  UiTreeChanged(*t);  // the tree it leaves
   if (t->worldValid_) t->InvalidateWorld();
   if (t->parent_) {
     EraseOne(t->parent_->children_, t);
@@ -545,7 +562,7 @@ void World::UnlinkFromParent(Object& obj) {
 }
 
 void World::LinkUnder(Object& obj, Object* parent, Scene* scene) {
-  StructureChanged();
+  ++structureVersion_;
   Transform* t = obj.transform_;
   if (t->worldValid_) t->InvalidateWorld();
   if (parent) {
@@ -554,6 +571,7 @@ void World::LinkUnder(Object& obj, Object* parent, Scene* scene) {
   } else if (scene) {
     scene->roots_.push_back(t);
   }
+  UiTreeChanged(*t);  // the tree it joins
   if (obj.scene_ != scene) SetSceneRecursive(obj, scene);
 }
 
@@ -595,7 +613,8 @@ void World::SetSiblingIndex(Object& obj, size_t index) {
   list->erase(it);
   index = std::min(index, list->size());
   list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), t);
-  StructureChanged();
+  ++structureVersion_;
+  UiTreeChanged(*t);
 }
 
 // ---------------------------------------------------------------- finds
