@@ -7,6 +7,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/base/MainThread.hpp"
 #include "engine/scene/Transform.hpp"
+#include "engine/scene/UiListsVersion.hpp"
 
 namespace engine {
 
@@ -86,10 +87,28 @@ void World::Invoke(Component* c, const char* name, Fn&& fn) {
 
 void World::StructureChanged() {
   ++structureVersion_;
+  ++detail::uiListsVersion;
   detail::UiEverythingChanged();
 }
 
 namespace {
+// Types the UI rebuild has not sorted yet (-1) count as UI.
+bool MaybeUi(const Component& c) { return c.type().uiKinds != 0; }
+
+bool MaybeUiOn(const Object& o) {
+  for (const Component* c : o.components())
+    if (MaybeUi(*c)) return true;
+  return false;
+}
+
+bool MaybeUiBelow(const Object& o) {
+  if (MaybeUiOn(o)) return true;
+  const Transform* t = o.transform();
+  for (size_t i = 0; i < t->childCount(); ++i)
+    if (MaybeUiBelow(*t->GetChild(i)->object())) return true;
+  return false;
+}
+
 // A change to one object's place, activity or components moves no UI outside
 // its hierarchy root (a rect reads only its ancestors, a layout its children),
 // so that root alone is marked; cached rect sizes are recomputed all the same.
@@ -146,6 +165,7 @@ void World::Attach(Object& obj, Component* c, const TypeInfo& type) {
   c->seq_ = nextSeq_++;
   obj.components_.push_back(c);
   ++structureVersion_;
+  if (MaybeUi(*c)) ++detail::uiListsVersion;
   UiTreeChanged(*c->transform_);
   ++liveComponents_;
   if (suspended_ && IsLiveActive(obj)) heldComponents_.push_back(c->handle_);
@@ -274,6 +294,7 @@ void World::RunDeactivation(const std::vector<Object*>& objects) {
 void World::RecomputeActive(Object& obj, bool parentActive) {
   if (obj.activeInHierarchy_ != (parentActive && obj.activeSelf_)) {
     ++structureVersion_;
+    if (MaybeUiOn(obj)) ++detail::uiListsVersion;
     UiTreeChanged(*obj.transform_);
   }
   obj.activeInHierarchy_ = parentActive && obj.activeSelf_;
@@ -307,6 +328,7 @@ void World::SetEnabled(Component& c, bool value) {
   if (c.enabled() == value || c.Has(Component::kDetached)) return;
   CallbackDepth depth(*this);
   ++structureVersion_;
+  if (MaybeUi(c)) ++detail::uiListsVersion;
   UiTreeChanged(*c.transform_);
   if (value) {
     c.flags_ |= Component::kEnabled;
@@ -437,6 +459,7 @@ void World::FinishObject(Object* obj) {
 
 void World::FreeComponent(Component* c) {
   ++structureVersion_;
+  if (MaybeUi(*c)) ++detail::uiListsVersion;
   UiTreeChanged(*c->transform_);
   c->flags_ |= Component::kDetached;
   c->flags_ &= ~Component::kEligible;
@@ -551,6 +574,7 @@ void World::BroadcastQuit() {
 void World::UnlinkFromParent(Object& obj) {
   Transform* t = obj.transform_;
   ++structureVersion_;
+  if (MaybeUiBelow(obj)) ++detail::uiListsVersion;
   UiTreeChanged(*t);  // the tree it leaves
   if (t->worldValid_) t->InvalidateWorld();
   if (t->parent_) {
@@ -571,6 +595,7 @@ void World::LinkUnder(Object& obj, Object* parent, Scene* scene) {
   } else if (scene) {
     scene->roots_.push_back(t);
   }
+  if (MaybeUiBelow(obj)) ++detail::uiListsVersion;
   UiTreeChanged(*t);  // the tree it joins
   if (obj.scene_ != scene) SetSceneRecursive(obj, scene);
 }
@@ -614,6 +639,7 @@ void World::SetSiblingIndex(Object& obj, size_t index) {
   index = std::min(index, list->size());
   list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), t);
   ++structureVersion_;
+  if (MaybeUiBelow(obj)) ++detail::uiListsVersion;
   UiTreeChanged(*t);
 }
 
