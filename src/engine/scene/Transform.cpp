@@ -89,7 +89,17 @@ const Mat4& Transform::ComputeWorld() const {
     Mat4::TRSInto(world_, localPosition_, localRotation_, localScale_);
   }
   worldValid_ = true;
+  inverseValid_ = false;
   return world_;
+}
+
+const Mat4& Transform::worldToLocalMatrix() const {
+  const Mat4& world = localToWorldMatrix();
+  if (!inverseValid_) {
+    inverse_ = world.Inverse();
+    inverseValid_ = true;
+  }
+  return inverse_;
 }
 
 Mat4 Transform::ComputeWorldUncached() const {

@@ -96,7 +96,8 @@ class Transform : public Component {
   // World scale seen along this transform's own axes (exact without skew).
   Vec3 lossyScale() const;
   const Mat4& localToWorldMatrix() const { return worldValid_ ? world_ : ComputeWorld(); }
-  Mat4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+  // Kept beside the world matrix and inverted again only after it changed.
+  const Mat4& worldToLocalMatrix() const;
   // The same matrix recomputed through the parent chain, ignoring every cache (tests compare the two).
   Mat4 ComputeWorldUncached() const;
   Vec3 forward() const { return rotation() * Vec3::forward; }
@@ -155,10 +156,13 @@ class Transform : public Component {
   // Valid only while every ancestor's is: invalidating stops at an invalid node.
   mutable bool worldValid_ = false;
   bool isRect_ = false;
+  // The inverse of world_, good while set (cleared whenever world_ is recomputed).
+  mutable bool inverseValid_ = false;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one;
   mutable Mat4 world_;
+  mutable Mat4 inverse_;
 };
 
 ENGINE_COMPONENT(Transform, Component, "engine")

@@ -7,6 +7,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/base/MainThread.hpp"
 #include "engine/scene/Transform.hpp"
+#include "engine/scene/UiListsVersion.hpp"
 
 namespace engine {
 
@@ -86,8 +87,36 @@ void World::Invoke(Component* c, const char* name, Fn&& fn) {
 
 void World::StructureChanged() {
   ++structureVersion_;
+  ++detail::uiListsVersion;
   detail::UiEverythingChanged();
 }
+
+namespace {
+// Types the UI rebuild has not sorted yet (-1) count as UI.
+bool MaybeUi(const Component& c) { return c.type().uiKinds != 0; }
+
+bool MaybeUiOn(const Object& o) {
+  for (const Component* c : o.components())
+    if (MaybeUi(*c)) return true;
+  return false;
+}
+
+bool MaybeUiBelow(const Object& o) {
+  if (MaybeUiOn(o)) return true;
+  const Transform* t = o.transform();
+  for (size_t i = 0; i < t->childCount(); ++i)
+    if (MaybeUiBelow(*t->GetChild(i)->object())) return true;
+  return false;
+}
+
+// A change to one object's place, activity or components moves no UI outside
+// its hierarchy root (a rect reads only its ancestors, a layout its children),
+// so that root alone is marked; cached rect sizes are recomputed all the same.
+void UiTreeChanged(const Transform& where) {
+  detail::UiGeometryChanged();
+  where.MarkUiDirty();
+}
+}  // namespace
 
 Object* World::NewObject(std::string name, const TypeInfo& transformType, Transform* parent, bool detached) {
   ENGINE_ASSERT_MAIN();
@@ -135,7 +164,9 @@ void World::Attach(Object& obj, Component* c, const TypeInfo& type) {
   c->handle_ = slots_.Allocate(c);
   c->seq_ = nextSeq_++;
   obj.components_.push_back(c);
-  StructureChanged();
+  ++structureVersion_;
+  if (MaybeUi(*c)) ++detail::uiListsVersion;
+  UiTreeChanged(*c->transform_);
   ++liveComponents_;
   if (suspended_ && IsLiveActive(obj)) heldComponents_.push_back(c->handle_);
   // Creation order is append order, so each list stays sorted by sequence.
@@ -261,7 +292,11 @@ void World::RunDeactivation(const std::vector<Object*>& objects) {
 }
 
 void World::RecomputeActive(Object& obj, bool parentActive) {
-  if (obj.activeInHierarchy_ != (parentActive && obj.activeSelf_)) StructureChanged();
+  if (obj.activeInHierarchy_ != (parentActive && obj.activeSelf_)) {
+    ++structureVersion_;
+    if (MaybeUiOn(obj)) ++detail::uiListsVersion;
+    UiTreeChanged(*obj.transform_);
+  }
   obj.activeInHierarchy_ = parentActive && obj.activeSelf_;
   for (Transform* child : obj.transform_->children_) RecomputeActive(*child->object(), obj.activeInHierarchy_);
 }
@@ -292,7 +327,9 @@ void World::SetEnabled(Component& c, bool value) {
   ENGINE_ASSERT_MAIN();
   if (c.enabled() == value || c.Has(Component::kDetached)) return;
   CallbackDepth depth(*this);
-  StructureChanged();
+  ++structureVersion_;
+  if (MaybeUi(c)) ++detail::uiListsVersion;
+  UiTreeChanged(*c.transform_);
   if (value) {
     c.flags_ |= Component::kEnabled;
     EnableIfEligible(&c);
@@ -421,7 +458,9 @@ void World::FinishObject(Object* obj) {
 }
 
 void World::FreeComponent(Component* c) {
-  StructureChanged();
+  ++structureVersion_;
+  if (MaybeUi(*c)) ++detail::uiListsVersion;
+  UiTreeChanged(*c->transform_);
   c->flags_ |= Component::kDetached;
   c->flags_ &= ~Component::kEligible;
   if (onOwnerDestroyed && c->Has(Component::kOwnsCalls | Component::kOwnsRoutines)) onOwnerDestroyed(c->handle_);
@@ -533,8 +572,10 @@ void World::BroadcastQuit() {
 // ---------------------------------------------------------------- hierarchy
 
 void World::UnlinkFromParent(Object& obj) {
-  StructureChanged();
   Transform* t = obj.transform_;
+  ++structureVersion_;
+  if (MaybeUiBelow(obj)) ++detail::uiListsVersion;
+  UiTreeChanged(*t);  // the tree it leaves
   if (t->worldValid_) t->InvalidateWorld();
   if (t->parent_) {
     EraseOne(t->parent_->children_, t);
@@ -545,7 +586,7 @@ void World::UnlinkFromParent(Object& obj) {
 }
 
 void World::LinkUnder(Object& obj, Object* parent, Scene* scene) {
-  StructureChanged();
+  ++structureVersion_;
   Transform* t = obj.transform_;
   if (t->worldValid_) t->InvalidateWorld();
   if (parent) {
@@ -554,6 +595,8 @@ void World::LinkUnder(Object& obj, Object* parent, Scene* scene) {
   } else if (scene) {
     scene->roots_.push_back(t);
   }
+  if (MaybeUiBelow(obj)) ++detail::uiListsVersion;
+  UiTreeChanged(*t);  // the tree it joins
   if (obj.scene_ != scene) SetSceneRecursive(obj, scene);
 }
 
@@ -595,7 +638,9 @@ void World::SetSiblingIndex(Object& obj, size_t index) {
   list->erase(it);
   index = std::min(index, list->size());
   list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), t);
-  StructureChanged();
+  ++structureVersion_;
+  if (MaybeUiBelow(obj)) ++detail::uiListsVersion;
+  UiTreeChanged(*t);
 }
 
 // ---------------------------------------------------------------- finds

@@ -7,6 +7,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/base/MainThread.hpp"
 #include "engine/scene/Find.hpp"
+#include "engine/scene/UiListsVersion.hpp"
 #include "engine/scene/World.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Layout.hpp"
@@ -240,6 +241,7 @@ namespace {
 struct RebuildLists {
   uint64_t serial = 0;
   uint64_t version = 0;
+  uint64_t uiVersion = 0;
   std::vector<Ref<Canvas>> canvases;  // every canvas on an active object
   std::vector<Ref<RectTransform>> roots;
   std::vector<Ref<ScrollRect>> scrolls;
@@ -310,6 +312,7 @@ uint8_t UiKindsOf(const TypeInfo& type) {
 void Refill(World& world, RebuildLists& l) {
   l.serial = world.serial();
   l.version = world.structureVersion();
+  l.uiVersion = detail::uiListsVersion;
   l.canvases.clear();
   l.roots.clear();
   l.scrolls.clear();
@@ -357,7 +360,10 @@ void RebuildUi() {
   } nest;
   RebuildLists inner;
   RebuildLists& l = nesting > 1 ? inner : Lists();
-  if (l.serial != world->serial() || l.version != world->structureVersion()) Refill(*world, l);
+  if (l.serial != world->serial() || l.uiVersion != detail::uiListsVersion)
+    Refill(*world, l);
+  else
+    l.version = world->structureVersion();  // nothing the lists hold was freed or moved
   // Nothing freed since the lists were found: their pointers stand for the handles.
   const auto fresh = [&] { return world->structureVersion() == l.version; };
   // Plain fields a canvas's placement reads: a change counts as a change of everything.

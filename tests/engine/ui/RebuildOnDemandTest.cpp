@@ -170,4 +170,51 @@ TEST_F(RebuildOnDemand, ARebuildForcedFromInsideOneFinishesBoth) {
   EXPECT_FALSE(second->IsMeshDirty());
 }
 
+TEST_F(RebuildOnDemand, WorldObjectsComingAndGoingLayOutNoCanvasAndTextsUnderThemAreFound) {
+  RectTransform* box = Child(ui.Layer("View"), "Box", {300, 400});
+  auto* column = box->object()->AddComponent<CountingColumn>();
+  Child(box, "A", {50, 20});
+  Object* walker = Object::Create("Walker");
+  Object* body = Object::Create("Body", walker->transform());
+  ui.Tick(3);
+  const int passes = column->passes;
+
+  // Plain objects outside every canvas: created, switched, moved and destroyed.
+  const std::function<void()> elsewhere[] = {
+      [] { Object::Create("Passer"); },
+      [&] { body->SetActive(false); },
+      [&] { body->SetActive(true); },
+      [&] { body->transform()->SetParent(nullptr); },
+      [&] { body->transform()->SetParent(walker->transform()); },
+      [&] { walker->AddComponent<CountingHook>(); },
+      [] { Destroy(Object::Create("Gone")); },
+  };
+  for (size_t i = 0; i < std::size(elsewhere); ++i) {
+    elsewhere[i]();
+    ui.Tick(2);
+    EXPECT_EQ(column->passes, passes) << "change " << i;
+  }
+
+  // A world-space bubble under such an object is found as it comes, moves and
+  // goes; once its canvas is known, that too lays out nothing elsewhere.
+  Object* bubble = Object::Create<RectTransform>("Bubble", body->transform());
+  bubble->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+  Text* label = Object::Create<RectTransform>("Label", bubble->transform())->AddComponent<Text>();
+  label->text = "hi";
+  ui.Tick();
+  EXPECT_EQ(label->Vertices().size(), 12u);
+  const int known = column->passes;
+  body->SetActive(false);
+  ui.Tick();
+  label->text = "hey";
+  body->SetActive(true);
+  ui.Tick();
+  EXPECT_EQ(label->Vertices().size(), 18u);
+  body->transform()->SetParent(nullptr);
+  label->text = "ho";
+  ui.Tick();
+  EXPECT_EQ(label->Vertices().size(), 12u);
+  EXPECT_EQ(column->passes, known);
+}
+
 }  // namespace

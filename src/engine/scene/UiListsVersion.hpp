@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine::detail {
+// Moves with those changes of the world's structure that can touch a UI
+// component (a canvas, text, scroll rect or layout part, or a type the UI
+// rebuild has not sorted yet): one coming, going, switching on or off, or
+// moving in find order. While it stands still no UI component was freed, so
+// the rebuild's lists of them stay good across other changes.
+inline uint64_t uiListsVersion = 1;
+}  // namespace engine::detail
