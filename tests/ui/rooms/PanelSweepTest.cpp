@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -41,10 +42,10 @@ class PanelSweep : public roomstest::RoomsGame {
  public:
   PanelSweep() {
     // The language switch names the language chosen and the loaded table at
-    // error level, the settings window its switches' state, the customer
-    // offer its two customers.
+    // error level, the settings window its switches' state and the sign-in
+    // it asks for, the customer offer its two customers.
     expectedErrors = {"选择的语言为：English", "选择的语言为：简体中文", "加载多语言成功", "设置禁用：True",
-                      "设置禁用：False", "补充两个顾客"};
+                      "设置禁用：False", "补充两个顾客", "未登录，打开请求登录界面"};
   }
 
   void Frames(int n) { ui.Tick(n); }
@@ -92,6 +93,26 @@ class PanelSweep : public roomstest::RoomsGame {
     }
     engine().input().TouchEnd(0, from + by);
     ui.Tick(2);
+  }
+
+  // Taps the first active object of that name in a shown window.
+  testing::AssertionResult TapNamed(std::string_view panel, std::string_view name) {
+    engine::Object* object = PanelObject(panel);
+    if (!object || !object->activeInHierarchy()) return testing::AssertionFailure() << panel << " is not shown";
+    std::string found;
+    std::function<void(engine::Transform*, const std::string&)> walk = [&](engine::Transform* t,
+                                                                        const std::string& path) {
+      for (size_t i = 0; i < t->childCount() && found.empty(); ++i) {
+        engine::Transform* child = t->GetChild(i);
+        if (!child->object()->activeInHierarchy()) continue;
+        const std::string here = path.empty() ? child->object()->name : path + "/" + child->object()->name;
+        if (child->object()->name == name) found = here;
+        else walk(child, here);
+      }
+    };
+    walk(object->transform(), "");
+    if (found.empty()) return testing::AssertionFailure() << "no " << name << " shown in " << panel;
+    return TapOn(panel, found);
   }
 
   // Taps the first object of the mall with the tag (and name, when given),
@@ -191,6 +212,7 @@ class PanelSweep : public roomstest::RoomsGame {
     // The card that opens the arena is in the book; its reveal was seen.
     data->AddPictorialBookCar(Tovik::Const_DataGetter::Data().unlockArenaID);
     Tovik::ChapterSceneState::unlockCardId.clear();
+    data->SetPlayAreaName("Tester");
     if (!data->GetVendingMachineData(-1)) data->UnlocVendingMachineSave(-1);
     // The wish house's plane is due.
     data->GetChapterData(-1)->LastWishTime =
@@ -233,6 +255,13 @@ using Step = std::function<testing::AssertionResult(PanelSweep&)>;
 struct Row {
   const char* panel;
   std::vector<Step> steps;  // the taps that open it, in order
+  bool closes = true;       // false: it stays (the HUD) or closes by itself
+};
+
+// Windows no tap opens: the game shows them by itself.
+struct ShownByTheGame {
+  const char* panel;
+  const char* when;
 };
 
 TEST_F(PanelSweep, EveryWindowOpensFromItsOpenerInBothLanguagesAndCloses) {
@@ -262,6 +291,16 @@ TEST_F(PanelSweep, EveryWindowOpensFromItsOpenerInBothLanguagesAndCloses) {
       return testing::AssertionSuccess();
     };
   };
+  auto named = [](const char* panel, const char* name) -> Step {
+    return [=](PanelSweep& s) { return s.TapNamed(panel, name); };
+  };
+  // The ranking's award, claimed today or due for days.
+  auto awardDue = [](bool due) {
+    return [due] {
+      const double days = due ? -1.0 - Tovik::Const_DataGetter::Data().rankingAwardCD : 0.0;
+      Tovik::PlayerDataMgr::Ins()->data->rankingAwardTime = Tovik::TimeHelp::Now().AddDays(days);
+    };
+  };
   const std::vector<Row> rows = {
       {"TaskPanel", {hud("HomePagePanel", "@Task_btn")}},
       {"GameSettingPanel", {hud("HomePagePanel", "@Setting_Btn")}},
@@ -275,7 +314,21 @@ TEST_F(PanelSweep, EveryWindowOpensFromItsOpenerInBothLanguagesAndCloses) {
       {"UnlockNewCardPanel", {game([] { Tovik::PlayerDataMgr::Ins()->AddPictorialBookCar(NewCards().front()); })}},
       {"StorePanel", {hud("HomePagePanel", "@JewelShop_Btn")}},
       {"MallStarPanel", {hud("HeadPanel", "@StarBg_btn")}},
-      {"ChangeNamePanel", {hud("HomePagePanel", "@Arena_Btn")}},
+      {"ArenaTowerPanel", {hud("HomePagePanel", "@Arena_Btn")}},
+      {"ChangeNamePanel", {hud("HomePagePanel", "@Arena_Btn"), hud("ArenaTowerPanel", "@changeName_btn")}},
+      {"ChooseAvatarPanel", {hud("HomePagePanel", "@Arena_Btn"), hud("ArenaTowerPanel", "@avatar_btn")}},
+      {"ArenaRankingPanel", {hud("HomePagePanel", "@Arena_Btn"), hud("ArenaTowerPanel", "@ranking_btn")}},
+      {"ArenaRankAwardPanel",
+       {game(awardDue(false)), hud("HomePagePanel", "@Arena_Btn"), hud("ArenaTowerPanel", "@ranking_btn"),
+        hud("ArenaRankingPanel", "@award_btn")}},
+      {"ArenaReceiveAwardPanel",
+       {game(awardDue(true)), hud("HomePagePanel", "@Arena_Btn"), hud("ArenaTowerPanel", "@ranking_btn"),
+        hud("ArenaRankingPanel", "@award_btn")}},
+      {"GameplayLogin", {hud("HomePagePanel", "@Setting_Btn"), hud("GameSettingPanel", "Body/CloudSave_btn")}},
+      {"VipRoomPanel", {hud("HomePagePanel", "@forms_btn"), hud("SchoolManagtPanel", "@toggle1"),
+                        named("SchoolManagtPanel", "VipRoom_btn")}},
+      {"CustomerFlowPanel", {hud("HomePagePanel", "@forms_btn"), hud("SchoolManagtPanel", "@toggle1"),
+                             named("SchoolManagtPanel", "Line1_btn")}},
       {"ClassRoomPanel", {mall("ShopRoom")}},
       {"ClassRoomDetailsPanel", {mall("ShopRoom"), hud("ClassRoomPanel", "@roomIcon_btn")}},
       {"ToiletsPanel", {mall("ToiletsRoom")}},
@@ -288,6 +341,32 @@ TEST_F(PanelSweep, EveryWindowOpensFromItsOpenerInBothLanguagesAndCloses) {
       {"LiveRoomPanel", {mall("liveRoom")}},
       {"TStagePanel", {mall("T_Stage")}},
       {"WishHousePanel", {mall("WishHouse")}},
+      // The HUD, shown by the chapter start and kept.
+      {"HeadPanel", {}, false},
+      {"HomePagePanel", {}, false},
+  };
+  const ShownByTheGame byTheGame[] = {
+      {"LoadingPanel", "the start-up's loading bar, before the chapter scene"},
+      {"JumpScenePanel", "the change of scene between chapters"},
+      {"NovicGuidePanel", "the tutorial's overlay, while the tutorial runs"},
+      {"OfflineRevenuePanel", "a start (or return to the game) after time away"},
+      {"HangUpPanel", "the inactivity watch, after the idle minutes"},
+      {"InAppReview", "the rating prompt after the fifth or eighth shop room, after half an hour of play"},
+      {"TipsPanel", "the tips overlay, opened by the first tip"},
+      {"GoldEffPanel", "the resource fly-in overlay, opened by the first gain with an effect"},
+      {"CoveringPanel", "the camera move to a room being built, and the wait before the offline window"},
+  };
+  // Windows a tap opens that this sweep does not reach yet: named, so the
+  // gap is seen, and failed as soon as a row above lists them.
+  const ShownByTheGame notSwept[] = {
+      {"SpecialEventPanel", "the home page's event button, while a special event runs"},
+      {"LotteryPanel", "the home page's event button, while the lottery event runs"},
+      {"SpecialEventRewardPanel", "the end of a special event"},
+      {"SceneEventsPanel", "a tap on a monster of a monster event in the mall"},
+      {"GetGoodsPanel", "a purchase in the store"},
+      {"ClassRoomUnlockSkillPanel", "a shop room's level raise that unlocks a skill slot"},
+      {"OneByOneBuilding", "closing the building list while a bought room waits for its sign"},
+      {"GoogleEvaluatePanel", "nothing in the game opens it"},
   };
 
   std::map<std::string, std::map<std::string, std::string>> english;
@@ -319,24 +398,27 @@ TEST_F(PanelSweep, EveryWindowOpensFromItsOpenerInBothLanguagesAndCloses) {
       ui.Advance(1.0);
       engine::Object* panel = PanelObject(row.panel);
       const auto texts = Texts(*panel);
+      // A window of pictures only (the home page's buttons) has no words to switch;
+      // a missing language row logs an error, which fails the test.
       bool some = false;
       for (const auto& [path, text] : texts) some = some || !text.empty();
-      EXPECT_TRUE(some) << row.panel << " shows no text";
       if (language == 1) {
         english[row.panel] = texts;
       } else {
         bool differs = false;
         for (const auto& [path, text] : texts) differs = differs || english[row.panel][path] != text;
-        EXPECT_TRUE(differs) << row.panel << " shows the same texts in Chinese as in English";
+        EXPECT_TRUE(differs || !some) << row.panel << " shows the same texts in Chinese as in English";
       }
       WritePicture(*panel, std::string(row.panel) + (language == 1 ? ".en" : ".zh"));
-      EXPECT_TRUE(Close(row.panel));
+      if (row.closes) EXPECT_TRUE(Close(row.panel));
+      else ui.Advance(3.0);
       // Windows a step opened on the way (the shop room's) close too.
       for (const Step& step : row.steps) (void)step;
       while (Mgr().GetShowUICount_NotUp() > 0) {
         bool closedOne = false;
         for (const Row& other : rows)
-          if (Mgr().IsShowing(Tovik::UIMgr::Key(other.panel)) && Close(other.panel)) closedOne = true;
+          if (other.closes && Mgr().IsShowing(Tovik::UIMgr::Key(other.panel)) && Close(other.panel))
+            closedOne = true;
         if (!closedOne) break;
       }
     }
@@ -345,9 +427,15 @@ TEST_F(PanelSweep, EveryWindowOpensFromItsOpenerInBothLanguagesAndCloses) {
   // Every window type the game registers is one of the rows above.
   std::set<std::string> listed;
   for (const Row& row : rows) listed.insert(row.panel);
+  for (const ShownByTheGame& w : byTheGame) EXPECT_TRUE(listed.insert(w.panel).second) << w.panel << " twice";
+  for (const ShownByTheGame& w : notSwept) {
+    EXPECT_TRUE(listed.insert(w.panel).second) << w.panel << " is swept: take it off the list of gaps";
+    std::printf("not swept: %s (opened by %s)\n", w.panel, w.when);
+  }
   for (const engine::TypeInfo* type : engine::TypeRegistry::All())
-    if (type->IsA(engine::TypeOf<UIBase>()) && type->create && !listed.count(type->name))
+    if (type->IsA(engine::TypeOf<UIBase>()) && &*type != &engine::TypeOf<UIBase>() && !listed.count(type->name))
       ADD_FAILURE() << type->name << " is opened by no row of the sweep";
+
 }
 
 }  // namespace
