@@ -4,9 +4,8 @@
 // button. Each window's look is written as a PNG into the build folder.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,15 +24,15 @@
 #include "engine/scene/Transform.hpp"
 #include "engine/scene/TypeInfo.hpp"
 #include "engine/ui/Text.hpp"
+#include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/UI/UIBase.hpp"
 #include "mall/RoomType.hpp"
 #include "mall/Rooms/RoomMgrController.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
-#include "framework/GlobalFunction/TimeHelp.hpp"
 #include "playerdata/PlayerDataServices.hpp"
+#include "support/Programs.hpp"
 #include "systems/Event/TouchAdMgr.hpp"
 #include "tables/gen/AllTables.hpp"
-#include "support/Programs.hpp"
 #include "ui/rooms/RoomsFixture.hpp"
 
 namespace {
@@ -44,8 +43,8 @@ class PanelSweep : public roomstest::RoomsGame {
     // The language switch names the language chosen and the loaded table at
     // error level, the settings window its switches' state and the sign-in
     // it asks for, the customer offer its two customers.
-    expectedErrors = {"选择的语言为：English", "选择的语言为：简体中文", "加载多语言成功", "设置禁用：True",
-                      "设置禁用：False", "补充两个顾客", "未登录，打开请求登录界面"};
+    expectedErrors = {"选择的语言为：English", "选择的语言为：简体中文", "加载多语言成功",          "设置禁用：True",
+                      "设置禁用：False",       "补充两个顾客",           "未登录，打开请求登录界面"};
   }
 
   void Frames(int n) { ui.Tick(n); }
@@ -101,13 +100,15 @@ class PanelSweep : public roomstest::RoomsGame {
     if (!object || !object->activeInHierarchy()) return testing::AssertionFailure() << panel << " is not shown";
     std::string found;
     std::function<void(engine::Transform*, const std::string&)> walk = [&](engine::Transform* t,
-                                                                        const std::string& path) {
+                                                                           const std::string& path) {
       for (size_t i = 0; i < t->childCount() && found.empty(); ++i) {
         engine::Transform* child = t->GetChild(i);
         if (!child->object()->activeInHierarchy()) continue;
         const std::string here = path.empty() ? child->object()->name : path + "/" + child->object()->name;
-        if (child->object()->name == name) found = here;
-        else walk(child, here);
+        if (child->object()->name == name)
+          found = here;
+        else
+          walk(child, here);
       }
     };
     walk(object->transform(), "");
@@ -138,8 +139,7 @@ class PanelSweep : public roomstest::RoomsGame {
           ui.Tick(3);
           return testing::AssertionSuccess();
         }
-        const engine::Vec3 centre =
-            camera->WorldToScreenPoint(b->object()->transform()->TransformPoint(b->center));
+        const engine::Vec3 centre = camera->WorldToScreenPoint(b->object()->transform()->TransformPoint(b->center));
         engine::Vec2 by = engine::Vec2(360, 640) - engine::Vec2(centre.x, centre.y);
         if (by.magnitude() > 400) by = by * (400 / by.magnitude());
         if (by.magnitude() < 1) break;
@@ -148,7 +148,8 @@ class PanelSweep : public roomstest::RoomsGame {
       }
     }
     return testing::AssertionFailure() << "no " << tag << (name.empty() ? "" : " ") << name << " on the screen ("
-                                       << candidates << " in the mall, last seen at " << last.x << ", " << last.y << ")";
+                                       << candidates << " in the mall, last seen at " << last.x << ", " << last.y
+                                       << ")";
   }
 
   // The texts the window shows, path by path.
@@ -185,8 +186,8 @@ class PanelSweep : public roomstest::RoomsGame {
   void SwitchLanguage(int id) {
     ASSERT_TRUE(TapOn("HomePagePanel", "@Setting_Btn"));
     ASSERT_TRUE(TapOn("GameSettingPanel", "Body/CurLanguage_btn"));
-    ASSERT_TRUE(TapOn("GameSettingPanel",
-                      "Body/LanguageList_obj/LanguageParent/LanguageSettingItem_" + std::to_string(id)));
+    ASSERT_TRUE(
+        TapOn("GameSettingPanel", "Body/LanguageList_obj/LanguageParent/LanguageSettingItem_" + std::to_string(id)));
     ASSERT_EQ(Data().playerGameLanguageID, id);
     ASSERT_TRUE(Close("GameSettingPanel"));
   }
@@ -242,9 +243,8 @@ class PanelSweep : public roomstest::RoomsGame {
     const std::filesystem::path json = out / (name + ".json");
     std::ofstream(json) << engine::Dump(panel);
     std::string output;
-    EXPECT_EQ(testsupport::RunCommand({PLAZA_UI_SNAPSHOT, "--panel", json.string(), "--out",
-                                       (out / (name + ".png")).string()},
-                                      output),
+    EXPECT_EQ(testsupport::RunCommand(
+                  {PLAZA_UI_SNAPSHOT, "--panel", json.string(), "--out", (out / (name + ".png")).string()}, output),
               0)
         << output;
   }
@@ -309,8 +309,9 @@ TEST_F(PanelSweep, EveryWindowOpensFromItsOpenerInBothLanguagesAndCloses) {
       {"PictorialBookPanel", {hud("HomePagePanel", "@Card_Btn")}},
       {"DoubleIncomePanel", {hud("HomePagePanel", "@DoubleIncome_Btn")}},
       {"SchoolManagtPanel", {hud("HomePagePanel", "@forms_btn")}},
-      {"TouchAdPanel", {game([] { Tovik::TouchAdMgr::Ins()->StartEvent(Tovik::TouchAdType::T_Reward); }),
-                        hud("HomePagePanel", "@item1_btn")}},
+      {"TouchAdPanel",
+       {game([] { Tovik::TouchAdMgr::Ins()->StartEvent(Tovik::TouchAdType::T_Reward); }),
+        hud("HomePagePanel", "@item1_btn")}},
       {"UnlockNewCardPanel", {game([] { Tovik::PlayerDataMgr::Ins()->AddPictorialBookCar(NewCards().front()); })}},
       {"StorePanel", {hud("HomePagePanel", "@JewelShop_Btn")}},
       {"MallStarPanel", {hud("HeadPanel", "@StarBg_btn")}},
@@ -325,10 +326,12 @@ TEST_F(PanelSweep, EveryWindowOpensFromItsOpenerInBothLanguagesAndCloses) {
        {game(awardDue(true)), hud("HomePagePanel", "@Arena_Btn"), hud("ArenaTowerPanel", "@ranking_btn"),
         hud("ArenaRankingPanel", "@award_btn")}},
       {"GameplayLogin", {hud("HomePagePanel", "@Setting_Btn"), hud("GameSettingPanel", "Body/CloudSave_btn")}},
-      {"VipRoomPanel", {hud("HomePagePanel", "@forms_btn"), hud("SchoolManagtPanel", "@toggle1"),
-                        named("SchoolManagtPanel", "VipRoom_btn")}},
-      {"CustomerFlowPanel", {hud("HomePagePanel", "@forms_btn"), hud("SchoolManagtPanel", "@toggle1"),
-                             named("SchoolManagtPanel", "Line1_btn")}},
+      {"VipRoomPanel",
+       {hud("HomePagePanel", "@forms_btn"), hud("SchoolManagtPanel", "@toggle1"),
+        named("SchoolManagtPanel", "VipRoom_btn")}},
+      {"CustomerFlowPanel",
+       {hud("HomePagePanel", "@forms_btn"), hud("SchoolManagtPanel", "@toggle1"),
+        named("SchoolManagtPanel", "Line1_btn")}},
       {"ClassRoomPanel", {mall("ShopRoom")}},
       {"ClassRoomDetailsPanel", {mall("ShopRoom"), hud("ClassRoomPanel", "@roomIcon_btn")}},
       {"ToiletsPanel", {mall("ToiletsRoom")}},
@@ -410,15 +413,16 @@ TEST_F(PanelSweep, EveryWindowOpensFromItsOpenerInBothLanguagesAndCloses) {
         EXPECT_TRUE(differs || !some) << row.panel << " shows the same texts in Chinese as in English";
       }
       WritePicture(*panel, std::string(row.panel) + (language == 1 ? ".en" : ".zh"));
-      if (row.closes) EXPECT_TRUE(Close(row.panel));
-      else ui.Advance(3.0);
+      if (row.closes) {
+        EXPECT_TRUE(Close(row.panel));
+      } else {
+        ui.Advance(3.0);
+      }
       // Windows a step opened on the way (the shop room's) close too.
-      for (const Step& step : row.steps) (void)step;
       while (Mgr().GetShowUICount_NotUp() > 0) {
         bool closedOne = false;
         for (const Row& other : rows)
-          if (other.closes && Mgr().IsShowing(Tovik::UIMgr::Key(other.panel)) && Close(other.panel))
-            closedOne = true;
+          if (other.closes && Mgr().IsShowing(Tovik::UIMgr::Key(other.panel)) && Close(other.panel)) closedOne = true;
         if (!closedOne) break;
       }
     }
@@ -435,7 +439,6 @@ TEST_F(PanelSweep, EveryWindowOpensFromItsOpenerInBothLanguagesAndCloses) {
   for (const engine::TypeInfo* type : engine::TypeRegistry::All())
     if (type->IsA(engine::TypeOf<UIBase>()) && &*type != &engine::TypeOf<UIBase>() && !listed.count(type->name))
       ADD_FAILURE() << type->name << " is opened by no row of the sweep";
-
 }
 
 }  // namespace
