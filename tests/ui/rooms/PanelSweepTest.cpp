@@ -41,13 +41,25 @@ class PanelSweep : public roomstest::RoomsGame {
  public:
   PanelSweep() {
     // The language switch names the language chosen and the loaded table at
-    // error level, the settings window its switches' state and the sign-in
-    // it asks for, the customer offer its two customers.
-    expectedErrors = {"选择的语言为：English", "选择的语言为：简体中文", "加载多语言成功",          "设置禁用：True",
-                      "设置禁用：False",       "补充两个顾客",           "未登录，打开请求登录界面"};
+    // error level, the settings window its switches' state, the sign-in it
+    // asks for and the cloud save and load, the customer offer its two customers.
+    expectedErrors = {
+        "选择的语言为：English",
+        "选择的语言为：简体中文",
+        "加载多语言成功",
+        "设置禁用：True",
+        "设置禁用：False",
+        "补充两个顾客",
+        "未登录，打开请求登录界面",
+        "已登录，开始云存档",
+        "云存档成功",
+        "已登录，开始读取云存档",
+        "读取云存档成功，打开提示界面",
+    };
   }
 
   void Frames(int n) { ui.Tick(n); }
+  void Seconds(double s) { ui.Advance(s); }
 
   // Taps a widget of a shown window ("@field" or a path under it).
   testing::AssertionResult TapOn(std::string_view panel, std::string_view widget) {
@@ -167,7 +179,7 @@ class PanelSweep : public roomstest::RoomsGame {
   // Closes the window by its own close button.
   testing::AssertionResult Close(std::string_view panel) {
     for (const char* button : {"@close_btn", "@Close_btn", "@CloseBtn_Btn", "@Close_Btn", "@close", "@Close",
-                               "@Cloose_btn", "@BgCloseBtn", "@closeRef", "@Collect_btn"}) {
+                               "@Cloose_btn", "@BgCloseBtn", "@closeRef", "@Collect_btn", "Body/Confirm_btn"}) {
       engine::Object* object = PanelObject(panel);
       ui.SetPanel(object);
       if (!ui.Find(button) || !ui.IsVisible(button)) continue;
@@ -291,6 +303,19 @@ TEST_F(PanelSweep, EveryWindowOpensFromItsOpenerInBothLanguagesAndCloses) {
       return testing::AssertionSuccess();
     };
   };
+  auto wait = [](double seconds) -> Step {
+    return [=](PanelSweep& s) {
+      s.Seconds(seconds);
+      return testing::AssertionSuccess();
+    };
+  };
+  // The step, unless the window is already shown.
+  auto unless = [](const char* panel, Step step) -> Step {
+    return [=](PanelSweep& s) {
+      if (Tovik::UIMgr::Ins()->IsShowing(Tovik::UIMgr::Key(panel))) return testing::AssertionSuccess();
+      return step(s);
+    };
+  };
   auto named = [](const char* panel, const char* name) -> Step {
     return [=](PanelSweep& s) { return s.TapNamed(panel, name); };
   };
@@ -314,6 +339,10 @@ TEST_F(PanelSweep, EveryWindowOpensFromItsOpenerInBothLanguagesAndCloses) {
         hud("HomePagePanel", "@item1_btn")}},
       {"UnlockNewCardPanel", {game([] { Tovik::PlayerDataMgr::Ins()->AddPictorialBookCar(NewCards().front()); })}},
       {"StorePanel", {hud("HomePagePanel", "@JewelShop_Btn")}},
+      // A jewel pack bought: the phone store answers, then the goods are shown.
+      {"GetGoodsPanel",
+       {hud("HomePagePanel", "@JewelShop_Btn"),
+        hud("StorePanel", "Frame/List_obj/Viewport/Content_trans/Item7/Buy_Nbtn"), wait(3.0)}},
       {"MallStarPanel", {hud("HeadPanel", "@StarBg_btn")}},
       {"ArenaTowerPanel", {hud("HomePagePanel", "@Arena_Btn")}},
       {"ChangeNamePanel", {hud("HomePagePanel", "@Arena_Btn"), hud("ArenaTowerPanel", "@changeName_btn")}},
@@ -325,7 +354,11 @@ TEST_F(PanelSweep, EveryWindowOpensFromItsOpenerInBothLanguagesAndCloses) {
       {"ArenaReceiveAwardPanel",
        {game(awardDue(true)), hud("HomePagePanel", "@Arena_Btn"), hud("ArenaTowerPanel", "@ranking_btn"),
         hud("ArenaRankingPanel", "@award_btn")}},
-      {"GameplayLogin", {hud("HomePagePanel", "@Setting_Btn"), hud("GameSettingPanel", "Body/CloudSave_btn")}},
+      // Signed out, the cloud save asks for the sign-in; signed in (a purchase signs in), the cloud
+      // load asks to confirm the copy found.
+      {"GameplayLogin",
+       {hud("HomePagePanel", "@Setting_Btn"), hud("GameSettingPanel", "Body/CloudSave_btn"),
+        unless("GameplayLogin", hud("GameSettingPanel", "Body/CloudLoad_btn")), wait(1.0)}},
       {"VipRoomPanel",
        {hud("HomePagePanel", "@forms_btn"), hud("SchoolManagtPanel", "@toggle1"),
         named("SchoolManagtPanel", "VipRoom_btn")}},
@@ -366,7 +399,6 @@ TEST_F(PanelSweep, EveryWindowOpensFromItsOpenerInBothLanguagesAndCloses) {
       {"LotteryPanel", "the home page's event button, while the lottery event runs"},
       {"SpecialEventRewardPanel", "the end of a special event"},
       {"SceneEventsPanel", "a tap on a monster of a monster event in the mall"},
-      {"GetGoodsPanel", "a purchase in the store"},
       {"ClassRoomUnlockSkillPanel", "a shop room's level raise that unlocks a skill slot"},
       {"OneByOneBuilding", "closing the building list while a bought room waits for its sign"},
       {"GoogleEvaluatePanel", "nothing in the game opens it"},
