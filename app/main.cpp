@@ -33,6 +33,7 @@
 #include "framework/Serializ/BinarySerializ.hpp"
 #include "framework/Startup/GameEntry.hpp"
 #include "framework/Startup/GameMgr.hpp"
+#include "mall/Scene/MallStateHash.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "playerdata/SaveMgr.hpp"
 #include "playerdata/SaveSchema.hpp"
@@ -165,6 +166,36 @@ std::string Clock(double seconds) {
   return buf;
 }
 
+// What a watcher of the run sees between the minute lines: each scene that
+// opens and each step of the tutorial (not in the minute lines' own format).
+class Progress {
+ public:
+  void Sample(double seconds) {
+    if (const engine::Scene* scene = engine::SceneManager::GetActiveScene(); scene && scene->name() != scene_) {
+      scene_ = scene->name();
+      Say(seconds, "scene '" + scene_ + "' opens");
+    }
+    Tovik::PlayerDataMgr* player = Tovik::PlayerDataMgr::Ins();
+    if (!player || !player->data || scene_.rfind("Chapter_", 0) != 0) return;
+    const int rate = static_cast<int>(player->GetCurGuideRate());
+    if (rate == rate_) return;
+    const bool first = rate_ < 0;
+    rate_ = rate;
+    if (rate == static_cast<int>(Tovik::GuideStep::guideOver)) {
+      if (!first) Say(seconds, "tutorial over");
+    } else if (rate < static_cast<int>(Tovik::GuideStep::guideOver)) {
+      Say(seconds, "tutorial step " + std::to_string(rate));
+    }
+  }
+
+ private:
+  static void Say(double seconds, const std::string& what) {
+    std::printf("plaza: %s %s\n", Clock(seconds).c_str(), what.c_str());
+  }
+  std::string scene_;
+  int rate_ = -1;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -293,6 +324,7 @@ int main(int argc, char** argv) {
   }
 
   plaza::CustomerWatch customers;
+  Progress progress;
   const int64_t frames = std::llround(*seconds * 60.0);
   const auto wallStart = std::chrono::steady_clock::now();
   int64_t frame = 0;
@@ -302,6 +334,7 @@ int main(int argc, char** argv) {
     if (opt.speed == "1")
       std::this_thread::sleep_until(wallStart + std::chrono::microseconds((frame + 1) * 1000000 / 60));
     if ((frame + 1) % 60 == 0) customers.Sample(engine::Time::timeAsDouble());
+    if (!opt.quiet) progress.Sample((frame + 1) / 60.0);
     if (!opt.quiet && (frame + 1) % 3600 == 0) {
       auto* scene = engine::SceneManager::GetActiveScene();
       const plaza::RunFigures figures = plaza::CurrentFigures(customers, engine::Time::timeAsDouble(), errors);
@@ -315,7 +348,8 @@ int main(int argc, char** argv) {
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   customers.Sample(engine::Time::timeAsDouble());
-  const plaza::RunFigures lastFigures = plaza::CurrentFigures(customers, engine::Time::timeAsDouble(), errors);
+  plaza::RunFigures lastFigures = plaza::CurrentFigures(customers, engine::Time::timeAsDouble(), errors);
+  lastFigures.stateHash = Tovik::MallStateHash();
 
   // Every end of the run saves: focus loss writes the game, then the writer is drained.
   // (The game's own quit already went through the engine's quit, focus loss included.)
@@ -351,6 +385,7 @@ int main(int argc, char** argv) {
   } else {
     std::printf("plaza: save: %s\n", save.onDisk.c_str());
   }
+  std::printf("plaza: served by kind: %s\n", plaza::ServedByKind().c_str());
   std::printf("plaza: ran %s of game time (%lld frames) in %.3f s wall, %.0fx real time; %zu errors logged\n",
               Clock(simulated).c_str(), static_cast<long long>(frame), wall, wall > 0 ? simulated / wall : 0.0, errors);
   if (reportProblem)

@@ -85,8 +85,11 @@ void WaitOpen::ShowForRoom(engine::Ref<engine::Transform>& sign, TagType tagType
   engine::Transform* t = sign.Resolve();
   if (!t) return;
   t->object()->SetActive(true);
-  if (WaitOpen* open = t->GetComponent<WaitOpen>()) open->InitWaitOpen(tagType, buildIndex);
-  t->SetPosition(at);
+  WaitOpen* open = t->GetComponent<WaitOpen>();
+  if (open) open->InitWaitOpen(tagType, buildIndex);
+  // Lifted by its wait point: at the room's own position the sign sits inside
+  // the room's box, and a finger's ray meets the room before it.
+  t->SetPosition(open ? at + open->waitPoint : at);
 }
 
 void WaitOpen::ReturnToPool(engine::Ref<engine::Transform>& sign) {
