@@ -84,8 +84,9 @@ def level_managers(mg, chapter):
         origin = promotes[room][0]
         views.append(mg.node(f"Room_{v + 1}", origin, [
             mg.node("model"), mg.node("sits", (0, 0, 0), [mg.node(f"sit_{k}") for k in range(markers)])],
+            # A little larger than the room's own box, which it stands in: a tap meets it first.
             [mg.comp("Tovik.PromoteLvCol"),
-             {"type": "BoxCollider", "fields": {"center": [0, 1, 0], "size": [5, 3, 8]}}], tag="promote"))
+             {"type": "BoxCollider", "fields": {"center": [0, 1, 0], "size": [5.2, 3.2, 8.2]}}], tag="promote"))
     stage = chapter.rooms["T_Stage"][0][0]
     return [mg.node("PromoteLvMgr", (0, 0, 0), views, [mg.comp("Tovik.PromoteLvMgr")]),
             mg.node("TStageLvMgr", (0, 0, 0), [mg.node("Room_1", stage, [mg.node("model")],
