@@ -38,6 +38,7 @@ RunFigures CurrentFigures(const CustomerWatch& watch, double gameTime, size_t er
     f.gold = data->GetGold(-1).ToString();
     f.mallStar = data->GetMallStar(-1);
     if (const auto machine = data->GetVendingMachineData(-1)) f.vendingPile = machine->ShopSavedIncome.ToString();
+    f.vips = data->GetVIPNum(-1);
   }
   f.customersAlive = watch.Alive();
   f.customersServed = Tovik::ServiceTally::Total();
@@ -54,7 +55,19 @@ std::string MinuteFigures(const RunFigures& f) {
                      std::to_string(f.customersAlive) + " customers in the mall, " + std::to_string(f.customersServed) +
                      " served, " + std::to_string(f.parkedCars) + " parked cars";
   if (!f.vendingPile.empty()) line += ", vending pile " + f.vendingPile;
-  return line;
+  return line + ", " + std::to_string(f.vips) + " VIPs";
+}
+
+std::string ServedByKind() {
+  std::string line;
+  for (const auto& [type, rooms] : Tovik::ServiceTally::ByRoom()) {
+    const std::string* name = EngineEnumInfo(engine::TypeTag<Tovik::RoomType>{}).NameOf(static_cast<int64_t>(type));
+    if (!name) continue;
+    int64_t total = 0;
+    for (int64_t n : rooms) total += n;
+    line += (line.empty() ? "" : ", ") + *name + " " + std::to_string(total);
+  }
+  return line.empty() ? "none" : line;
 }
 
 std::string ReportJson(const RunFigures& f) {
@@ -71,11 +84,14 @@ std::string ReportJson(const RunFigures& f) {
   served += "}";
   char oldest[32];
   std::snprintf(oldest, sizeof oldest, "%.3f", f.oldestCustomerSeconds);
+  char hash[24];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(f.stateHash));
   return "{\"chapter\": " + std::to_string(f.chapter) + ", \"gold\": \"" + f.gold +
          "\", \"mallStar\": " + std::to_string(f.mallStar) + ", \"playGameTime\": " + std::to_string(f.playGameTime) +
          ", \"customersAlive\": " + std::to_string(f.customersAlive) +
          ", \"customersServed\": " + std::to_string(f.customersServed) + ", \"served\": " + served +
-         ", \"oldestCustomerSeconds\": " + oldest + ", \"errors\": " + std::to_string(f.errors) + "}\n";
+         ", \"oldestCustomerSeconds\": " + oldest + ", \"errors\": " + std::to_string(f.errors) +
+         ", \"stateHash\": \"" + hash + "\"}\n";
 }
 
 }  // namespace plaza

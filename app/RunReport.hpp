@@ -41,19 +41,24 @@ struct RunFigures {
   int64_t customersServed = 0;
   int parkedCars = 0;
   std::string vendingPile;  // decimal; empty while the machine is not built
+  int vips = 0;             // the runway's VIPs so far
   double oldestCustomerSeconds = 0;
   size_t errors = 0;
+  uint64_t stateHash = 0;  // the mall's state hash at the run's last frame
 };
 
 // The current chapter's figures from the player data and the service tally.
 RunFigures CurrentFigures(const CustomerWatch& watch, double gameTime, size_t errors);
 
-// "gold G, N stars, C customers in the mall, S served, P parked cars" and, with the machine built,
-// ", vending pile V": the minute line's tail.
+// "gold G, N stars, C customers in the mall, S served, P parked cars", with the machine built
+// ", vending pile V", then ", N VIPs": the minute line's tail.
 std::string MinuteFigures(const RunFigures& f);
 
+// "ShopRoom 120, Wc 14, ...": the completed services of each room kind, for the summary.
+std::string ServedByKind();
+
 // One JSON object: the figures, "served" by room kind name (completed
-// services per room index), "errors".
+// services per room index), "errors", "stateHash" (16 hex digits).
 std::string ReportJson(const RunFigures& f);
 
 }  // namespace plaza

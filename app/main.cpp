@@ -33,6 +33,7 @@
 #include "framework/Serializ/BinarySerializ.hpp"
 #include "framework/Startup/GameEntry.hpp"
 #include "framework/Startup/GameMgr.hpp"
+#include "mall/Scene/MallStateHash.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "playerdata/SaveMgr.hpp"
 #include "playerdata/SaveSchema.hpp"
@@ -315,7 +316,8 @@ int main(int argc, char** argv) {
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   customers.Sample(engine::Time::timeAsDouble());
-  const plaza::RunFigures lastFigures = plaza::CurrentFigures(customers, engine::Time::timeAsDouble(), errors);
+  plaza::RunFigures lastFigures = plaza::CurrentFigures(customers, engine::Time::timeAsDouble(), errors);
+  lastFigures.stateHash = Tovik::MallStateHash();
 
   // Every end of the run saves: focus loss writes the game, then the writer is drained.
   // (The game's own quit already went through the engine's quit, focus loss included.)
@@ -351,6 +353,7 @@ int main(int argc, char** argv) {
   } else {
     std::printf("plaza: save: %s\n", save.onDisk.c_str());
   }
+  std::printf("plaza: served by kind: %s\n", plaza::ServedByKind().c_str());
   std::printf("plaza: ran %s of game time (%lld frames) in %.3f s wall, %.0fx real time; %zu errors logged\n",
               Clock(simulated).c_str(), static_cast<long long>(frame), wall, wall > 0 ? simulated / wall : 0.0, errors);
   if (reportProblem)

@@ -1,10 +1,31 @@
 // The customers' walking cost: a frame with n customers walking (speed,
 // step, facing, direction models), and one with them standing. The figure
-// to read is the time per customer.
+// to read is the time per customer. Then the full chapter-1 mall (the
+// full-mall writer's save, every room and facility open) with its crowd held
+// at n customers, each leaver replaced: frames per wall second and heap
+// allocations per frame.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+
+#include "AllocationCounter.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/Paths.hpp"
+#include "engine/scene/Find.hpp"
+#include "engine/scene/Scene.hpp"
+#include "framework/Asset/AssetMgr.hpp"
+#include "framework/Config/GameConfig.hpp"
+#include "framework/GlobalFunction/TimeHelp.hpp"
+#include "framework/Serializ/BinarySerializ.hpp"
+#include "framework/Startup/GameEntry.hpp"
+#include "mall/Rooms/RoadPathMgr.hpp"
+#include "mall/Scene/AIGenerator.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/media/Animation.hpp"
@@ -72,6 +93,80 @@ void BM_FrameWithWalkingCustomers(benchmark::State& state) { Walkers(state, true
 void BM_FrameWithStandingCustomers(benchmark::State& state) { Walkers(state, false); }
 BENCHMARK(BM_FrameWithWalkingCustomers)->Arg(300);
 BENCHMARK(BM_FrameWithStandingCustomers)->Arg(300);
+
+namespace fs = std::filesystem;
+
+// The writer's chapter-1 save, made once per run of the benchmark binary.
+const fs::path& FullMallSave() {
+  static const fs::path dir = [] {
+    const fs::path d = fs::temp_directory_path() / ("plaza-mall-bench-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    const std::string command =
+        std::string("'") + PLAZA_FULLMALL + "' --data-dir '" + (d / "save").string() + "' --chapter 1 > /dev/null";
+    if (std::system(command.c_str()) != 0) std::abort();
+    fs::remove(d / "save" / ".plaza.lock");
+    return d;
+  }();
+  return dir;
+}
+
+void FullMallHeldAt(benchmark::State& state) {
+  const auto held = static_cast<size_t>(state.range(0));
+  const fs::path data = PLAZA_DATA_DIR;
+  // Each benchmark on a fresh copy: the game saves as it runs.
+  const fs::path run = FullMallSave() / ("run-" + std::to_string(held));
+  fs::remove_all(run);
+  fs::create_directories(run / "persistent");
+  fs::copy(FullMallSave() / "save", run / "persistent", fs::copy_options::recursive);
+  engine::Paths::Configure({run / "persistent", data / "streaming", run / "cache", data / "resources"});
+  Tovik::GameConfig::SetGameSetting(nullptr);
+  engine::EngineConfig config;
+  config.persistentFolder = run / "persistent";
+  config.contentRoot = data / "resources";
+  config.workerCount = 1;
+  {
+    engine::Engine e(config);
+    engine::Log::SetEnabled(false);
+    const auto simulated = std::shared_ptr<engine::IClock>(&e.clock(), [](engine::IClock*) {});
+    Tovik::TimeHelp::SetClock(simulated);
+    Tovik::AssetMgr::RegisterSceneFiles();
+    engine::SceneManager::LoadScene(Tovik::GameEntry::kLoadingScene);
+    e.Step();
+    const bool in = e.RunUntil([] { return engine::SceneManager::GetActiveScene()->name() == "Chapter_1"; }, 600);
+    Tovik::TimeHelp::SetClock(simulated);
+    Tovik::AIGenerator* gen = in ? engine::FindFirst<Tovik::AIGenerator>() : nullptr;
+    if (!gen) {
+      state.SkipWithError("the full mall did not load");
+    } else {
+      // The timers rest; the crowd is kept at its size by walkers from the door.
+      gen->testBol = true;
+      int64_t frame = 0;
+      auto step = [&] {
+        while (gen->allAi.size() < held)
+          if (Tovik::AiBase_Move* ai = gen->CreateAiModel(nullptr))
+            Tovik::RoadPathMgr::Ins()->WalkToSchoolDoor(ai);
+          else
+            break;
+        // A player who touches a key now and then: the idle screen stays shut.
+        if (++frame % 3600 == 1) e.input().KeyDown(engine::KeyCode::LeftShift);
+        e.Step();
+        if (frame % 3600 == 1) e.input().KeyUp(engine::KeyCode::LeftShift);
+      };
+      for (int i = 0; i < 60 * 120; ++i) step();  // the crowd filled and spread through the rooms
+      const size_t before = bench::Allocations();
+      for (auto _ : state) step();
+      const double frames = static_cast<double>(state.iterations());
+      state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+      state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
+      state.counters["customers"] = static_cast<double>(gen->allAi.size());
+    }
+    Tovik::BinarySerializ::Flush();
+    Tovik::TimeHelp::SetClock(nullptr);
+  }
+  engine::Log::SetEnabled(true);
+  engine::Paths::Configure({});
+}
+BENCHMARK(FullMallHeldAt)->Arg(50)->Arg(200)->Arg(300)->Arg(500)->Unit(benchmark::kMicrosecond)->MinTime(5.0);
 
 }  // namespace bench
 

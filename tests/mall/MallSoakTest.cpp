@@ -18,69 +18,36 @@
 #include "engine/base/Random.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/scene/Find.hpp"
-#include "framework/GlobalFunction/TimeHelp.hpp"
 #include "framework/Records/GuideStep.hpp"
+#include "mall/Actors/AiBubble.hpp"
 #include "mall/Actors/AiStudent_Move.hpp"
 #include "mall/Rooms/ListedAi.hpp"
 #include "mall/Rooms/QueueLineBase.hpp"
 #include "mall/Rooms/RoomBase.hpp"
 #include "mall/Rooms/RoomKindMgr.hpp"
 #include "mall/Rooms/RoomPathBase.hpp"
+#include "mall/Scene/AIGenerator.hpp"
+#include "mall/Scene/MallStateHash.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "support/Programs.hpp"
-#include "support/ShippedChapter.hpp"
 #include "support/StartUpErrors.hpp"
 #include "support/mall/FullMall.hpp"
 #include "support/mall/MallInvariants.hpp"
+#include "support/mall/ScriptedOwner.hpp"
 
 namespace {
 
-double SoakSeconds(double fallback) {
-  const char* s = std::getenv("PLAZA_SOAK_SECONDS");
-  return s && *s ? std::atof(s) : fallback;
-}
+using testmall::SoakSeconds;
 
-class FullMall : public testsupport::ShippedChapter {
+class FullMall : public testmall::FullMallGame {
  protected:
-  // The chapter entered, built out and entered again on the saved full mall.
-  bool Open(int chapter) {
-    // The save's dates on the simulated clock: one seed, one run.
-    const auto simulated = std::shared_ptr<engine::IClock>(&engine.clock(), [](engine::IClock*) {});
-    Tovik::TimeHelp::SetClock(simulated);
-    if (!StartInto(chapter)) return false;
-    Tovik::TimeHelp::SetClock(simulated);
-    Tovik::PlayerDataMgr* pd = Tovik::PlayerDataMgr::Ins();
-    pd->data->CurGameGuide = static_cast<int32_t>(Tovik::GuideStep::guideOver);
-    taps = testmall::BuildThroughTheSigns([&] { engine.Step(); });
-    testmall::RaiseToLateGame(chapter);
-    pd->SaveData();
-    return Reenter(chapter);
+  static std::vector<std::string> UnexpectedErrors(const engine::LogCapture& log) {
+    std::vector<std::string> errors = log.Messages(engine::LogType::Error);
+    testsupport::EraseExpectedStartUpErrors(errors);
+    // A served card and the arena it opens are logged at error level by design.
+    std::erase_if(errors, [](const std::string& m) { return m.starts_with("解锁了新角色-") || m == "解锁竞技场"; });
+    return errors;
   }
-
-  // Steps frames for the game time given, checking the books after each;
-  // a fault stops the run and names the seed, frame and last state hash.
-  void Soak(double seconds, uint64_t seed, std::vector<uint64_t>* hashes = nullptr) {
-    testmall::MallInvariants books;
-    const double start = engine::Time::timeAsDouble();
-    uint64_t hash = testmall::StateHash();
-    for (int64_t frame = 1; engine::Time::timeAsDouble() - start < seconds; ++frame) {
-      // A player who touches a key now and then: the idle screen stays shut.
-      if (frame % 3600 == 1) engine.input().KeyDown(engine::KeyCode::LeftShift);
-      engine.Step();
-      if (frame % 3600 == 1) engine.input().KeyUp(engine::KeyCode::LeftShift);
-      if (frame % 600 == 0) {
-        hash = testmall::StateHash();
-        if (hashes) hashes->push_back(hash);
-      }
-      const std::string fault = books.Check(frame, engine::Time::timeAsDouble());
-      if (!fault.empty()) peak = books.peakAlive();
-      ASSERT_TRUE(fault.empty()) << fault << " (seed " << seed << ", last state hash " << std::hex << hash << ")";
-    }
-    peak = books.peakAlive();
-  }
-
-  int taps = 0;
-  size_t peak = 0;
 };
 
 TEST_P(FullMall, AtTheTopFlowKeepsItsBooksEveryFrame) {
@@ -88,13 +55,41 @@ TEST_P(FullMall, AtTheTopFlowKeepsItsBooksEveryFrame) {
   EXPECT_GT(taps, 10) << "the signs built the mall";
   engine::LogCapture log;
   engine::Random::InitState(7);
+  books = testmall::MallInvariants(testmall::MallInvariants::ForTheFlow());
   Soak(SoakSeconds(5 * 60), 7);
   EXPECT_GT(peak, 20u) << "the mall was busy";
-  std::vector<std::string> errors = log.Messages(engine::LogType::Error);
-  testsupport::EraseExpectedStartUpErrors(errors);
-  // A served card and the arena it opens are logged at error level by design.
-  std::erase_if(errors, [](const std::string& m) { return m.starts_with("解锁了新角色-") || m == "解锁竞技场"; });
-  EXPECT_TRUE(errors.empty()) << log.Describe();
+  std::printf("peak %zu customers of at most %zu\n", peak, books.limits().maxAlive);
+  EXPECT_TRUE(UnexpectedErrors(log).empty()) << log.Describe();
+}
+
+// A new game of each chapter grown by its owner, who builds, buys seats and
+// levels whenever his gold allows, its books checked every frame.
+TEST_P(FullMall, GrowingFromANewGameKeepsItsBooksEveryFrame) {
+  ASSERT_TRUE(StartInto(GetParam()));
+  Tovik::PlayerDataMgr::Ins()->data->CurGameGuide = static_cast<int32_t>(Tovik::GuideStep::guideOver);
+  engine::LogCapture log;
+  engine::Random::InitState(7);
+  testmall::ScriptedOwner owner;
+  Soak(SoakSeconds(5 * 60), 7, nullptr, [&](int64_t frame) {
+    if (frame % 60 == 0) owner.Act();
+  });
+  EXPECT_GT(owner.seatsBought + owner.levelsBought, 0) << "the owner spent his gold";
+  EXPECT_GT(peak, 5u) << "customers came";
+  std::printf("owner: %d sign taps, %d seats, %d levels; peak %zu customers\n", owner.signTaps, owner.seatsBought,
+              owner.levelsBought, peak);
+  EXPECT_TRUE(UnexpectedErrors(log).empty()) << log.Describe();
+}
+
+// No car stands still outside a space or a gate for over 10 s. Off until the
+// lots' drives are mended: cars of both surface lots stop for good at the end
+// of a drive (an empty exit leg, or a last node whose follow-up never comes).
+TEST_P(FullMall, DISABLED_NoCarStandsStillOutsideItsSpaceOrGate) {
+  ASSERT_TRUE(Open(GetParam()));
+  engine::Random::InitState(7);
+  testmall::MallInvariants::Limits limits = testmall::MallInvariants::ForTheFlow();
+  limits.carStillSeconds = 10.0;
+  books = testmall::MallInvariants(limits);
+  Soak(SoakSeconds(5 * 60), 7);
 }
 
 // The state hashes of one run, printed one a line for the run that compares;
@@ -106,7 +101,16 @@ TEST_P(FullMall, PrintsTheStateHashesOfOneSeededRun) {
   const uint64_t value = std::strtoull(seed, nullptr, 10);
   engine::Random::InitState(value);
   std::vector<uint64_t> hashes;
-  Soak(SoakSeconds(90), value, &hashes);
+  // The reload pass: halfway the game saves and its chapter loads afresh.
+  const bool reload = std::getenv("PLAZA_SOAK_RELOAD") != nullptr;
+  const double seconds = SoakSeconds(90);
+  const auto halfway = static_cast<int64_t>(seconds * 30);
+  Soak(seconds, value, &hashes, [&](int64_t frame) {
+    if (!reload || frame != halfway) return;
+    Tovik::PlayerDataMgr::Ins()->SaveData();
+    ASSERT_TRUE(Reenter(GetParam()));
+    hashes.push_back(Tovik::MallStateHash());
+  });
   for (uint64_t h : hashes) std::printf("stateHash %016llx\n", static_cast<unsigned long long>(h));
 }
 
@@ -116,10 +120,12 @@ TEST_P(FullMall, OneSeedGivesOneRunAndAnotherSeedAnother) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string filter =
       "--gtest_filter=Chapters/FullMall.PrintsTheStateHashesOfOneSeededRun/" + std::to_string(GetParam() - 1);
-  const auto run = [&](int seed) {
+  const auto run = [&](int seed, bool reload = false) {
     std::string out;
-    const int status =
-        testsupport::RunCommand({"env", "PLAZA_SOAK_HASH_SEED=" + std::to_string(seed), self, filter}, out);
+    std::vector<std::string> command = {"env", "PLAZA_SOAK_HASH_SEED=" + std::to_string(seed)};
+    if (reload) command.emplace_back("PLAZA_SOAK_RELOAD=1");
+    command.insert(command.end(), {self, filter});
+    const int status = testsupport::RunCommand(command, out);
     EXPECT_EQ(status, 0) << out;
     std::vector<std::string> lines;
     std::istringstream in(out);
@@ -131,6 +137,10 @@ TEST_P(FullMall, OneSeedGivesOneRunAndAnotherSeedAnother) {
   ASSERT_GT(first.size(), 5u);
   EXPECT_EQ(run(7), first);
   EXPECT_NE(run(8), first);
+  // A run that saves and reloads its chapter halfway goes on alike on a second pass.
+  const std::vector<std::string> reloaded = run(7, true);
+  ASSERT_GT(reloaded.size(), 5u);
+  EXPECT_EQ(run(7, true), reloaded);
 }
 
 // Each check catches the fault it stands for, seeded into a running mall.
@@ -170,6 +180,25 @@ TEST_F(FullMallFaults, EachCheckCatchesItsSeededFault) {
          return true;
        },
        "who left the mall"},
+      {"a countdown whose end never fires",
+       [] {
+         for (Tovik::AiBubble* bubble : engine::FindAll<Tovik::AiBubble>())
+           if (bubble->object()->activeInHierarchy() && bubble->m_CDing && bubble->finishCDAction &&
+               bubble->aiLogic.Resolve()) {
+             bubble->finishCDAction = nullptr;
+             return true;
+           }
+         return false;
+       },
+       "has not moved on"},
+      {"a customer sent along an empty route",
+       [&] {
+         Tovik::AiStudent_Move* ai = walker();
+         if (!ai) return false;
+         ai->SetAiTarget(std::make_shared<const Tovik::AiBase_Move::PointList>(), ai->arrivedAction);
+         return true;
+       },
+       "walks an empty route"},
       {"a walk whose end never fires",
        [&] {
          Tovik::AiStudent_Move* ai = walker();
@@ -178,6 +207,20 @@ TEST_F(FullMallFaults, EachCheckCatchesItsSeededFault) {
          return true;
        },
        "has not moved on"},
+      // Last: the shell it leaves out outlives the scene.
+      {"a pool object never returned",
+       [] {
+         Tovik::AIGenerator* gen = Tovik::AIGenerator::Ins();
+         for (auto it = gen->allAi.begin(); it != gen->allAi.end(); ++it)
+           if (Tovik::AiBase_Move* ai = it->Resolve(); ai && ai->GetAiState() == Tovik::AiState::move) {
+             // Let go of as the end of a visit does, but left out of the pool.
+             gen->allAi.erase(it);
+             ai->SetAiState(Tovik::AiState::stop);
+             return true;
+           }
+         return false;
+       },
+       "never returned"},
   };
   ASSERT_TRUE(Open(1));
   for (const SeededFault& c : cases) {

@@ -14,6 +14,7 @@
 #include "ui/hud/PictorialBookPanel.hpp"
 #include "ui/hud/TaskPanel.hpp"
 #include "ui/hud/TechtreePanel.hpp"
+#include "ui/hud/TouchAdPanel.hpp"
 #include "ui/rooms/SchoolManagtPanel.hpp"
 
 namespace Tovik {
@@ -70,6 +71,10 @@ const std::vector<HomePagePanel::Opener>& HomePagePanel::Openers() {
   return rows;
 }
 
-void HomePagePanel::ShowTouchAd(TouchAdType /*type*/) { UIMgr::Ins()->ShowUI("TouchAdPanel"); }
+void HomePagePanel::ShowTouchAd(TouchAdType type) {
+  if (!touchAdType) touchAdType = std::make_shared<TouchAdPanelData>();
+  touchAdType->touchType = type;
+  UIMgr::Ins()->ShowUI<TouchAdPanel>(touchAdType);
+}
 
 }  // namespace Tovik

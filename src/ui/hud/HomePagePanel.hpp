@@ -25,6 +25,7 @@ enum class MusicEffType : int32_t;
 enum class TouchAdType : int32_t;
 struct SpecialEventSave;
 struct StoreDataSave;
+class TouchAdPanelData;
 
 class HomePagePanelData : public UIDataBase {};
 
@@ -98,6 +99,8 @@ class HomePagePanel : public UIBase {
 
   std::shared_ptr<StoreDataSave> storeSave;
   std::shared_ptr<SpecialEventSave> spEventSave;
+  // One argument for every offer button, its kind set before each show.
+  std::shared_ptr<TouchAdPanelData> touchAdType;
   // True while the special event's button is shown by BeginSpecialEvent.
   bool isLoad = false;
   std::shared_ptr<HomePagePanelData> mPanelData;

@@ -5,6 +5,7 @@
 #include "engine/scene/Fields.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/ui/Selectable.hpp"
+#include "framework/UI/ComButton.hpp"
 #include "framework/UI/UIBase.hpp"
 #include "playerdata/SaveRecords.hpp"
 
@@ -16,8 +17,6 @@ class Text;
 }  // namespace engine
 
 namespace Tovik {
-
-class ComButton;
 
 class TouchAdPanelData : public UIDataBase {
  public:

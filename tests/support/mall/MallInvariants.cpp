@@ -1,6 +1,7 @@
 #include "support/mall/MallInvariants.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 #include <unordered_set>
@@ -9,6 +10,8 @@
 #include "engine/scene/Find.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
+#include "facilities/ParkingLot/ParkingLotMgr.hpp"
+#include "facilities/Toilets/ToiletsPath.hpp"
 #include "framework/Pool/PoolMgr.hpp"
 #include "mall/Actors/AiStudent_Move.hpp"
 #include "mall/Actors/CarAi.hpp"
@@ -18,7 +21,9 @@
 #include "mall/Rooms/RoomBase.hpp"
 #include "mall/Rooms/RoomKindMgr.hpp"
 #include "mall/Rooms/RoomPathBase.hpp"
+#include "mall/Scene/AIGenerator.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
+#include "tables/gen/AppConst_Property.hpp"
 
 namespace testmall {
 namespace {
@@ -90,6 +95,117 @@ std::string RouteOf(const Tovik::AiBase_Move& ai) {
 
 }  // namespace
 
+MallInvariants::Limits MallInvariants::ForTheFlow(double longestStay) {
+  Limits limits;
+  limits.longestStay = longestStay;
+  const Tovik::AIGenerator* gen = engine::FindFirst<Tovik::AIGenerator>();
+  const int a = std::max(0, Tovik::PlayerDataMgr::Ins()->CalculateStudentsPerMinute(-1));
+  int effect = 0;
+  bool boost = false;
+  if (gen && gen->CustomerFlowLv && gen->CustomerFlowLv->curAddSpeedId > 0 &&
+      static_cast<size_t>(gen->CustomerFlowLv->curAddSpeedId) <= gen->CustomerFlowAds_Proper.size()) {
+    effect = gen->CustomerFlowAds_Proper[static_cast<size_t>(gen->CustomerFlowLv->curAddSpeedId) - 1].Effect;
+    boost = true;
+  }
+  const double perSecond =
+      1.0 / Tovik::AIGenerator::CarInterval(a, effect, boost) +
+      1.0 / Tovik::AIGenerator::WalkerInterval(a, Tovik::Const_DataGetter::Data().CustomerFlowRatio, effect, boost);
+  // The fill seats the car park and the rooms at load; the bus and the
+  // top-up walkers come on their own: a generous allowance for both.
+  constexpr size_t kBeyondTheTimers = 120;
+  limits.maxAlive = static_cast<size_t>(std::ceil(perSecond * longestStay)) + kBeyondTheTimers;
+  return limits;
+}
+
+// The spawner lists every customer in the mall once, each alive and out of
+// his pool; the shells' pool has out exactly the customers listed.
+void MallInvariants::FindManagers(int64_t frame) {
+  const bool gone = (lookedAt_ >= 0 && ((spawner_.Resolve() == nullptr) != (park_.Resolve() == nullptr))) ||
+                    std::any_of(toilets_.begin(), toilets_.end(), [](const auto& t) { return !t.Resolve(); });
+  const bool none = !spawner_.Resolve() && !park_.Resolve();
+  if (!gone && !(none && (lookedAt_ < 0 || frame - lookedAt_ >= 600 || frame < lookedAt_))) return;
+  lookedAt_ = frame;
+  const auto& spawners = engine::FindAllCached<Tovik::AIGenerator>();
+  spawner_ = spawners.empty() ? engine::Ref<Tovik::AIGenerator>() : engine::Ref<Tovik::AIGenerator>(spawners.front());
+  const auto& parks = engine::FindAllCached<Tovik::ParkingLotMgr>();
+  park_ = parks.empty() ? engine::Ref<Tovik::ParkingLotMgr>() : engine::Ref<Tovik::ParkingLotMgr>(parks.front());
+  toilets_.clear();
+  for (Tovik::ToiletsPath* t : engine::FindAllCached<Tovik::ToiletsPath>()) toilets_.emplace_back(t);
+}
+
+std::string MallInvariants::CheckSpawner(const std::string& at, const Walkers& walkersInScene) const {
+  const Tovik::AIGenerator* gen = spawner_.Resolve();
+  if (!gen) return {};
+  std::ostringstream fault;
+  std::unordered_set<const Tovik::AiBase_Move*> registered;
+  size_t walkers = 0;
+  for (const engine::Ref<Tovik::AiBase_Move>& ref : gen->allAi) {
+    const Tovik::AiBase_Move* ai = ref.Resolve();
+    if (!ai) {
+      fault << "the spawner lists a customer who is gone" << at;
+      return fault.str();
+    }
+    if (!ai->object()->activeInHierarchy()) {
+      fault << "the spawner lists " << Who(ai) << ", who is back in his pool" << at;
+      return fault.str();
+    }
+    if (!registered.insert(ai).second) {
+      fault << "the spawner lists " << Who(ai) << " twice" << at;
+      return fault.str();
+    }
+    if (dynamic_cast<const Tovik::AiStudent_Move*>(ai)) ++walkers;
+  }
+  if (const Tovik::PoolMgr::PoolItem* shells = Tovik::PoolMgr::Ins()->poolItemDic.Find("AI_Basic")) {
+    for (const engine::Ref<engine::Transform>& out : shells->spwanedList) {
+      const engine::Transform* t = out.Resolve();
+      if (!t || !t->object()->activeInHierarchy()) {
+        fault << "the pool AI_Basic counts out a shell that is " << (t ? "deactivated" : "gone") << at;
+        return fault.str();
+      }
+    }
+    for (const engine::Ref<engine::Transform>& in : shells->dispawnedQue)
+      if (const engine::Transform* t = in.Resolve(); t && t->object()->activeSelf()) {
+        fault << "the pool AI_Basic keeps " << t->object()->name << "#" << t->object()->handle().index
+              << " for reuse while it is out" << at;
+        return fault.str();
+      }
+    if (shells->spwanedList.size() != walkers) {
+      fault << "the pool AI_Basic has " << shells->spwanedList.size() << " shells out for the " << walkers
+            << " customers the spawner lists (a shell never returned)" << at;
+      return fault.str();
+    }
+  }
+  for (const Tovik::AiStudent_Move* ai : walkersInScene) {
+    if (!ai->object()->activeInHierarchy() || registered.count(ai)) continue;
+    fault << Who(ai) << " is in the mall but the spawner does not list him" << at;
+    return fault.str();
+  }
+  return {};
+}
+
+// From the second whole hour on, an hour's mean crowd is not above the last
+// one's: the mall reaches its level in the first hour and stays there.
+std::string MallInvariants::CheckGrowth(double now, const std::string& at) {
+  if (firstNow_ < 0) firstNow_ = now;
+  const auto hour = static_cast<size_t>((now - firstNow_) / 3600.0);
+  if (hour > hourMeans_.size()) {
+    hourMeans_.push_back(hourFrames_ ? hourSum_ / static_cast<double>(hourFrames_) : 0.0);
+    hourSum_ = 0;
+    hourFrames_ = 0;
+    const size_t n = hourMeans_.size();
+    // A tenth and a few customers of play: the arrivals are random.
+    if (n >= 3 && hourMeans_[n - 1] > hourMeans_[n - 2] * 1.1 + 5.0) {
+      std::ostringstream fault;
+      fault << "the crowd grew from " << hourMeans_[n - 2] << " to " << hourMeans_[n - 1] << " on average in hour " << n
+            << at;
+      return fault.str();
+    }
+  }
+  hourSum_ += static_cast<double>(alive_);
+  ++hourFrames_;
+  return {};
+}
+
 std::string MallInvariants::Check(int64_t frame, double now) {
   std::ostringstream fault;
   const auto at = [&] { return " at frame " + std::to_string(frame); };
@@ -149,12 +265,24 @@ std::string MallInvariants::Check(int64_t frame, double now) {
     }
   }
 
+  FindManagers(frame);
+  if (std::string cars = CheckCarPark(now, at(), listed); !cars.empty()) return cars;
+
   const std::vector<Tovik::AiStudent_Move*>& walkers = engine::FindAllCached<Tovik::AiStudent_Move>();
   alive_ = 0;
   Tovik::PoolMgr* pools = Tovik::PoolMgr::Ins();
   for (Tovik::AiStudent_Move* ai : walkers) {
     if (!ai->object()->activeInHierarchy()) continue;
     ++alive_;
+    // The basement's riders wait for the lift out of sight, on no walk.
+    if (ai->aiState == Tovik::AiState::move && (!ai->targetLineList || ai->targetLineList->empty()) &&
+        !liftRiders_.count(ai)) {
+      fault << Who(ai) << " walks an empty route (room kind " << static_cast<int>(ai->inRoomType) << " "
+            << ai->roomIndex << ", " << RouteOf(*ai) << ", seat " << ai->sitIndex << ", queue slot " << ai->queueIndex
+            << ", source " << static_cast<int>(ai->sourceType) << ", car " << (ai->carAi.Resolve() ? "yes" : "no")
+            << ", at " << ai->transform()->position().y << ")" << at();
+      return fault.str();
+    }
     const uint64_t spawn = pools->SpawnCount(ai->transform());
     const uint64_t state = VisitState(*ai);
     auto [it, fresh] = seen_.try_emplace(ai->object()->handle());
@@ -189,7 +317,10 @@ std::string MallInvariants::Check(int64_t frame, double now) {
     fault << "the gold went negative" << at();
     return fault.str();
   }
-  return {};
+  if (std::string spawner = CheckSpawner(at(), walkers); !spawner.empty()) return spawner;
+  if (std::string vending = CheckVending(at()); !vending.empty()) return vending;
+  if (std::string toilets = CheckToilets(at(), walkers); !toilets.empty()) return toilets;
+  return CheckGrowth(now, at());
 }
 
 }  // namespace testmall

@@ -3,9 +3,21 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
+#include "engine/base/BigInteger.hpp"
 #include "engine/base/Handle.hpp"
 #include "engine/math/Vector.hpp"
+#include "engine/scene/Ref.hpp"
+
+namespace Tovik {
+class AiBase_Move;
+class AiStudent_Move;
+class AIGenerator;
+class ParkingLotMgr;
+class ToiletsPath;
+}  // namespace Tovik
 
 namespace testmall {
 
@@ -18,15 +30,26 @@ class MallInvariants {
  public:
   struct Limits {
     double stuckSeconds = 120.0;
+    // A car outside any space or gate standing still this long is stuck; 0
+    // leaves the check off (cars of the lots' drives still stop for good).
+    double carStillSeconds = 0;
     double longestStay = 1800.0;  // the plan's longest visit, with a margin for the queues
     size_t maxAlive = 400;
   };
   MallInvariants() = default;
   explicit MallInvariants(Limits limits) : limits_(limits) {}
 
+  // The crowd bound of Little's law for the running chapter: its arrival
+  // rate (both spawner timers at the saved flow and boost) times the longest
+  // stay, plus the load-time fill and the extra walkers the timers do not count.
+  static Limits ForTheFlow(double longestStay = 1800.0);
+
   std::string Check(int64_t frame, double now);
   size_t alive() const { return alive_; }
   size_t peakAlive() const { return peak_; }
+  const Limits& limits() const { return limits_; }
+  // The mean crowd of each whole game hour checked so far.
+  const std::vector<double>& hourlyMeans() const { return hourMeans_; }
 
  private:
   struct Seen {
@@ -39,6 +62,37 @@ class MallInvariants {
   std::unordered_map<engine::Handle, Seen> seen_;
   size_t alive_ = 0;
   size_t peak_ = 0;
+  // The crowd summed over the hour under way, for the hour-on-hour growth check.
+  double firstNow_ = -1;
+  double hourSum_ = 0;
+  int64_t hourFrames_ = 0;
+  std::vector<double> hourMeans_;
+
+  // The car park's cars and lift riders (in the facilities' checks).
+  struct CarSeen {
+    engine::Vec3 at;
+    double since = 0;
+  };
+  std::unordered_map<engine::Handle, CarSeen> cars_;
+  std::unordered_set<const Tovik::AiBase_Move*> liftRiders_;
+  // The scene's managers, found again only when the scene changed (or, with
+  // none, every ten seconds): a search of the whole scene each frame would be
+  // most of a long soak's cost.
+  engine::Ref<Tovik::AIGenerator> spawner_;
+  engine::Ref<Tovik::ParkingLotMgr> park_;
+  std::vector<engine::Ref<Tovik::ToiletsPath>> toilets_;
+  int64_t lookedAt_ = -1;
+  void FindManagers(int64_t frame);
+  using Walkers = std::vector<Tovik::AiStudent_Move*>;
+  std::string CheckCarPark(double now, const std::string& at, std::unordered_set<const Tovik::AiBase_Move*>& listed);
+  std::string CheckSpawner(const std::string& at, const Walkers& walkers) const;
+  // The vending pile between two frames: unchanged, one tick more, or collected.
+  bool vendingSeen_ = false;
+  engine::BigInteger vendingPile_;
+  float vendingDown_ = 0;
+  std::string CheckVending(const std::string& at);
+  std::string CheckToilets(const std::string& at, const Walkers& walkers) const;
+  std::string CheckGrowth(double now, const std::string& at);
 };
 
 }  // namespace testmall

@@ -24,6 +24,8 @@ EventGame::EventGame() : savedSlots_(Tovik::SystemsServices::Get()) {
     ++adverts;
     if (action) action(advertAnswer);
   };
+  // The store offers itself after some adverts; its window would cover these.
+  slots.StorePanel_Show = [this](Tovik::StoreType type) { storeShows.push_back(type); };
   log.Clear();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/base/BigInteger.hpp"
 #include "engine/base/Log.hpp"
 #include "framework/Records/TechType.hpp"
+#include "systems/Store/StoreType.hpp"
 #include "systems/SystemsServices.hpp"
 #include "ui/hud/HudFixture.hpp"
 
@@ -44,6 +45,7 @@ class EventGame : public HudGame {
   std::vector<std::string> tips;
   // Adverts asked for, and what the next one answers.
   int adverts = 0;
+  std::vector<Tovik::StoreType> storeShows;  // the store pages asked for
   Tovik::EADShowResult advertAnswer = Tovik::EADShowResult::Success;
   engine::LogCapture log;
 

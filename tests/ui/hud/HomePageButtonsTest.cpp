@@ -14,6 +14,7 @@
 #include "framework/Language/LanguageMgr.hpp"
 #include "framework/Music/MusicMgr.hpp"
 #include "framework/Startup/GameMgr.hpp"
+#include "framework/UI/UIMgr.hpp"
 #include "mall/MallServices.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "systems/Event/SpecialEventMgr.hpp"
@@ -23,6 +24,7 @@
 #include "tables/gen/AppConst_Property.hpp"
 #include "ui/hud/HomePagePanel.hpp"
 #include "ui/hud/HudFixture.hpp"
+#include "ui/hud/TouchAdPanel.hpp"
 
 namespace {
 
@@ -199,6 +201,13 @@ TEST_F(HomeButtons, AnOffersButtonOpensTheOfferOnlyWhileItIsOnOffer) {
     ASSERT_TRUE(ui.Tap(c.button));
     EXPECT_EQ(Played(), std::vector<std::string>{Clip(MusicEffType::M_panelClick)}) << c.button;
     EXPECT_EQ(ui.IsVisible(c.button), c.stays) << c.button;
+    // The offer's window opens on its kind only while the offer stands.
+    Tovik::UIMgr& panels = *Tovik::UIMgr::Ins();
+    EXPECT_EQ(panels.CheckUIIsShow<Tovik::TouchAdPanel>(), c.stays) << c.button;
+    if (c.stays) {
+      EXPECT_EQ(panels.GetUIByAllUIDic<Tovik::TouchAdPanel>()->mPanelData->touchType, c.type);
+      panels.HideUI<Tovik::TouchAdPanel>();
+    }
   }
   // The icons follow the manager's calls by type; a type without an icon changes nothing.
   Home().StopAdEvent(TouchAdType::T_Reward);

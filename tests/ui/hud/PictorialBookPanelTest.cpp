@@ -229,6 +229,7 @@ TEST_F(Book, ARaiseChangesOnlyTheWorkerLevelAndTheBalanceNotTheRoomSkills) {
 namespace {
 
 TEST_F(Book, TheHomePagesCardButtonOpensTheBookOnItsWorkerTab) {
+  Own(1001);  // the button shows once a card is owned
   Mgr().ShowUI<Tovik::HomePagePanel>();
   Watch("HomePagePanel");
   ASSERT_TRUE(ui.Tap("Card_Btn"));

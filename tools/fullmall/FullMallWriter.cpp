@@ -1,34 +1,23 @@
-#include "support/mall/FullMall.hpp"
+#include "fullmall/FullMallWriter.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <string>
 
 #include "engine/base/BigInteger.hpp"
 #include "engine/scene/Find.hpp"
-#include "engine/scene/Object.hpp"
-#include "engine/scene/Transform.hpp"
-#include "framework/Serializ/BinarySerializ.hpp"
-#include "mall/Actors/AiStudent_Move.hpp"
 #include "mall/Scene/AIGenerator.hpp"
 #include "mall/Scene/WaitOpen.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "playerdata/SaveSchema.hpp"
 
-namespace testmall {
+namespace fullmall {
 namespace {
 
 void Topped() {
   Tovik::PlayerDataMgr* pd = Tovik::PlayerDataMgr::Ins();
   pd->SetGold(*engine::BigInteger::Parse("1" + std::string(60, '0')), false);
   if (pd->GetMallStar(-1) < 100000) pd->SetMallStar(100000, -1);
-}
-
-uint64_t Mix(uint64_t h, const void* bytes, size_t n) {
-  const auto* p = static_cast<const unsigned char*>(bytes);
-  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
 }
 
 }  // namespace
@@ -79,23 +68,4 @@ void RaiseToLateGame(int chapter) {
   }
 }
 
-uint64_t StateHash() {
-  uint64_t h = 1469598103934665603ull;
-  if (const auto& data = Tovik::PlayerDataMgr::Ins()->data) {
-    const std::vector<uint8_t> bytes = Tovik::BinarySerializ::ObjDeserializeToBytes(*data);
-    h = Mix(h, bytes.data(), bytes.size());
-  }
-  for (const Tovik::AiStudent_Move* ai : engine::FindAll<Tovik::AiStudent_Move>()) {
-    const engine::Vec3 p = ai->transform()->position();
-    h = Mix(h, &p, sizeof p);
-    h = Mix(h, &ai->m_curIndex, sizeof ai->m_curIndex);
-    h = Mix(h, &ai->queueIndex, sizeof ai->queueIndex);
-    h = Mix(h, &ai->sitIndex, sizeof ai->sitIndex);
-    h = Mix(h, &ai->roomIndex, sizeof ai->roomIndex);
-    h = Mix(h, &ai->inRoomType, sizeof ai->inRoomType);
-    h = Mix(h, &ai->aiState, sizeof ai->aiState);
-  }
-  return h;
-}
-
-}  // namespace testmall
+}  // namespace fullmall
