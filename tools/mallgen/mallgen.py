@@ -498,8 +498,8 @@ class Chapter:
             groups.append(node(name, (0, 0, 0), [node(f"{name}_{i}", p) for i, p in enumerate(items)]))
             return [ref(f"Mall/{name}/{name}_{i}") for i in range(len(items))]
 
-        def one(name, p):
-            groups.append(node(name, p))
+        def one(name, p, children=()):
+            groups.append(node(name, p, children))
             return ref(f"Mall/{name}")
 
         shop_o = [o for o, _, _ in shops]
@@ -527,7 +527,8 @@ class Chapter:
             "waitOpenPlane": group("waitOpenPlane", [shop_o[1]] + shop_o[1:9] + [wc] + live_o + [tstage] +
                                    [self.rooms["PhotoStudio"][0][0]]),
             "windowArr": group("windowArr", [add(shop_o[3], [5, 2, 0]), add(shop_o[4], [5, 2, 0])]),
-            "parkingLot_Down": one("parkingLot_Down", self.plan["basement"]["spaces"]["origin"]),
+            "parkingLot_Down": one("parkingLot_Down", self.plan["basement"]["spaces"]["origin"],
+                                   parking.cover_bursts(self.plan, node)),
         }
         counters = self.rooms["CashCheck"][:3]
         desks = node("CashCheckModels", (0, 0, 0),

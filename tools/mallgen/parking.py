@@ -109,3 +109,12 @@ def car_park(plan, g):
                 [comp("Tovik.ParkingLotMgr", {"parkingLot_up_right": ref("ParkingLot/ParkingLot_right")}),
                  comp("Tovik.ParkingLot_up_lift", left_fields), comp("Tovik.ParkingLot_down"), collider],
                 tag="ParkingLot")
+
+
+
+def cover_bursts(plan, node):
+    """The basement cover's two burst points for when the basement opens, a quarter and three quarters along
+    the row of spaces (the cover stands at their origin)."""
+    spaces = plan["basement"]["spaces"]
+    span = [s * (spaces["count"] - 1) for s in spaces["step"]]
+    return [node(f"burst_{i}", [span[0] * f, span[1] * f, span[2] * f]) for i, f in enumerate((0.25, 0.75))]

@@ -167,10 +167,11 @@ bool TechDotLit() {
     const FruitLevelData_PropertyBase& step = FruitLevelData_DataGetter::GetDataBySameID(r.Effect, v - 1);
     if (Covers(step.UnlockNeedID, step.UpNeedWater)) return true;
   }
-  // Else the next technology of the chain, when its unlock can be paid.
+  // Else the next technology of the chain, when its unlock can be paid (a
+  // level below 1 is locked, as the tree's own node shows it).
   for (int t = 0; t < rows; ++t) {
     const int32_t* level = skills.Find(t);
-    if (level && *level != 0) continue;
+    if (level && *level > 0) continue;
     if (t > 0) {
       const int32_t* before = skills.Find(t - 1);
       if (!before || *before <= 0) continue;

@@ -126,6 +126,8 @@ GuideGame::GuideGame(bool recording) : savedSystems_(Tovik::SystemsServices::Get
     source.Find = [this]() -> Tovik::GuideOverlay* { return &overlay; };
   }
 
+  // On its own panel the tutorial plays through the real windows, the car park's included.
+  if (!recording) return;
   // The car-park window's two purchases as its buttons make them.
   engine::Object* panel = engine::Object::Create("ParkingLotStandIn");
   parkingPanel_ = panel;

@@ -70,7 +70,8 @@ class RecordingOverlay : public Tovik::GuideOverlay {
 // through the player data. The services tables are put back after.
 class GuideGame : public HudGame {
  protected:
-  // recording false: the tutorial plays on its own panel.
+  // recording false: the tutorial plays on its own panel and the real
+  // windows (HUD, task panel, shop room and car park), no stand-in at all.
   explicit GuideGame(bool recording = true);
   ~GuideGame() override;
 

@@ -3,9 +3,11 @@
 // end of a trigger lesson, and a lesson played through it by taps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
@@ -19,8 +21,13 @@
 #include "systems/Guide/GuideMgr.hpp"
 #include "ui/hud/DialogBoxItem.hpp"
 #include "ui/hud/GuideFixture.hpp"
+#include "ui/hud/HomePagePanel.hpp"
 #include "ui/hud/HudFixture.hpp"
 #include "ui/hud/NovicGuidePanel.hpp"
+#include "ui/hud/TaskPanel.hpp"
+#include "ui/rooms/ClassRoomPanel.hpp"
+#include "ui/rooms/CustomerFlowController.hpp"
+#include "ui/rooms/ParkingLotPanel.hpp"
 
 namespace {
 
@@ -264,21 +271,37 @@ class GuideOnPanel : public hudtest::GuideGame {
   }
 };
 
+// Every window the lessons open is the game's own: the car park, the shop
+// room, the HUD and the task panel.
 TEST_F(GuideOnPanel, TheFirstChapterPlaysThroughTheRealPanelByTaps) {
+  engine::LogCapture log;
   GuideMgr::Ins()->OnInit();
   ASSERT_TRUE(Mgr().CheckUIIsShow<NovicGuidePanel>());
   Watch("NovicGuidePanel");
+  std::vector<std::string> opened;
+  auto note = [&](bool shown, const char* name) {
+    if (shown && std::find(opened.begin(), opened.end(), name) == opened.end()) opened.push_back(name);
+  };
   for (int taps = 0; taps < 60 && Rate() < 5; ++taps) {
     ASSERT_TRUE(engine().RunUntil([this] { return Prompt() != nullptr || Rate() == 5; }, 1500))
         << "rate " << Rate() << " after " << taps << " taps";
     if (Rate() == 5) break;
+    note(Mgr().CheckUIIsShow<Tovik::ParkingLotPanel>(), "ParkingLotPanel");
+    note(Mgr().CheckUIIsShow<Tovik::ClassRoomPanel>(), "ClassRoomPanel");
+    note(Mgr().CheckUIIsShow<Tovik::TaskPanel>(), "TaskPanel");
     ASSERT_TRUE(ui.Tap(Prompt())) << Prompt();
   }
   EXPECT_EQ(Rate(), 5);
+  EXPECT_EQ(opened, (std::vector<std::string>{"ParkingLotPanel", "ClassRoomPanel", "TaskPanel"}));
   EXPECT_EQ(GuideEvents(), (std::vector<std::string>{"guide_1_1", "guide_1_2", "guide_1_3", "guide_1_4"}));
-  EXPECT_EQ(Tovik::PlayerDataMgr::Ins()->GetParkingLotSave(1)->Lv1F, 2);
-  EXPECT_EQ(Tovik::PlayerDataMgr::Ins()->GetClassRoomData_toIndex(0, 1)->roomLevel, 2);
+  Tovik::PlayerDataMgr& player = *Tovik::PlayerDataMgr::Ins();
+  EXPECT_EQ(player.GetParkingLotSave(1)->Lv1F, 2);
+  EXPECT_EQ(player.GetCustomerFlowSave(1)->curAddSpeedId, 4) << "the lesson's boost, from the real window";
+  EXPECT_EQ(player.GetClassRoomData_toIndex(0, 1)->roomLevel, 2);
   EXPECT_FALSE(Mgr().CheckUIIsShow<NovicGuidePanel>());
+  EXPECT_FALSE(Mgr().CheckUIIsShow<Tovik::ParkingLotPanel>());
+  EXPECT_TRUE(Mgr().CheckUIIsShow<Tovik::HomePagePanel>());
+  EXPECT_TRUE(log.ExpectNoErrors()) << log.Describe();
 }
 
 }  // namespace

@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/base/BigInteger.hpp"
 #include "engine/media/ParticleSystem.hpp"
+#include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
 #include "framework/Language/LanguageMgr.hpp"
 #include "framework/UI/ComButton.hpp"
 #include "platform/Analytics/EventAnalyticsMgr.hpp"
 #include "platform/Local/LocalBridge.hpp"
+#include "playerdata/PlayerDataMgr.hpp"
 #include "tables/gen/FruitLevelData.hpp"
 #include "tables/gen/TechTreeFruit.hpp"
 #include "ui/hud/FruitItem.hpp"
@@ -145,6 +149,65 @@ TEST_F(TechTree, EachCurrencyKindPaysFromItsOwnBalance) {
     EXPECT_EQ(fruit - Player().GetfashionFruit(), c.fruitSpent) << c.kind;
   }
   EXPECT_FALSE(FruitItem::Pay(2, static_cast<int>(Player().GetJewel()) + 1, false));
+}
+
+// The home page's red dot lights exactly when some node of the open tree
+// offers its unlock or its next level, whatever the kinds and balances.
+TEST_F(TechTree, TheHomePagesDotAgreesWithTheNodesButtons) {
+  Mgr().ShowUI<Tovik::HomePagePanel>();
+  Open();
+  const Tovik::TechTreeFruit_PropertyBase& second = Tovik::TechTreeFruit_DataGetter::GetDataByIndex(1);
+  const Tovik::TechTreeFruit_PropertyBase& third = Tovik::TechTreeFruit_DataGetter::GetDataByIndex(2);
+  const Tovik::FruitLevelData_PropertyBase& fruitStep = Tovik::FruitLevelData_DataGetter::GetDataBySameID(1, 0);
+  const Tovik::FruitLevelData_PropertyBase& jewelStep = Tovik::FruitLevelData_DataGetter::GetDataBySameID(1, 1);
+  ASSERT_EQ(Tovik::TechTreeFruit_DataGetter::GetDataByIndex(0).UnlockNeedID, 1) << "the first node asks gold";
+  ASSERT_EQ(second.UnlockNeedID, 2);
+  ASSERT_EQ(third.UnlockNeedID, 3);
+  ASSERT_EQ(fruitStep.UnlockNeedID, 3);
+  ASSERT_EQ(jewelStep.UnlockNeedID, 2);
+  const int top = Tovik::TechTreeFruit_DataGetter::GetDataByIndex(0).MaxLevel;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> levels;
+    int64_t gold, jewels;
+    int fruit;
+    bool lit;
+  } const cases[] = {
+      {"a new game: the free first unlock", {}, 0, 0, 0, true},
+      {"a first level with nothing to pay", {{0, 1}}, 1000000, 0, 0, false},
+      {"the first's next level in fruit", {{0, 1}}, 0, 0, fruitStep.UpNeedWater, true},
+      {"fruit short by one", {{0, 1}}, 0, 0, fruitStep.UpNeedWater - 1, false},
+      {"the level after in jewels", {{0, 2}}, 0, jewelStep.UpNeedWater, 0, true},
+      {"jewels do not pay a fruit step", {{0, 1}, {1, top}}, 0, 1000000, 0, false},
+      {"the second's unlock in jewels", {{0, top}}, 0, second.UnlockNeedWater, 0, true},
+      {"gold pays no jewel unlock", {{0, top}}, 1000000, second.UnlockNeedWater - 1, 0, false},
+      {"a level past the top", {{0, top + 3}}, 0, 0, 1000000, false},
+      {"the third once the second is unlocked", {{0, top}, {1, top}}, 0, 0, third.UnlockNeedWater, true},
+      {"a node unlocked out of the chain", {{0, top}, {5, 1}}, 0, 0, 1000000, true},
+      {"a spoiled negative level", {{0, top}, {1, -1}}, 0, second.UnlockNeedWater, 0, true},
+      {"a spoiled negative level, short", {{0, top}, {1, -1}}, 0, second.UnlockNeedWater - 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    Tovik::ChapterData& chapter = *Player().GetChapterData(-1);
+    chapter.gold = engine::BigInteger(c.gold);
+    Data().Jewel = c.jewels;
+    Data().fashionFruit = c.fruit;
+    auto& skills = *Player().GetTechSkillSave()->skillList;
+    skills.Clear();
+    for (auto [t, v] : c.levels) skills.InsertOrAssign(t, v);
+    Panel().InitFruit();
+    bool offered = false;
+    for (size_t i = 0; i < Panel().fruitItemList.size(); ++i) {
+      FruitItem& node = Node(i);
+      const bool offers =
+          Player().GetTechSkillLv(node.index) > 0 ? Visible(node.up_btn) == "shown" : node.isUnlock == 1;
+      offered = offered || offers;
+    }
+    Mgr().GetUIByAllUIDic<Tovik::HomePagePanel>()->CheckTrchTree();
+    const bool dot = Mgr().GetUIByAllUIDic<Tovik::HomePagePanel>()->TechtreeUpIcon_obj.Resolve()->activeSelf();
+    EXPECT_EQ(offered, c.lit) << c.what;
+    EXPECT_EQ(dot, offered) << c.what;
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/media/SkeletonGraphic.hpp"
 #include "engine/scene/Find.hpp"
 #include "engine/scene/Object.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
@@ -22,9 +23,11 @@
 #include "mall/MallServices.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "tables/gen/AppConst_Property.hpp"
+#include "tables/gen/ChapterMap.hpp"
 #include "tables/gen/WishHouse.hpp"
 #include "ui/hud/EventFixture.hpp"
 #include "ui/hud/HangUpPanel.hpp"
+#include "ui/hud/MapExplorationPanel.hpp"
 #include "ui/hud/WishHouseOpenBtn.hpp"
 #include "ui/hud/WishHousePanel.hpp"
 
@@ -85,6 +88,18 @@ class WishHouse : public hudtest::EventGame {
     return *p;
   }
   std::vector<std::string> Log(const engine::Ref<engine::Animator>& a) { return a.Resolve()->CallLog(); }
+  // The real switch from the map into the second chapter, its needs met.
+  void ToChapterTwo() {
+    Tovik::PlayerDataMgr& player = *Tovik::PlayerDataMgr::Ins();
+    const Tovik::ChapterMap_PropertyBase& second = Tovik::ChapterMap_DataGetter::GetDataByIndex(1);
+    player.GetChapterData(-1)->mallStar = second.CoudStar;
+    for (int i = 0; i < second.VIPcount; ++i) player.SetVIPNum(-1);
+    Mgr().ShowUI<Tovik::MapExplorationPanel>();
+    Mgr().GetUIByAllUIDic<Tovik::MapExplorationPanel>()->mapItemList.at(1).Resolve()->ChangeScene();
+    ASSERT_TRUE(engine().RunUntil([] { return engine::SceneManager::GetActiveScene()->name() == "Chapter_2"; }, 1200));
+    WishedAgo(5000);  // the gift waits from the new house's first compute on
+    Pass(0.6f);
+  }
 
   std::shared_ptr<FixedClock> clock;
 };
@@ -288,6 +303,49 @@ TEST_F(WishHouse, ThePlanesStatesComeInOrder) {
             (std::vector<std::string>{"Play(plane_idle,0,0)", "Play(plane_out,0,0)", "Play(plane_comein,0,0)"}));
   EXPECT_EQ(Log(house.modelAnim),
             (std::vector<std::string>{"Play(start,0,0)", "Play(flight,0,0)", "SetTrigger(stop)"}));
+}
+
+// Each chapter stands the house at its own place and sends its own plane.
+TEST_F(WishHouse, EachChapterHasItsPlaceAndPlane) {
+  struct Case {
+    int chapter;
+    engine::Vec3 place;
+    const char* plane;
+  } const cases[] = {{1, {0, 0, 0}, "airplane1"}, {2, {1.82f, 0, 0.56f}, "airplane2"}};
+  for (const Case& c : cases) {
+    if (c.chapter == 2)
+      ToChapterTwo();
+    else
+      GiftWaits();
+    ASSERT_EQ(Tovik::PlayerDataMgr::Ins()->data->curChapter, c.chapter);
+    WishHouseOpenBtn& house = House();
+    const engine::Vec3 at = house.transform()->localPosition();
+    EXPECT_FLOAT_EQ(at.x, c.place.x) << c.chapter;
+    EXPECT_FLOAT_EQ(at.y, c.place.y) << c.chapter;
+    EXPECT_FLOAT_EQ(at.z, c.place.z) << c.chapter;
+    ASSERT_NE(house.plane.Resolve(), nullptr) << c.chapter;
+    EXPECT_EQ(house.plane.Resolve()->name, c.plane);
+    EXPECT_TRUE(house.gift_obj.Resolve()->activeSelf()) << c.chapter;
+    // Both the plane's animator and its model's answer, in either chapter.
+    ASSERT_NE(house.planeAnim.Resolve(), nullptr) << c.chapter;
+    ASSERT_NE(house.modelAnim.Resolve(), nullptr) << c.chapter;
+    EXPECT_EQ(Log(house.planeAnim), std::vector<std::string>{"Play(plane_idle,0,0)"}) << c.chapter;
+  }
+  // The second chapter's plane goes and comes back as the first's does.
+  WishHouseOpenBtn& house = House();
+  Tap();
+  ASSERT_TRUE(ui.Tap("Frame/choose_obj/Gift1"));
+  ASSERT_TRUE(ui.Tap("Frame/reveal_obj/Take_btn"));
+  ui.Tick();
+  clock->now = clock->now.AddSeconds(1800);
+  ui.Tick();
+  Pass(5.6f);
+  EXPECT_TRUE(house.gift_obj.Resolve()->activeSelf());
+  EXPECT_EQ(Log(house.planeAnim),
+            (std::vector<std::string>{"Play(plane_idle,0,0)", "Play(plane_out,0,0)", "Play(plane_comein,0,0)"}));
+  EXPECT_EQ(Log(house.modelAnim),
+            (std::vector<std::string>{"Play(start,0,0)", "Play(flight,0,0)", "SetTrigger(stop)"}));
+  EXPECT_TRUE(log.ExpectNoErrors()) << log.Describe();
 }
 
 }  // namespace

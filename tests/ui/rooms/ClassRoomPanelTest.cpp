@@ -138,7 +138,9 @@ TEST_F(ShopRoomWindow, EveryPurchaseChargesTheShownPriceAndOneShortChangesNothin
     else
       SetGold(price - 1);
     Reopen(c.index);
-    if (c.workerHalf) ASSERT_TRUE(ui.Tap("@workerToggle_btn"));
+    if (c.workerHalf) {
+      ASSERT_TRUE(ui.Tap("@workerToggle_btn"));
+    }
     const State shortState = Now(c.index);
     ASSERT_TRUE(ui.Tap(c.button));
     const State afterShort = Now(c.index);

@@ -256,9 +256,8 @@ TEST_F(ParkingWindow, CarParkLevelsPlayTheirEffectsAndMoveTheCovers) {
   Tovik::UnlockRoomWallMgr* walls = Tovik::UnlockRoomWallMgr::Ins();
   engine::Object* cover = walls->parkingLot_Down.Resolve();
   ASSERT_NE(cover, nullptr);
-  // The shipped cover is a bare marker: give it the two burst points a dressed one has.
-  for (float x : {-3.0f, 3.0f})
-    engine::Object::Create("BurstPoint", cover->transform())->transform()->SetPosition({x, 0.0f, 2.0f});
+  // The shipped cover carries the two points it bursts at.
+  ASSERT_EQ(cover->transform()->childCount(), 2u);
   SetStars(0);
   SetGold(BigInteger(1000000000));
   ParkingLotPanel& panel = OpenPark();
@@ -292,11 +291,14 @@ TEST_F(ParkingWindow, CarParkLevelsPlayTheirEffectsAndMoveTheCovers) {
   // The basement opens: two bursts at the cover's first two children, and the cover goes.
   bursts = Bursts();
   const engine::Vec3 at0 = cover->transform()->GetChild(0)->position();
+  const engine::Vec3 at1 = cover->transform()->GetChild(1)->position();
+  EXPECT_NE(at0, at1);
   up();
   ASSERT_GT(Park().parkingSpacNum_1F, 0);
   ASSERT_EQ(Bursts(), bursts + 2);
   const auto& out = Tovik::PoolMgr::Ins()->poolItemDic.Find(Tovik::EffectMgr::kBurst)->spwanedList;
   EXPECT_EQ(out[out.size() - 2].Resolve()->position(), at0);
+  EXPECT_EQ(out[out.size() - 1].Resolve()->position(), at1);
   EXPECT_FALSE(cover->activeSelf());
   // Later levels only move the camera.
   bursts = Bursts();
