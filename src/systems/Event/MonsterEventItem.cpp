@@ -14,12 +14,7 @@
 #include "mall/Rooms/RoadPathMgr.hpp"
 #include "mall/Scene/AIGenerator.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
-#include "tables/gen/Monster1.hpp"
-#include "tables/gen/Monster2.hpp"
-#include "tables/gen/Monster3.hpp"
-#include "tables/gen/Monster4.hpp"
-#include "tables/gen/Monster5.hpp"
-#include "tables/gen/Monster6.hpp"
+#include "systems/Event/MonsterTables.hpp"
 
 namespace Tovik {
 
@@ -39,30 +34,10 @@ struct RevenueRow {
   float addRevenue = 0.0f;
 };
 
-template <class Getter>
-std::vector<RevenueRow> RowsOf() {
-  std::vector<RevenueRow> out;
-  for (const auto& row : Getter::GetArray(-1)) out.push_back({row.NeedCombatLowe, row.addRevenue});
-  return out;
-}
-
 std::vector<RevenueRow> MonsterRows(int monsterID) {
-  switch (monsterID) {
-    case 1:
-      return RowsOf<Monster1_DataGetter>();
-    case 2:
-      return RowsOf<Monster2_DataGetter>();
-    case 3:
-      return RowsOf<Monster3_DataGetter>();
-    case 4:
-      return RowsOf<Monster4_DataGetter>();
-    case 5:
-      return RowsOf<Monster5_DataGetter>();
-    case 6:
-      return RowsOf<Monster6_DataGetter>();
-    default:
-      return {};
-  }
+  std::vector<RevenueRow> out;
+  VisitMonsterRows(monsterID, [&](const auto& row) { out.push_back({row.NeedCombatLowe, row.addRevenue}); });
+  return out;
 }
 
 // The points of one list by index, those the list has.

@@ -19,14 +19,9 @@
 #include "mall/MallServices.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "systems/Event/MonsterEventItem.hpp"
+#include "systems/Event/MonsterTables.hpp"
 #include "systems/Event/SceneEventMgr.hpp"
 #include "systems/Tips/TipsMgr.hpp"
-#include "tables/gen/Monster1.hpp"
-#include "tables/gen/Monster2.hpp"
-#include "tables/gen/Monster3.hpp"
-#include "tables/gen/Monster4.hpp"
-#include "tables/gen/Monster5.hpp"
-#include "tables/gen/Monster6.hpp"
 #include "tables/gen/SceneEvent.hpp"
 #include "ui/rooms/kit/PanelKit.hpp"
 
@@ -69,30 +64,12 @@ struct RewardRow {
   float RewardCount = 0.0f;
 };
 
-template <class Getter>
-std::vector<RewardRow> RowsOf() {
-  std::vector<RewardRow> out;
-  for (const auto& row : Getter::GetArray(-1)) out.push_back({row.NeedCombatLowe, row.RewardGold, row.RewardCount});
-  return out;
-}
-
 std::vector<RewardRow> MonsterRows(int monsterID) {
-  switch (monsterID) {
-    case 1:
-      return RowsOf<Monster1_DataGetter>();
-    case 2:
-      return RowsOf<Monster2_DataGetter>();
-    case 3:
-      return RowsOf<Monster3_DataGetter>();
-    case 4:
-      return RowsOf<Monster4_DataGetter>();
-    case 5:
-      return RowsOf<Monster5_DataGetter>();
-    case 6:
-      return RowsOf<Monster6_DataGetter>();
-    default:
-      return {};
-  }
+  std::vector<RewardRow> out;
+  VisitMonsterRows(monsterID, [&](const auto& row) {
+    out.push_back({row.NeedCombatLowe, row.RewardGold, row.RewardCount});
+  });
+  return out;
 }
 
 template <class A>
