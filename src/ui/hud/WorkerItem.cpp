@@ -58,11 +58,8 @@ void WorkerItem::OnInit(int cardIndex, WorkerPanel* panel) {
   roomSave = data.GetClassRoomData_toIndex(index, -1);
   Worker_proper = &Worker_DataGetter::GetDataByIndex(index);
   const Worker_PropertyBase& worker = *Worker_proper;
-  if (worker.Name) LanguageMgr::SetTranstion(T(name_Text), *worker.Name);
+  WorkerRules::ShowFace(worker, T(name_Text), avatar_img.Resolve(), avatarGray_img.Resolve());
   AssetMgr* assets = AssetMgr::Ins();
-  if (engine::Image* img = avatar_img.Resolve()) img->sprite = assets->LoadTexture("WorkerIcon", worker.avatar);
-  if (engine::Image* img = avatarGray_img.Resolve())
-    img->sprite = assets->LoadTexture("WorkerIcon", worker.avatar + "_gray");
   kit::SetShown(starCost_obj, false);
   kit::SetShown(price_btn, true);
   const ClassRoomBasic_PropertyBase& room = ClassRoomBasic_DataGetter::GetDataByID(worker.ID);

@@ -90,11 +90,7 @@ void ClassRoomPanel::InitWorker() {
   worker_proper = &Worker_DataGetter::GetDataByIndex(index);
   workerSkill_proper = &WorkerSkill_DataGetter::GetArray();
   const Worker_PropertyBase& worker = *worker_proper;
-  if (worker.Name) LanguageMgr::SetTranstion(T(workerName_Text), *worker.Name);
-  AssetMgr* assets = AssetMgr::Ins();
-  if (engine::Image* img = avatar_img.Resolve()) img->sprite = assets->LoadTexture("WorkerIcon", worker.avatar);
-  if (engine::Image* img = avatarGray_img.Resolve())
-    img->sprite = assets->LoadTexture("WorkerIcon", worker.avatar + "_gray");
+  WorkerRules::ShowFace(worker, T(workerName_Text), avatar_img.Resolve(), avatarGray_img.Resolve());
   kit::SetShown(starCost_obj, false);
   kit::SetShown(workerPrice_btn, true);
   kit::SetText(T(charm_Text), "+0%");

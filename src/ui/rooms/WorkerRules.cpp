@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "engine/ui/Graphic.hpp"
+#include "framework/Asset/AssetMgr.hpp"
+#include "framework/Language/LanguageMgr.hpp"
 #include "mall/ShopRooms/ClassRoom.hpp"
 #include "mall/ShopRooms/ClassRoomLvCol.hpp"
 #include "mall/ShopRooms/ClassRoomLvMgr.hpp"
@@ -54,6 +57,14 @@ void WorkerRules::Raise(int index, ClassRoomSave& save) {
     view->UpWorker();
   else if (save.worker)
     ++save.worker->lv;
+}
+
+void WorkerRules::ShowFace(const Worker_PropertyBase& worker, engine::Text* name, engine::Image* avatar,
+                           engine::Image* gray) {
+  if (worker.Name) LanguageMgr::SetTranstion(name, *worker.Name);
+  AssetMgr* assets = AssetMgr::Ins();
+  if (avatar) avatar->sprite = assets->LoadTexture("WorkerIcon", worker.avatar);
+  if (gray) gray->sprite = assets->LoadTexture("WorkerIcon", worker.avatar + "_gray");
 }
 
 }  // namespace Tovik

@@ -3,6 +3,11 @@
 #include "engine/base/BigInteger.hpp"
 #include "playerdata/SaveRecords.hpp"
 
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
 namespace Tovik {
 
 class Worker_PropertyBase;
@@ -25,6 +30,9 @@ struct WorkerRules {
   static void Hire(int index, ClassRoomSave& save);
   // One level more, through the room when its scene exists.
   static void Raise(int index, ClassRoomSave& save);
+  // The worker's name and face, coloured and grey, as both windows show them.
+  static void ShowFace(const Worker_PropertyBase& worker, engine::Text* name, engine::Image* avatar,
+                       engine::Image* gray);
 };
 
 }  // namespace Tovik
