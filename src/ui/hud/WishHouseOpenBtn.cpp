@@ -109,12 +109,17 @@ void WishHouseOpenBtn::TimeCompute() {
 }
 
 void WishHouseOpenBtn::RefreshText() {
-  kit::SetText(downTime_Text.Resolve(), DownTimeText(downTime));
+  // Recomputed every frame, formatted only when the second shown changes.
+  if (downTime != shownDownTime_) {
+    kit::SetText(downTime_Text.Resolve(), DownTimeText(downTime));
+    shownDownTime_ = downTime;
+  }
   if (downTime <= 0) kit::SetShown(downTime_obj, false);
 }
 
 void WishHouseOpenBtn::AgainComputeTime() {
   kit::SetText(downTime_Text.Resolve(), " ");
+  shownDownTime_ = -1;
   TimeCompute();
   if (IsPendingDestroy()) return;
   if (downTime <= 0) {

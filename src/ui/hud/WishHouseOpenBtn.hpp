@@ -59,6 +59,7 @@ class WishHouseOpenBtn : public Singleton<WishHouseOpenBtn> {
   // Seconds to the first compute and to the landing's end; negative: none due.
   float firstCompute_ = -1;
   float landing_ = -1;
+  int shownDownTime_ = -1;  // what the countdown text shows; it changes once a second
 };
 ENGINE_COMPONENT(WishHouseOpenBtn, engine::Component, "Tovik")
 
