@@ -1,6 +1,7 @@
 // plaza: runs the game headless on simulated time.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -26,10 +27,13 @@
 #include "engine/platform/Files.hpp"
 #include "engine/platform/KeyValueStore.hpp"
 #include "engine/platform/Paths.hpp"
+#include "engine/scene/Find.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
+#include "framework/Loading/SceneLoadingMgr.hpp"
 #include "framework/Serializ/BinarySerializ.hpp"
 #include "framework/Startup/GameEntry.hpp"
 #include "framework/Startup/GameMgr.hpp"
@@ -166,15 +170,29 @@ std::string Clock(double seconds) {
   return buf;
 }
 
+// The text the loading screen's bar shows ("Loading...{n}%"), or null when no
+// loading screen is up.
+const engine::Text* LoadingBarText() {
+  if (const Tovik::SceneLoadingMgr* startUp = engine::FindFirst<Tovik::SceneLoadingMgr>()) {
+    const Tovik::SceneLoadingParm* parm = startUp->loadingParm.Resolve();
+    return parm ? parm->PrecenText.Resolve() : nullptr;
+  }
+  if (const Tovik::JumpSceneMgr* jump = engine::FindFirst<Tovik::JumpSceneMgr>()) return jump->PrecenText.Resolve();
+  return nullptr;
+}
+
 // What a watcher of the run sees between the minute lines: each scene that
-// opens and each step of the tutorial (not in the minute lines' own format).
+// opens, the loading bar as it fills (a line a quarter), and each step of the
+// tutorial (not in the minute lines' own format).
 class Progress {
  public:
   void Sample(double seconds) {
     if (const engine::Scene* scene = engine::SceneManager::GetActiveScene(); scene && scene->name() != scene_) {
       scene_ = scene->name();
+      barMark_ = -1;
       Say(seconds, "scene '" + scene_ + "' opens");
     }
+    if (scene_ == Tovik::GameEntry::kLoadingScene || scene_ == Tovik::GameEntry::kJumpScene) SampleBar(seconds);
     Tovik::PlayerDataMgr* player = Tovik::PlayerDataMgr::Ins();
     if (!player || !player->data || scene_.rfind("Chapter_", 0) != 0) return;
     const int rate = static_cast<int>(player->GetCurGuideRate());
@@ -189,10 +207,26 @@ class Progress {
   }
 
  private:
+  void SampleBar(double seconds) {
+    const engine::Text* text = LoadingBarText();
+    if (!text) return;
+    // The number the bar shows; a text without one (not filled yet) shows nothing.
+    const size_t digits = text->text.find_first_of("0123456789");
+    if (digits == std::string::npos) return;
+    int percent = 0;
+    const char* begin = text->text.data() + digits;
+    if (std::from_chars(begin, text->text.data() + text->text.size(), percent).ec != std::errc()) return;
+    // The quarters, and the last number the bar shows before the chapter loads in its place.
+    const int mark = percent >= 99 ? 4 : std::clamp(percent, 0, 100) / 25;
+    if (mark <= barMark_) return;
+    barMark_ = mark;
+    Say(seconds, "loading bar " + text->text);
+  }
   static void Say(double seconds, const std::string& what) {
     std::printf("plaza: %s %s\n", Clock(seconds).c_str(), what.c_str());
   }
   std::string scene_;
+  int barMark_ = -1;  // the last mark of the bar said
   int rate_ = -1;
 };
 

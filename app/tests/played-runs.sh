@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A new game played by taps only, through the shipped input scripts.
-#   first-run: an empty data folder, the first chapter's tutorial tapped to its
-#     end, then the mall serving and earning; only the allowed error lines.
+#   first-run: an empty data folder, the loading bar filling, the first chapter's
+#     tutorial tapped to its end, then the mall serving and earning; only the
+#     allowed error lines.
 #   quit-and-continue: the played chapter quit mid-way by the script, continued
 #     an hour later by the clock with the offline revenue offered and collected
 #     by a tap, offered only once, and every save read by the platform's
@@ -48,6 +49,7 @@ case "$case_" in
     run --seconds 600 --script "$scripts/first-run.txt" --report "$work/report.json"
     save=$(mono_check) || fail "Mono could not read the save: $save"
     printf '%s\n' "$save" | grep -q " guide=5 " || fail "the tutorial did not end: $save"
+    printf '%s\n' "$out" | grep -qE "^plaza: 00:00:0[0-9] loading bar Loading\.\.\.99%$" || fail "no loading bar was shown"
     printf '%s\n' "$out" | grep -qE "^plaza: 00:0[0-9]:[0-9]{2} tutorial over$" || fail "no tutorial end was shown"
     for m in 2 3 4 5 6 7 8 9; do
       [ "$(minute $((m + 1)) gold)" -gt "$(minute "$m" gold)" ] || [ "$(minute $((m + 2)) gold)" -gt "$(minute "$m" gold)" ] ||

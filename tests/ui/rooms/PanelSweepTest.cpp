@@ -4,6 +4,7 @@
 // button. Each window's look is written as a PNG into the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -30,9 +31,11 @@
 #include "mall/Rooms/RoomMgrController.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "playerdata/PlayerDataServices.hpp"
+#include "playerdata/SaveRecords.hpp"
 #include "support/Programs.hpp"
 #include "systems/Event/TouchAdMgr.hpp"
 #include "tables/gen/AllTables.hpp"
+#include "tables/gen/ClassRoomBasic.hpp"
 #include "ui/rooms/RoomsFixture.hpp"
 
 namespace {
@@ -55,6 +58,7 @@ class PanelSweep : public roomstest::RoomsGame {
         "云存档成功",
         "已登录，开始读取云存档",
         "读取云存档成功，打开提示界面",
+        "解锁新技能",
     };
   }
 
@@ -108,23 +112,30 @@ class PanelSweep : public roomstest::RoomsGame {
 
   // Taps the first active object of that name in a shown window.
   testing::AssertionResult TapNamed(std::string_view panel, std::string_view name) {
+    return TapNamedIn(panel, {}, name);
+  }
+
+  // Taps the first active object of that name under an active one named `in`
+  // (anywhere in the window when `in` is empty).
+  testing::AssertionResult TapNamedIn(std::string_view panel, std::string_view in, std::string_view name) {
     engine::Object* object = PanelObject(panel);
     if (!object || !object->activeInHierarchy()) return testing::AssertionFailure() << panel << " is not shown";
     std::string found;
-    std::function<void(engine::Transform*, const std::string&)> walk = [&](engine::Transform* t,
-                                                                           const std::string& path) {
+    std::function<void(engine::Transform*, const std::string&, bool)> walk = [&](engine::Transform* t,
+                                                                                 const std::string& path, bool inside) {
       for (size_t i = 0; i < t->childCount() && found.empty(); ++i) {
         engine::Transform* child = t->GetChild(i);
         if (!child->object()->activeInHierarchy()) continue;
         const std::string here = path.empty() ? child->object()->name : path + "/" + child->object()->name;
-        if (child->object()->name == name)
+        if (inside && child->object()->name == name)
           found = here;
         else
-          walk(child, here);
+          walk(child, here, inside || child->object()->name == in);
       }
     };
-    walk(object->transform(), "");
-    if (found.empty()) return testing::AssertionFailure() << "no " << name << " shown in " << panel;
+    walk(object->transform(), "", in.empty());
+    if (found.empty())
+      return testing::AssertionFailure() << "no " << name << " shown under '" << in << "' in " << panel;
     return TapOn(panel, found);
   }
 
@@ -178,8 +189,9 @@ class PanelSweep : public roomstest::RoomsGame {
 
   // Closes the window by its own close button.
   testing::AssertionResult Close(std::string_view panel) {
-    for (const char* button : {"@close_btn", "@Close_btn", "@CloseBtn_Btn", "@Close_Btn", "@close", "@Close",
-                               "@Cloose_btn", "@BgCloseBtn", "@closeRef", "@Collect_btn", "Body/Confirm_btn"}) {
+    for (const char* button :
+         {"@close_btn", "@Close_btn", "@CloseBtn_Btn", "@Close_Btn", "@close", "@Close", "@Cloose_btn", "@BgCloseBtn",
+          "@closeRef", "@Collect_btn", "Body/Confirm_btn", "@unlock1_btn", "@unlock2_btn"}) {
       engine::Object* object = PanelObject(panel);
       ui.SetPanel(object);
       if (!ui.Find(button) || !ui.IsVisible(button)) continue;
@@ -237,6 +249,13 @@ class PanelSweep : public roomstest::RoomsGame {
     Mgr().ShowUI("HomePagePanel");
     // Long enough for the plane to land.
     ui.Advance(8.0);
+  }
+
+  static std::set<int> OwnedCards() {
+    std::set<int> ids;
+    if (const auto& book = Tovik::PlayerDataMgr::Ins()->data->CardDataDic)
+      for (const auto& [id, card] : *book) ids.insert(id);
+    return ids;
   }
 
   // Cards of the book not yet owned, for the reveals the sweep triggers.
@@ -326,6 +345,94 @@ TEST_F(PanelSweep, EveryWindowOpensFromItsOpenerInBothLanguagesAndCloses) {
       Tovik::PlayerDataMgr::Ins()->data->rankingAwardTime = Tovik::TimeHelp::Now().AddDays(days);
     };
   };
+  // The pause between two special events as good as over, the last one of that
+  // kind: the next kind starts in a moment (the reporter after the wheel, the
+  // wheel after the reporter).
+  auto eventDue = [](Tovik::SpecialEventType last) {
+    return [last] {
+      Tovik::SpecialEventSave& event = *Tovik::PlayerDataMgr::Ins()->GetSpecialEventSave(-1);
+      event.eventState = Tovik::EventState::ES_Over;
+      event.eventType = last;
+      event.startDownTime = 0.5f;
+    };
+  };
+  // Taps the step's widget until the window shows, a few times at most.
+  auto tapsUntil = [](const char* panel, Step step, int most) -> Step {
+    return [=](PanelSweep& s) {
+      for (int tap = 0; tap < most; ++tap) {
+        testing::AssertionResult r = step(s);
+        if (!r || Tovik::UIMgr::Ins()->IsShowing(Tovik::UIMgr::Key(panel))) return r;
+      }
+      return testing::AssertionSuccess();
+    };
+  };
+  // Waits, a second at a time, until the window has closed by itself. The
+  // reveals of the new cards the rooms' customers brought meanwhile wait for it
+  // to close; they are closed then, as a player closes them.
+  auto waitClosed = [](const char* panel, double most) -> Step {
+    return [=](PanelSweep& s) {
+      auto shown = [](const char* p) { return Tovik::UIMgr::Ins()->IsShowing(Tovik::UIMgr::Key(p)); };
+      for (double t = 0; t < most && shown(panel); t += 1.0) s.Seconds(1.0);
+      if (shown(panel)) return testing::AssertionFailure() << panel << " still shown after " << most << " s";
+      for (int second = 0; second < 20 && shown("UnlockNewCardPanel"); ++second) {
+        s.Seconds(1.0);
+        (void)s.Close("UnlockNewCardPanel");
+      }
+      return testing::AssertionSuccess();
+    };
+  };
+  // The shop rooms of a player some hours on: levels, served customers and the
+  // balances for the worker's next raises.
+  auto workersDue = [](PanelSweep& s) {
+    Tovik::PlayerDataMgr* data = Tovik::PlayerDataMgr::Ins();
+    for (int i = 0; data->GetClassRoomData_toIndex(i, -1); ++i) {
+      if (s.Room(i).roomLevel < 60) s.SetLevel(i, 60);
+      s.Room(i).succNum = std::max(s.Room(i).succNum, 1000);
+    }
+    s.SetStars(std::max(s.Stars(), 100));
+    s.SetGold(std::max(s.Gold(), engine::BigInteger(1000000000)));
+    s.SetJewels(std::max<int64_t>(s.Jewels(), 1000));
+    return testing::AssertionSuccess();
+  };
+  // The first shop room not built or queued yet.
+  auto nextRoom = [] {
+    Tovik::PlayerDataMgr* data = Tovik::PlayerDataMgr::Ins();
+    int next = 0;
+    while (data->GetClassRoomData_toIndex(next, -1) || data->CheckBackupUnlockID(next + 1)) ++next;
+    return next;
+  };
+  // Gold and stars enough for it.
+  auto roomAffordable = [=](PanelSweep& s) {
+    const int next = nextRoom();
+    if (next >= Tovik::ClassRoomBasic_DataGetter::GetArrayLenth())
+      return testing::AssertionFailure() << "every shop room is built";
+    const Tovik::ClassRoomBasic_PropertyBase& row = Tovik::ClassRoomBasic_DataGetter::GetDataByIndex(next);
+    s.SetGold(std::max(s.Gold(), row.CostGold * engine::BigInteger(2)));
+    s.SetStars(std::max(s.Stars(), row.RequireLv));
+    return testing::AssertionSuccess();
+  };
+  // Its card of the building list.
+  auto buyNextRoom = [=](PanelSweep& s) {
+    const int next = nextRoom();
+    return s.TapNamedIn("SchoolManagtPanel", next == 0 ? "Item" : "Item" + std::to_string(next + 1), "Buy_Nbtn");
+  };
+  // The first monster's card is in the book and its countdown has run out. A
+  // monster armed while the player had no power asks for less than none: its
+  // window logs that.
+  auto monsterDue = [](PanelSweep& s) {
+    Tovik::PlayerDataMgr* data = Tovik::PlayerDataMgr::Ins();
+    const int card = 1 + 1000 * data->data->curChapter;
+    if (!data->GetPictorialBook_id(card))
+      data->data->CardDataDic->InsertOrAssign(card, std::make_shared<Tovik::CardData>(card));
+    Tovik::SceneMonsterEvent& monster = *(*data->GetScenEventSave(-1))[0];
+    if (monster.eventState == Tovik::EventState::ES_Start) {
+      monster.isShow = true;
+      monster.startDownTime = 0;
+    }
+    if (monster.cambatCapacity < 0) s.expectedErrors.push_back("战斗力为0:" + std::to_string(monster.cambatCapacity));
+    return testing::AssertionSuccess();
+  };
+  auto step = [](std::function<testing::AssertionResult(PanelSweep&)> f) -> Step { return f; };
   const std::vector<Row> rows = {
       {"TaskPanel", {hud("HomePagePanel", "@Task_btn")}},
       {"GameSettingPanel", {hud("HomePagePanel", "@Setting_Btn")}},
@@ -377,13 +484,30 @@ TEST_F(PanelSweep, EveryWindowOpensFromItsOpenerInBothLanguagesAndCloses) {
       {"LiveRoomPanel", {mall("liveRoom")}},
       {"TStagePanel", {mall("T_Stage")}},
       {"WishHousePanel", {mall("WishHouse")}},
+      {"SpecialEventPanel",
+       {game(eventDue(Tovik::SpecialEventType::ST_Event1)), wait(1.0), hud("HomePagePanel", "@SpecialEvent_btn")}},
+      {"LotteryPanel",
+       {game(eventDue(Tovik::SpecialEventType::ST_Event2)), wait(1.0), hud("HomePagePanel", "@SpecialEvent_btn")}},
+      // The reporter started from its window, its settlement waited out, the award's window from the same button.
+      {"SpecialEventRewardPanel",
+       {game(eventDue(Tovik::SpecialEventType::ST_Event1)), wait(1.0), hud("HomePagePanel", "@SpecialEvent_btn"),
+        hud("SpecialEventPanel", "@Yes_Nbtn"), waitClosed("SpecialEventPanel", 330.0), wait(1.0),
+        hud("HomePagePanel", "@SpecialEvent_btn")}},
+      {"SceneEventsPanel", {step(monsterDue), wait(2.0), mall("Monster")}},
+      // Hired, then raised until a raise unlocks a skill slot.
+      {"ClassRoomUnlockSkillPanel",
+       {step(workersDue), mall("ShopRoom"), hud("ClassRoomPanel", "@workerToggle_btn"),
+        tapsUntil("ClassRoomUnlockSkillPanel", hud("ClassRoomPanel", "@worker_btn"), 4)}},
+      // A room bought in the building list is built from its sign once the list closes.
+      {"OneByOneBuilding",
+       {step(roomAffordable), hud("HomePagePanel", "@forms_btn"), hud("SchoolManagtPanel", "@toggle0"),
+        step(buyNextRoom), step([](PanelSweep& s) { return s.Close("SchoolManagtPanel"); })},
+       false},
       // The HUD, shown by the chapter start and kept.
       {"HeadPanel", {}, false},
       {"HomePagePanel", {}, false},
   };
   const ShownByTheGame byTheGame[] = {
-      {"LoadingPanel", "the start-up's loading bar, before the chapter scene"},
-      {"JumpScenePanel", "the change of scene between chapters"},
       {"NovicGuidePanel", "the tutorial's overlay, while the tutorial runs"},
       {"OfflineRevenuePanel", "a start (or return to the game) after time away"},
       {"HangUpPanel", "the inactivity watch, after the idle minutes"},
@@ -392,18 +516,16 @@ TEST_F(PanelSweep, EveryWindowOpensFromItsOpenerInBothLanguagesAndCloses) {
       {"GoldEffPanel", "the resource fly-in overlay, opened by the first gain with an effect"},
       {"CoveringPanel", "the camera move to a room being built, and the wait before the offline window"},
   };
-  // Windows a tap opens that this sweep does not reach yet: named, so the
-  // gap is seen, and failed as soon as a row above lists them.
-  const ShownByTheGame notSwept[] = {
-      {"SpecialEventPanel", "the home page's event button, while a special event runs"},
-      {"LotteryPanel", "the home page's event button, while the lottery event runs"},
-      {"SpecialEventRewardPanel", "the end of a special event"},
-      {"SceneEventsPanel", "a tap on a monster of a monster event in the mall"},
-      {"ClassRoomUnlockSkillPanel", "a shop room's level raise that unlocks a skill slot"},
-      {"OneByOneBuilding", "closing the building list while a bought room waits for its sign"},
-      {"GoogleEvaluatePanel", "nothing in the game opens it"},
+  // Windows nothing in the game opens: named, so they are seen, and failed as
+  // soon as a row above lists them.
+  const ShownByTheGame openedByNothing[] = {
+      {"GoogleEvaluatePanel", "the older rating dialog; the rating prompt in use is InAppReview"},
+      {"LoadingPanel", "a loading bar of its own; the start-up's bar is the Loading scene's"},
+      {"JumpScenePanel", "a chapter change's bar; the change's bar is the Jump scene's"},
   };
 
+  const std::set<int> cardsBefore = OwnedCards();
+  const int firstBought = nextRoom();
   std::map<std::string, std::map<std::string, std::string>> english;
   std::vector<std::string> unreached;
   for (int language : {1, 16}) {
@@ -460,13 +582,22 @@ TEST_F(PanelSweep, EveryWindowOpensFromItsOpenerInBothLanguagesAndCloses) {
     }
   }
 
+  // The rooms bought in the building list (one a language) stand built, none left queued.
+  for (int index : {firstBought, firstBought + 1})
+    EXPECT_TRUE(Tovik::PlayerDataMgr::Ins()->GetClassRoomData_toIndex(index, -1)) << "shop room " << index;
+  EXPECT_TRUE(Tovik::PlayerDataMgr::Ins()->GetBackupUnlockID()->empty());
+
+  // The served customers bring new cards all along; each one logs its line.
+  for (int card : OwnedCards())
+    if (!cardsBefore.count(card)) expectedErrors.push_back("解锁了新角色-" + std::to_string(card));
+
   // Every window type the game registers is one of the rows above.
   std::set<std::string> listed;
   for (const Row& row : rows) listed.insert(row.panel);
   for (const ShownByTheGame& w : byTheGame) EXPECT_TRUE(listed.insert(w.panel).second) << w.panel << " twice";
-  for (const ShownByTheGame& w : notSwept) {
-    EXPECT_TRUE(listed.insert(w.panel).second) << w.panel << " is swept: take it off the list of gaps";
-    std::printf("not swept: %s (opened by %s)\n", w.panel, w.when);
+  for (const ShownByTheGame& w : openedByNothing) {
+    EXPECT_TRUE(listed.insert(w.panel).second) << w.panel << " is swept: take it off the list of unopened windows";
+    std::printf("opened by nothing: %s (%s)\n", w.panel, w.when);
   }
   for (const engine::TypeInfo* type : engine::TypeRegistry::All())
     if (type->IsA(engine::TypeOf<UIBase>()) && &*type != &engine::TypeOf<UIBase>() && !listed.count(type->name))
