@@ -14,7 +14,7 @@ namespace plaza {
 
 void CustomerWatch::Sample(double gameTime) {
   std::vector<Seen> next;
-  for (Tovik::AiStudent_Move* ai : engine::FindAll<Tovik::AiStudent_Move>()) {
+  for (Tovik::AiStudent_Move* ai : engine::FindAllCached<Tovik::AiStudent_Move>()) {
     if (ai->object()->IsPendingDestroy()) continue;
     const engine::Ref<Tovik::AiStudent_Move> r(ai);
     auto it = std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.ai == r; });
