@@ -8,19 +8,43 @@
 #include "facilities/ParkingLot/ParkingLotMgr.hpp"
 #include "mall/Actors/AiStudent_Move.hpp"
 #include "mall/Rooms/ServiceTally.hpp"
+#include "mall/Scene/AIGenerator.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
+#include "systems/Event/SceneEventMgr.hpp"
 
 namespace plaza {
 
+namespace {
+
+// Every walking customer active in the world: the spawner's listed ones (a
+// pooled shell listed again after the pools were emptied counts once) and
+// the scene event's monsters. These are the only makers of the walker
+// component, so no walk of the whole world is needed.
+void ActiveWalkers(std::vector<Tovik::AiStudent_Move*>& out) {
+  out.clear();
+  const auto add = [&out](engine::Object* o, Tovik::AiStudent_Move* ai) {
+    if (!ai || !o->activeInHierarchy() || o->IsPendingDestroy()) return;
+    if (std::find(out.begin(), out.end(), ai) == out.end()) out.push_back(ai);
+  };
+  for (const Tovik::AIGenerator* spawner : engine::FindAllCached<Tovik::AIGenerator>())
+    for (const engine::Ref<Tovik::AiBase_Move>& ref : spawner->allAi)
+      if (Tovik::AiBase_Move* ai = ref.Resolve()) add(ai->object(), engine::detail::As<Tovik::AiStudent_Move>(ai));
+  for (const Tovik::SceneEventMgr* events : engine::FindAllCached<Tovik::SceneEventMgr>())
+    for (const engine::Ref<engine::Object>& holder : events->Monster)
+      if (engine::Object* o = holder.Resolve()) add(o, o->GetComponent<Tovik::AiStudent_Move>());
+}
+
+}  // namespace
+
 void CustomerWatch::Sample(double gameTime) {
-  std::vector<Seen> next;
-  for (Tovik::AiStudent_Move* ai : engine::FindAllCached<Tovik::AiStudent_Move>()) {
-    if (ai->object()->IsPendingDestroy()) continue;
+  ActiveWalkers(walkers_);
+  next_.clear();
+  for (Tovik::AiStudent_Move* ai : walkers_) {
     const engine::Ref<Tovik::AiStudent_Move> r(ai);
     auto it = std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.ai == r; });
-    next.push_back({r, it != seen_.end() ? it->since : gameTime});
+    next_.push_back({r, it != seen_.end() ? it->since : gameTime});
   }
-  seen_ = std::move(next);
+  seen_.swap(next_);
 }
 
 double CustomerWatch::OldestSeconds(double gameTime) const {

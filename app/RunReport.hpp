@@ -29,6 +29,9 @@ class CustomerWatch {
     double since = 0;
   };
   std::vector<Seen> seen_;
+  // Scratch of each look, kept so a look allocates nothing once warm.
+  std::vector<Seen> next_;
+  std::vector<Tovik::AiStudent_Move*> walkers_;
 };
 
 // The figures of one moment of the run, for the minute lines and the report.
