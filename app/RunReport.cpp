@@ -16,28 +16,42 @@ namespace plaza {
 
 namespace {
 
-// Every walking customer active in the world: the spawner's listed ones (a
-// pooled shell listed again after the pools were emptied counts once) and
-// the scene event's monsters. These are the only makers of the walker
-// component, so no walk of the whole world is needed.
-void ActiveWalkers(std::vector<Tovik::AiStudent_Move*>& out) {
-  out.clear();
-  const auto add = [&out](engine::Object* o, Tovik::AiStudent_Move* ai) {
-    if (!ai || !o->activeInHierarchy() || o->IsPendingDestroy()) return;
-    if (std::find(out.begin(), out.end(), ai) == out.end()) out.push_back(ai);
-  };
-  for (const Tovik::AIGenerator* spawner : engine::FindAllCached<Tovik::AIGenerator>())
-    for (const engine::Ref<Tovik::AiBase_Move>& ref : spawner->allAi)
-      if (Tovik::AiBase_Move* ai = ref.Resolve()) add(ai->object(), engine::detail::As<Tovik::AiStudent_Move>(ai));
-  for (const Tovik::SceneEventMgr* events : engine::FindAllCached<Tovik::SceneEventMgr>())
-    for (const engine::Ref<engine::Object>& holder : events->Monster)
-      if (engine::Object* o = holder.Resolve()) add(o, o->GetComponent<Tovik::AiStudent_Move>());
+// The scene's one T, held by handle and looked for again only once it is
+// gone or going (a look finds nothing new until the world's structure changes).
+template <class T>
+T* Kept(engine::Ref<T>& held) {
+  if (T* t = held.Resolve(); t && !t->IsPendingDestroy()) return t;
+  held = nullptr;
+  for (T* t : engine::FindAllCached<T>())
+    if (!t->IsPendingDestroy()) {
+      held = engine::Ref<T>(t);
+      return t;
+    }
+  return nullptr;
 }
 
 }  // namespace
 
+// Every walking customer active in the world: the spawner's listed ones (a
+// pooled shell listed again after the pools were emptied counts once) and
+// the scene event's monsters. These are the only makers of the walker
+// component, so no walk of the whole world is needed.
+void CustomerWatch::ListWalkers() {
+  walkers_.clear();
+  const auto add = [this](engine::Object* o, Tovik::AiStudent_Move* ai) {
+    if (!ai || !o->activeInHierarchy() || o->IsPendingDestroy()) return;
+    if (std::find(walkers_.begin(), walkers_.end(), ai) == walkers_.end()) walkers_.push_back(ai);
+  };
+  if (const Tovik::AIGenerator* spawner = Kept(spawner_))
+    for (const engine::Ref<Tovik::AiBase_Move>& ref : spawner->allAi)
+      if (Tovik::AiBase_Move* ai = ref.Resolve()) add(ai->object(), engine::detail::As<Tovik::AiStudent_Move>(ai));
+  if (const Tovik::SceneEventMgr* events = Kept(events_))
+    for (const engine::Ref<engine::Object>& holder : events->Monster)
+      if (engine::Object* o = holder.Resolve()) add(o, o->GetComponent<Tovik::AiStudent_Move>());
+}
+
 void CustomerWatch::Sample(double gameTime) {
-  ActiveWalkers(walkers_);
+  ListWalkers();
   next_.clear();
   for (Tovik::AiStudent_Move* ai : walkers_) {
     const engine::Ref<Tovik::AiStudent_Move> r(ai);
