@@ -30,9 +30,10 @@ class CustomerWatch {
     engine::Ref<Tovik::AiStudent_Move> ai;
     double since = 0;
   };
+  // The walkers of this look, once each in handle order.
   void ListWalkers();
 
-  std::vector<Seen> seen_;
+  std::vector<Seen> seen_;  // in handle order
   engine::Ref<Tovik::AIGenerator> spawner_;
   engine::Ref<Tovik::SceneEventMgr> events_;
   // Scratch of each look, kept so a look allocates nothing once warm.
