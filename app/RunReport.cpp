@@ -1,6 +1,7 @@
 #include "RunReport.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/scene/Find.hpp"
@@ -8,19 +9,65 @@
 #include "facilities/ParkingLot/ParkingLotMgr.hpp"
 #include "mall/Actors/AiStudent_Move.hpp"
 #include "mall/Rooms/ServiceTally.hpp"
+#include "mall/Scene/AIGenerator.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
+#include "systems/Event/SceneEventMgr.hpp"
 
 namespace plaza {
 
+namespace {
+
+// The scene's one T, held by handle and looked for again only once it is
+// gone or going (a look finds nothing new until the world's structure changes).
+template <class T>
+T* Kept(engine::Ref<T>& held) {
+  if (T* t = held.Resolve(); t && !t->IsPendingDestroy()) return t;
+  held = nullptr;
+  for (T* t : engine::FindAllCached<T>())
+    if (!t->IsPendingDestroy()) {
+      held = engine::Ref<T>(t);
+      return t;
+    }
+  return nullptr;
+}
+
+uint64_t Order(engine::Handle h) { return (uint64_t{h.index} << 32) | h.generation; }
+
+}  // namespace
+
+// Every walking customer active in the world, once each in handle order: the
+// spawner's listed ones (a pooled shell listed again after the pools were
+// emptied counts once) and the scene event's monsters. These are the only
+// makers of the walker component, so no walk of the whole world is needed.
+void CustomerWatch::ListWalkers() {
+  walkers_.clear();
+  const auto add = [this](engine::Object* o, Tovik::AiStudent_Move* ai) {
+    if (ai && o->activeInHierarchy() && !o->IsPendingDestroy()) walkers_.push_back(ai);
+  };
+  if (const Tovik::AIGenerator* spawner = Kept(spawner_))
+    for (const engine::Ref<Tovik::AiBase_Move>& ref : spawner->allAi)
+      if (Tovik::AiBase_Move* ai = ref.Resolve()) add(ai->object(), engine::detail::As<Tovik::AiStudent_Move>(ai));
+  if (const Tovik::SceneEventMgr* events = Kept(events_))
+    for (const engine::Ref<engine::Object>& holder : events->Monster)
+      if (engine::Object* o = holder.Resolve()) add(o, o->GetComponent<Tovik::AiStudent_Move>());
+  std::sort(walkers_.begin(), walkers_.end(), [](const Tovik::AiStudent_Move* a, const Tovik::AiStudent_Move* b) {
+    return Order(a->handle()) < Order(b->handle());
+  });
+  walkers_.erase(std::unique(walkers_.begin(), walkers_.end()), walkers_.end());
+}
+
 void CustomerWatch::Sample(double gameTime) {
-  std::vector<Seen> next;
-  for (Tovik::AiStudent_Move* ai : engine::FindAll<Tovik::AiStudent_Move>()) {
-    if (ai->object()->IsPendingDestroy()) continue;
+  ListWalkers();
+  // Both lists in handle order: one pass pairs each walker with its earlier look.
+  next_.clear();
+  auto earlier = seen_.cbegin();
+  for (Tovik::AiStudent_Move* ai : walkers_) {
     const engine::Ref<Tovik::AiStudent_Move> r(ai);
-    auto it = std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.ai == r; });
-    next.push_back({r, it != seen_.end() ? it->since : gameTime});
+    while (earlier != seen_.cend() && Order(earlier->ai.handle()) < Order(r.handle())) ++earlier;
+    const bool known = earlier != seen_.cend() && earlier->ai == r;
+    next_.push_back({r, known ? earlier->since : gameTime});
   }
-  seen_ = std::move(next);
+  seen_.swap(next_);
 }
 
 double CustomerWatch::OldestSeconds(double gameTime) const {

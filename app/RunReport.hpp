@@ -8,8 +8,10 @@
 #include "engine/scene/Ref.hpp"
 
 namespace Tovik {
+class AIGenerator;
 class AiStudent_Move;
-}
+class SceneEventMgr;
+}  // namespace Tovik
 
 namespace plaza {
 
@@ -28,7 +30,15 @@ class CustomerWatch {
     engine::Ref<Tovik::AiStudent_Move> ai;
     double since = 0;
   };
-  std::vector<Seen> seen_;
+  // The walkers of this look, once each in handle order.
+  void ListWalkers();
+
+  std::vector<Seen> seen_;  // in handle order
+  engine::Ref<Tovik::AIGenerator> spawner_;
+  engine::Ref<Tovik::SceneEventMgr> events_;
+  // Scratch of each look, kept so a look allocates nothing once warm.
+  std::vector<Seen> next_;
+  std::vector<Tovik::AiStudent_Move*> walkers_;
 };
 
 // The figures of one moment of the run, for the minute lines and the report.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "framework/UI/UIMgr.hpp"
 #include "systems/SystemsServices.hpp"
@@ -9,7 +10,8 @@ namespace Tovik {
 
 // The loaded home page (shown or hidden), or null; loads nothing.
 inline UIBase* LoadedHomePage() {
-  UIBase* panel = UIMgr::Ins()->GetUIByAllUIDic(UIMgr::Key("HomePagePanel"));
+  static const std::string key = UIMgr::Key("HomePagePanel");  // asked every frame of a countdown
+  UIBase* panel = UIMgr::Ins()->GetUIByAllUIDic(key);
   return panel && !panel->IsPendingDestroy() ? panel : nullptr;
 }
 

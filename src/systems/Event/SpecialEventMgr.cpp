@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Log.hpp"
+#include "engine/base/Numbers.hpp"
 #include "engine/core/Time.hpp"
 #include "framework/GlobalFunction/GlobalFunction.hpp"
 #include "framework/UI/UIMgr.hpp"
@@ -109,7 +110,11 @@ bool SpecialEventMgr::CountDown(float t) {
   // Right after a load curTime is 1000: a longer time is neither shown nor ended.
   if (!(t < curTime + 1)) return false;
   curTime = t - 1;
-  OnHomePage(&SystemsServices::HomePagePanel_EventMaintainTime, GlobalFunction::Ins()->TimeToString(t));
+  if (const int second = engine::num::TruncToInt(t); second != shownSecond_) {
+    shownText_ = GlobalFunction::Ins()->TimeToString(second);
+    shownSecond_ = second;
+  }
+  OnHomePage(&SystemsServices::HomePagePanel_EventMaintainTime, shownText_);
   return t <= 0;
 }
 

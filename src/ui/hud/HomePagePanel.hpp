@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -104,6 +105,9 @@ class HomePagePanel : public UIBase {
   // True while the special event's button is shown by BeginSpecialEvent.
   bool isLoad = false;
   std::shared_ptr<HomePagePanelData> mPanelData;
+  // The double-income countdown's last whole second and its text.
+  int shownDoubleSecond_ = INT_MIN;
+  std::string shownDoubleText_;
 
   // The badge of the chapter's task by its state.
   void ShowTaskTips();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/scene/Find.hpp"
 #include "engine/scene/Instantiate.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Template.hpp"
@@ -320,6 +321,32 @@ TEST_F(MonsterEvents, TheCustomerPaysByTheLeadingRowsOfItsMonstersTable) {
   } cases[] = {{0, 1.5f}, {4999, 1.5f}, {5000, 2.5f}, {7999, 2.5f}, {8000, 4.0f}};
   for (const auto& c : cases)
     EXPECT_FLOAT_EQ(Tovik::MonsterEventItem::AddRevenueOf(2, c.capacity), c.revenue) << c.capacity;
+}
+
+// What the run's customer watch relies on to list the walkers without a walk
+// of the world: each active one is listed by the spawner or is a monster holder.
+TEST_F(MonsterEvents, EveryActiveWalkerIsTheSpawnersOrAMonsterHolder) {
+  StartUp();
+  SetPower(5000);
+  for (int m = 1; m <= 3; ++m) {
+    Event(m).isShow = true;
+    ASSERT_TRUE(Events().CreateSceneEvent(Event(m)));
+  }
+  Event(1).cambatCapacity = 5000;
+  Events().EventOver(1);  // monster 1 leaves as a customer
+  std::vector<const Tovik::AiStudent_Move*> listed;
+  for (const engine::Ref<Tovik::AiBase_Move>& ref : Tovik::AIGenerator::Ins()->allAi)
+    if (Tovik::AiBase_Move* ai = ref.Resolve()) listed.push_back(engine::detail::As<Tovik::AiStudent_Move>(ai));
+  const size_t customers = listed.size();
+  for (const engine::Ref<engine::Object>& holder : Events().Monster)
+    if (engine::Object* o = holder.Resolve()) listed.push_back(o->GetComponent<Tovik::AiStudent_Move>());
+  size_t monsters = 0;
+  for (const Tovik::AiStudent_Move* ai : engine::FindAll<Tovik::AiStudent_Move>()) {
+    EXPECT_NE(std::find(listed.begin(), listed.end(), ai), listed.end()) << ai->object()->name << " is not listed";
+    if (ai->type().IsA(engine::TypeOf<Tovik::AiMonster_Move>())) ++monsters;
+  }
+  EXPECT_EQ(customers, 1u);
+  EXPECT_EQ(monsters, 2u) << "monsters 2 and 3 still stand";
 }
 
 TEST_F(MonsterEvents, TheBeatenMonstersCustomerWalksItsPointsListIntoTheFirstShopsQueue) {

@@ -135,6 +135,33 @@ TEST_F(SpecialEvent, TheOfferCountsDownOnTheHudAndEndsIntoTheFullPause) {
   EXPECT_EQ(save().startDownTime, 2.0f);
 }
 
+// The text is passed on every frame and follows each whole second, also
+// when the offer's countdown gives way to the settlement's.
+TEST_F(SpecialEvent, TheHudTextFollowsEachSecondFromTheOfferIntoTheSettlement) {
+  StartUp();
+  while (save().eventState == EventState::ES_Over) engine.Step();
+  ASSERT_EQ(save().eventType, SpecialEventType::ST_Event2);
+  TakeCalls();
+  engine.Step();
+  ASSERT_EQ(TakeCalls(), std::vector<std::string>{"time 00:01"});
+  save().DisposeDownTime = 3.5f;  // as the panel's start button sets it
+  events->BeginDispose(false);
+  std::vector<std::string> texts;
+  int frames = 0;
+  size_t calls = 0;
+  while (save().eventState == EventState::ES_SettlementIng && frames < 600) {
+    engine.Step();
+    ++frames;
+    for (const std::string& c : TakeCalls()) {
+      if (c.rfind("time ", 0) != 0) continue;
+      ++calls;
+      if (texts.empty() || texts.back() != c) texts.push_back(c);
+    }
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"time 00:03", "time 00:02", "time 00:01", "time 00:00"}));
+  EXPECT_EQ(calls, static_cast<size_t>(frames)) << "one text a frame";
+}
+
 // Pausing (a panel open) stops the pause and the offer; the settlement runs on.
 TEST_F(SpecialEvent, PauseStopsOnlyThePauseAndTheOffer) {
   struct Case {

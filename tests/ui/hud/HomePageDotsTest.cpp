@@ -276,6 +276,27 @@ TEST_F(HomeDots, TheDirectorHidesTheCountdownAtOnceAndShowsItsButtonWithinASecon
   EXPECT_TRUE(ui.IsVisible("DoubleIncome_Btn/DoubleInCo_obj")) << "no countdown: the offer shows";
 }
 
+// The countdown text follows each whole second, and comes back after the
+// director's empty text when the same second is left.
+TEST_F(HomeDots, TheDoubleIncomeCountdownFollowsEachSecondAndReturnsAfterTheDirector) {
+  Tovik::StoreDataSave& store = *Pd().GetStoreData();
+  const std::string text = "DoubleIncome_Btn/doubleTime_Text";
+  store.DoubleIncome_DownTime = 100.5f;
+  ui.Tick();
+  const std::string first = ui.TextOf(text);
+  EXPECT_EQ(first, Tovik::GlobalFunction::Ins()->TimeToString(100));
+  store.DoubleIncome_DownTime = 99.5f;
+  ui.Tick();
+  EXPECT_EQ(ui.TextOf(text), Tovik::GlobalFunction::Ins()->TimeToString(99));
+  store.buyDirector = true;
+  ui.Tick();
+  EXPECT_EQ(ui.TextOf(text), "");
+  store.buyDirector = false;
+  store.DoubleIncome_DownTime = 99.6f;
+  ui.Tick();
+  EXPECT_EQ(ui.TextOf(text), Tovik::GlobalFunction::Ins()->TimeToString(99));
+}
+
 TEST_F(HomeDots, TheChecksStartOncePerPanelOnScaledTime) {
   Mgr().ClearUIRoot();
   ui.Tick();
