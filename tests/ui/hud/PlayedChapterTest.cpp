@@ -249,15 +249,19 @@ class PlayedChapter : public hudtest::GuideGame {
 
   // A tap on a scene object, the mall dragged until it is on the screen and
   // dragged back after done(), so the next tap finds the view it left.
-  bool TapInMall(engine::Object* target, const std::function<bool()>& done, const std::function<void()>& then) {
+  bool TapInMall(engine::Object* object, const std::function<bool()>& done, const std::function<void()>& then) {
     engine::Camera* camera = engine::Camera::main();
-    auto* box = target ? target->GetComponent<engine::BoxCollider>() : nullptr;
-    if (!box || !camera) return false;
+    if (!object || !camera) return false;
+    // The drags run frames: the object is held by a handle and looked up again after each.
+    const engine::Ref<engine::Object> target(object);
     std::vector<engine::Vec2> dragged;
     bool hit = false;
     for (int attempt = 0; attempt < 8; ++attempt) {
-      if ((hit = TapWorld(target, done))) break;
-      const engine::Vec3 centre = camera->WorldToScreenPoint(target->transform()->TransformPoint(box->center));
+      engine::Object* o = target.Resolve();
+      auto* box = o ? o->GetComponent<engine::BoxCollider>() : nullptr;
+      if (!box) break;
+      if ((hit = TapWorld(o, done))) break;
+      const engine::Vec3 centre = camera->WorldToScreenPoint(o->transform()->TransformPoint(box->center));
       engine::Vec2 by = engine::Vec2(360, 640) - engine::Vec2(centre.x, centre.y);
       if (by.magnitude() > 400) by = by * (400 / by.magnitude());
       if (by.magnitude() < 1) break;
