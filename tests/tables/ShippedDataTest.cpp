@@ -856,8 +856,10 @@ TEST_F(ShippedData, TheTutorialCanAffordWhatItsHandBuys) {
   const int stars = ChapterMap_DataGetter::GetDataByID(1).InitSchoolStar + room.UnlockRoomAddStart +
                     2 * room.UnlockSitAddStart + park.star;
   EXPECT_LE(ClassRoomBasic_DataGetter::GetDataByID(2, 1).RequireLv, stars);
-  // The gold lesson fires at the second room's price; it must be more than the lesson leaves.
-  EXPECT_GT(ClassRoomBasic_DataGetter::GetDataByID(2, 1).CostGold, start - spend);
+  // The gold lesson fires at the second room's price; it must be more than the lesson leaves,
+  // task 1's reward (claimed in the lesson) included, so the room waits for the first income.
+  EXPECT_GT(ClassRoomBasic_DataGetter::GetDataByID(2, 1).CostGold, start - spend + BigInteger(t1.RewardGold))
+      << "task 1 pays " << t1.RewardGold;
 }
 
 TEST_F(ShippedData, ChapterTwoStartsFromChapterOnesFirstRecords) {

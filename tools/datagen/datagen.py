@@ -314,8 +314,10 @@ class Pacing:
 
     STAR_WORTH = 0.02
 
-    def __init__(self, model, flow, parking, gates, init_gold, init_stars, first_buys, extras=()):
+    def __init__(self, model, flow, parking, gates, init_gold, init_stars, first_buys, extras=(), walker_ratio=0):
         self.m = model
+        self.cfg = model.cfg
+        self.walker_ratio = walker_ratio
         self.extras = list(extras)
         self.extras_bought = set()
         self.flow = flow
@@ -333,9 +335,22 @@ class Pacing:
             self.buy(self.options(name_filter=name)[0])
         self.t += 60.0  # the tutorial's dialogue and camera moves
 
-    def customers(self, flow_lv=None):
+    def customers(self, flow_lv=None, park_lv=None):
+        """Customers a minute as the spawner's two timers send them.
+
+        The rate a is the flow level's customers scaled by the good-review
+        modifier; the car timer fires every 60 / (a / 2) s and the walker
+        timer every 60 / (n / 2) s with n the walkers' share of a, each at
+        least once a minute. Cars come only as fast as the car park empties:
+        its spaces over the time a customer stays in the mall."""
+        c = self.cfg
         lv = self.flow_lv if flow_lv is None else flow_lv
-        return math.ceil(self.flow[lv - 1]["Attribute"] * 125 / 100)
+        a = math.ceil(self.flow[lv - 1]["Attribute"] * c["review_factor"] / 100)
+        n = int((1 - 0.01 * self.walker_ratio) * a)
+        cars = 1 if a <= 1 else a // 2
+        walkers = 1 if n < 2 else n // 2
+        row = self.parking[(self.park_lv if park_lv is None else park_lv) - 1]
+        return min(cars, (row["num1"] + row["num2"]) / c["stay_minutes"]) + walkers
 
     def room_income(self, k, st, c):
         room = self.m.rooms[k]
@@ -380,7 +395,8 @@ class Pacing:
             out.append(("flow", -1, self.flow[self.flow_lv - 1]["upNeedGold"], gain, 0, None))
         if self.park_lv < len(self.parking):
             row = self.parking[self.park_lv - 1]
-            out.append(("park", -1, row["price"], 0.0, row["star"], None))
+            gain = self.income(c=self.customers(park_lv=self.park_lv + 1)) - self.income()
+            out.append(("park", -1, row["price"], gain, row["star"], None))
         for i, e in enumerate(self.extras):
             if i not in self.extras_bought and self.stars >= e["gate"] and len(self.rooms) >= e["rooms"]:
                 out.append(("extra", i, e["price"], 0.0, e["stars"], None))
@@ -549,9 +565,14 @@ class Generator:
     def pacing(self, ch):
         c = self.bal["chapters"][str(ch)]
         m = self.models[ch]
-        p = Pacing(m, m.flow, m.parking, m.gates, c["init_gold"], self.init_stars(ch),
-                   ["park", "level", "seat"] if ch == 1 else [], self.extras.get(ch, []))
-        return p.run(16 * 60)
+        gold = c["init_gold"]
+        if ch == 1:
+            # The tutorial's task lesson claims task 1.
+            gold += self.task_reward(1, 0, *c["tasks"][0])[0]
+        p = Pacing(m, m.flow, m.parking, m.gates, gold, self.init_stars(ch),
+                   ["park", "level", "seat"] if ch == 1 else [], self.extras.get(ch, []),
+                   self.bal["constants"]["CustomerFlowRatio"])
+        return p.run(24 * 60)
 
     def init_stars(self, ch):
         c = self.bal["chapters"][str(ch)]
@@ -1025,7 +1046,10 @@ class Generator:
             gold = room["basic_cost"] * (2 + target)
         else:
             step = min(8, i // 6)
-            gold = m.rooms[step]["basic_cost"] * 10
+            # The first task is claimed in the tutorial: its reward must leave the
+            # second room to the first minutes' income.
+            levels = self.bal["chapters"]["1"]["first_task_levels"] if i == 0 else 10
+            gold = m.rooms[step]["basic_cost"] * levels
         gold = nice(max(50, gold))
         jewels = 5 + (i % 5 == 4) * 10
         if gold > 500_000_000:

@@ -158,7 +158,7 @@ void UnlockNewCardPanel::OnClickCollect() {
                : +[](UnlockNewCardPanel& p) {
                    kit::SetShown(p.Token_trans, false);
                    p.animator = false;
-                   p.ShowRole();
+                   p.NextOrClose();
                  });
 }
 
@@ -185,8 +185,18 @@ void UnlockNewCardPanel::OnClickArena() {
          [](UnlockNewCardPanel& p) {
            kit::SetShown(p.ArenaUnlock_btn, false);
            p.animator = false;
-           p.ShowRole();
+           p.NextOrClose();
          });
+}
+
+void UnlockNewCardPanel::NextOrClose() {
+  // The last card collected closes the window even while another one is
+  // open: a wait with nothing queued would never end and hold the mall.
+  if (ChapterSceneState::unlockCardId.empty()) {
+    ClosePanel();
+    return;
+  }
+  ShowRole();
 }
 
 }  // namespace Tovik

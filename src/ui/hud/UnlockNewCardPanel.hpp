@@ -43,6 +43,8 @@ class UnlockNewCardPanel : public UIBase {
   // The collect button and the background.
   void OnClickCollect();
   void BeginArenaStep();
+  // After a flight: the next card, or the window closes when none is queued.
+  void NextOrClose();
   void OnClickArena();
 
   FIELDS(UnlockNewCardPanel, field("Show_obj", &UnlockNewCardPanel::Show_obj),

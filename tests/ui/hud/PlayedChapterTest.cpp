@@ -2,7 +2,8 @@
 // mall's rooms and signs through the scene's own touch handling, taps on the
 // windows' buttons through the UI dispatch. The owner spends what the windows
 // show as affordable, builds each room its sign offers and claims finished
-// tasks; the times it reaches the rooms are checked against the balance
+// tasks; the car park's window sells the car-park and customer-flow levels.
+// The times it reaches the rooms are checked against the balance
 // targets. PLAZA_PLAY_HOURS=12 plays longer and reports when the second
 // chapter's star gate is met.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,8 @@
 #include "ui/hud/NovicGuidePanel.hpp"
 #include "ui/hud/TaskPanel.hpp"
 #include "ui/rooms/ClassRoomPanel.hpp"
+#include "ui/rooms/CustomerFlowController.hpp"
+#include "ui/rooms/ParkingLotPanel.hpp"
 
 namespace {
 
@@ -123,6 +127,14 @@ class PlayedChapter : public hudtest::GuideGame {
   }
 
   double Minutes() { return (engine::Time::timeAsDouble() - start_) / 60.0; }
+  static int FlowLevel() {
+    auto flow = PlayerDataMgr::Ins()->GetCustomerFlowSave(-1);
+    return flow ? flow->lv : 0;
+  }
+  static int ParkLevel() {
+    auto park = PlayerDataMgr::Ins()->GetParkingLotSave(-1);
+    return park ? park->Lv1F : 0;
+  }
   int Rooms() {
     auto rooms = PlayerDataMgr::Ins()->GetAllClassRoomData(-1);
     return rooms ? static_cast<int>(rooms->size()) : 0;
@@ -167,7 +179,11 @@ class PlayedChapter : public hudtest::GuideGame {
       if (cap >= 0 && ShownPrice(ui.TextOf(price)) > cap) break;
       const std::string before = ui.TextOf(button);
       const engine::BigInteger gold = PlayerDataMgr::Ins()->GetGold(-1);
-      if (!ui.Tap(button)) break;
+      if (testing::AssertionResult r = ui.Tap(button); !r) {
+        // A window the owner does not close covers the purchase: named once.
+        if (covered.insert(r.message()).second) std::printf("%.1f min: %s\n", Minutes(), r.message());
+        break;
+      }
       if (PlayerDataMgr::Ins()->GetGold(-1) == gold) break;  // at its cap, or nothing sold
       ++bought;
     }
@@ -182,14 +198,22 @@ class PlayedChapter : public hudtest::GuideGame {
     double cap = -1;
     if (NextSign(&sign) == Sign::GoldShort) cap = ShownPrice(sign->UnlockGold_text.Resolve()->text) / 10;
     // Whichever built room is on the screen; the window's arrows reach the others.
+    const auto shown = [this] { return Mgr().CheckUIIsShow<Tovik::ClassRoomPanel>(); };
     bool open = false;
     for (int i = 0; i < Rooms() && !open; ++i)
-      if (Tovik::ClassRoom* room = Tovik::ClassRoomMgr::Ins()->Room(i))
-        open = TapWorld(room->object(), [this] { return Mgr().CheckUIIsShow<Tovik::ClassRoomPanel>(); });
-    if (!open) {
+      if (Tovik::ClassRoom* room = Tovik::ClassRoomMgr::Ins()->Room(i)) open = TapWorld(room->object(), shown);
+    int bought = 0;
+    if (open) {
+      bought = BuyInRoomWindow(cap);
+    } else if (Tovik::ClassRoom* first = Tovik::ClassRoomMgr::Ins()->Room(0);
+               !first || !TapInMall(first->object(), shown, [&] { bought = BuyInRoomWindow(cap); })) {
       ++windowMisses;
-      return 0;
     }
+    return bought;
+  }
+
+  // Buys at each room the open window reaches through its arrows, then closes it.
+  int BuyInRoomWindow(double cap) {
     Watch("ClassRoomPanel");
     for (int n = 0; n < 9 && ui.IsVisible("@left_btn"); ++n) ui.Tap("@left_btn");
     int bought = 0;
@@ -209,6 +233,69 @@ class PlayedChapter : public hudtest::GuideGame {
     return bought;
   }
 
+  // A finger dragging the mall from the middle of the screen.
+  void Drag(engine::Vec2 by) {
+    const engine::Vec2 from(360, 640);
+    engine().input().TouchBegin(0, from);
+    ui.Tick();
+    constexpr int kSteps = 12;
+    for (int i = 1; i <= kSteps; ++i) {
+      engine().input().TouchMove(0, from + by * (static_cast<float>(i) / kSteps));
+      ui.Tick();
+    }
+    engine().input().TouchEnd(0, from + by);
+    ui.Tick(2);
+  }
+
+  // A tap on a scene object, the mall dragged until it is on the screen and
+  // dragged back after done(), so the next tap finds the view it left.
+  bool TapInMall(engine::Object* object, const std::function<bool()>& done, const std::function<void()>& then) {
+    engine::Camera* camera = engine::Camera::main();
+    if (!object || !camera) return false;
+    // The drags run frames: the object is held by a handle and looked up again after each.
+    const engine::Ref<engine::Object> target(object);
+    std::vector<engine::Vec2> dragged;
+    bool hit = false;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      engine::Object* o = target.Resolve();
+      auto* box = o ? o->GetComponent<engine::BoxCollider>() : nullptr;
+      if (!box) break;
+      if ((hit = TapWorld(o, done))) break;
+      const engine::Vec3 centre = camera->WorldToScreenPoint(o->transform()->TransformPoint(box->center));
+      engine::Vec2 by = engine::Vec2(360, 640) - engine::Vec2(centre.x, centre.y);
+      if (by.magnitude() > 400) by = by * (400 / by.magnitude());
+      if (by.magnitude() < 1) break;
+      Drag(by);
+      dragged.push_back(by);
+    }
+    if (hit && then) then();
+    for (auto it = dragged.rbegin(); it != dragged.rend(); ++it) Drag(engine::Vec2(0, 0) - *it);
+    return hit;
+  }
+
+  // The car park's window by a tap on the car park: the next car-park level,
+  // then the customer flow on the window's other half.
+  int CarPark() {
+    double cap = -1;
+    Tovik::WaitOpen* sign = nullptr;
+    if (NextSign(&sign) == Sign::GoldShort) cap = ShownPrice(sign->UnlockGold_text.Resolve()->text) / 10;
+    engine::Object* park = nullptr;
+    for (engine::BoxCollider* box : engine::FindAll<engine::BoxCollider>())
+      if (box->enabled() && box->object()->tag == "ParkingLot") park = box->object();
+    int bought = 0;
+    const bool open = TapInMall(
+        park, [this] { return Mgr().CheckUIIsShow<Tovik::ParkingLotPanel>(); },
+        [&] {
+          Watch("ParkingLotPanel");
+          bought = BuyWhileAffordable("@UpSpace_Nbtn", "@UpSpaceGold_text", cap) +
+                   BuyWhileAffordable("@UpLv_Nbtn", "@UpRoomGold_text", cap);
+          ui.Tap("@close_btn");
+          ui.Tick(2);
+        });
+    if (!open) ++carParkMisses;
+    return bought;
+  }
+
   // The screens that come up by themselves, closed as a player would, the
   // topmost first: a new card, the technology tree it leads to, the idle
   // screen, then the offline revenue it offers (taken without an advert), a
@@ -221,9 +308,12 @@ class PlayedChapter : public hudtest::GuideGame {
     static const std::vector<Closer> closers = {
         {"UnlockNewCardPanel", {"Show_obj/Middle_obj/Collect_btn", "Show_obj/ArenaUnlock_btn", "Show_obj/Bg_btn"}},
         {"TechtreePanel", {"Frame/Close_btn"}},
+        {"ClassRoomUnlockSkillPanel", {"Unlock1_btn", "Unlock2_btn"}},
         {"HangUpPanel", {"@CloseBtn_Btn"}},
+        {"InAppReview", {"Body/Cancle_Btn"}},
         {"OfflineRevenuePanel", {"Body/Continue_btn", "Body/CloseBtn_Btn"}},
         {"ClassRoomPanel", {"@close_btn"}},
+        {"ParkingLotPanel", {"@close_btn"}},
     };
     for (int round = 0; round < 8; ++round) {
       bool closed = false;
@@ -261,7 +351,8 @@ class PlayedChapter : public hudtest::GuideGame {
     Tovik::WaitOpen* sign = nullptr;
     if (NextSign(&sign) != Sign::Ready) return false;
     const int before = Rooms();
-    return TapWorld(sign->object(), [&] { return Rooms() > before; });
+    return TapInMall(
+        sign->object(), [&] { return Rooms() > before; }, nullptr);
   }
 
   // The task window from the HUD's button; a finished task's button claims it.
@@ -289,13 +380,17 @@ class PlayedChapter : public hudtest::GuideGame {
     while (Minutes() < hours * 60) {
       if (testing::AssertionResult r = FollowGuide(); !r) return r;
       Dismiss();
-      if (BuildFromSign()) roomAt[Rooms()] = Minutes();
-      const int bought = ShopRooms();
+      BuildFromSign();
+      const int bought = CarPark() + ShopRooms();
       if (std::getenv("PLAZA_PLAY_TRACE"))
-        std::printf("%.1f min: %s gold, %d stars, bought %d, sign %d, rooms %d\n", Minutes(),
-                    PlayerDataMgr::Ins()->GetGold(-1).ToString().c_str(), PlayerDataMgr::Ins()->GetAllMallStar(),
-                    bought, static_cast<int>(NextSign()), Rooms());
+        std::printf("%.1f min: %s gold, %d stars, bought %d, sign %d, rooms %d, flow %d, car park %d, %d/min\n",
+                    Minutes(), PlayerDataMgr::Ins()->GetGold(-1).ToString().c_str(),
+                    PlayerDataMgr::Ins()->GetAllMallStar(), bought, static_cast<int>(NextSign()), Rooms(), FlowLevel(),
+                    ParkLevel(), PlayerDataMgr::Ins()->CalculateStudentsPerMinute(-1));
       ClaimTasks();
+      // A room built from its sign or by the tutorial's own build lesson.
+      for (int r = 2; r <= Rooms() && r <= 9; ++r)
+        if (roomAt[r] < 0) roomAt[r] = Minutes();
       if (!chapterTwoAt && PlayerDataMgr::Ins()->GetAllMallStar() >= gate) {
         chapterTwoAt = Minutes();
         std::printf("chapter 2 opens at %.1f min (%d stars)\n", *chapterTwoAt, gate);
@@ -314,6 +409,8 @@ class PlayedChapter : public hudtest::GuideGame {
   }
 
   int windowMisses = 0;
+  int carParkMisses = 0;
+  std::set<std::string> covered;
   int claimed = 0;
   std::vector<double> roomAt = std::vector<double>(10, -1.0);
   std::optional<double> chapterTwoAt;
@@ -325,15 +422,16 @@ TEST_F(PlayedChapter, TheTutorialAndTwoHoursOfAnOwnerPlayThroughTapsAlone) {
   EXPECT_GT(roomAt[2], 0.0) << "the second room built from its sign";
   EXPECT_GT(roomAt[3], 0.0) << "the third room built from its sign";
   EXPECT_GT(claimed, 0) << "a finished task claimed from the task window";
+  EXPECT_EQ(carParkMisses, 0) << "every round the car park's window opened from the mall";
+  EXPECT_GT(FlowLevel(), 1) << "customer-flow levels bought in the car park's window";
+  EXPECT_GT(ParkLevel(), 2) << "car-park levels bought past the tutorial's";
+  EXPECT_TRUE(covered.empty()) << "a window no round closes covered a purchase: " << *covered.begin();
 }
 
-// The balance targets as the played game meets them. Disabled while the data
-// misses them: the first task's reward (ten level prices) lifts what the
-// tutorial leaves over the second room's price, so it is built within the
-// first minute; and the mall sends about 0.8 customers a minute per point of
-// flow where the pacing estimate counts one. PLAZA_PLAY_HOURS=12 with
-// --gtest_also_run_disabled_tests reports when the second chapter opens.
-TEST_F(PlayedChapter, DISABLED_TheRoomsComeOnTheBalanceTimes) {
+// The balance targets as the played game meets them: the second room within
+// three to five minutes; with PLAZA_PLAY_HOURS=12, the second chapter's star
+// gate between six and twelve hours.
+TEST_F(PlayedChapter, TheRoomsComeOnTheBalanceTimes) {
   const double hours = Hours();
   ASSERT_TRUE(Play(hours));
   EXPECT_GE(roomAt[2], 3.0);

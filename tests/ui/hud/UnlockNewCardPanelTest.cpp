@@ -99,6 +99,30 @@ TEST_F(NewCardReveal, ACardWonWhileAnotherWindowIsOpenWaitsAndShowsWithinHalfASe
   EXPECT_EQ(Shown(), NameOf(1004));
 }
 
+// A window opened while the last card's token flies (the player goes on
+// tapping the mall): the reveal must close when the flight lands, not wait
+// for a card that never comes, holding the mall's input.
+TEST_F(NewCardReveal, TheLastCardCollectedClosesTheWindowWhileAnotherIsOpen) {
+  const int arena = Tovik::Const_DataGetter::Data().unlockArenaID;
+  for (const bool arenaCard : {false, true}) {
+    SCOPED_TRACE(arenaCard ? "the arena card" : "a plain card");
+    Win(arenaCard ? arena : 1005);
+    Watch("UnlockNewCardPanel");
+    Wait(2.0);
+    ASSERT_TRUE(ui.Tap("Show_obj/Middle_obj/Collect_btn"));
+    if (arenaCard) {
+      Wait(1.5);
+      ASSERT_TRUE(ui.Tap("Show_obj/ArenaUnlock_btn"));
+    }
+    Mgr().ShowUI<Tovik::TaskPanel>();
+    Wait(1.5);
+    EXPECT_FALSE(Open()) << "closed on landing";
+    EXPECT_FALSE(Panel().checkShowUI);
+    Mgr().HideUI<Tovik::TaskPanel>();
+    Wait(0.1);
+  }
+}
+
 TEST_F(NewCardReveal, TheArenaCardShowsTheArenaStepBeforeTheNextCard) {
   const int arena = Tovik::Const_DataGetter::Data().unlockArenaID;
   Win(arena);
