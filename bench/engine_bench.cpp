@@ -197,7 +197,7 @@ void BM_MallFrame(benchmark::State& state) {
     auto* rt = static_cast<engine::RectTransform*>(label->transform());
     rt->SetAnchoredPosition({static_cast<float>(i % 6) * 110.0f - 300.0f, static_cast<float>(i / 6) * 40.0f});
     rt->SetSizeDelta({100.0f, 30.0f});
-    label->AddComponent<engine::Text>()->text = "Label " + std::to_string(i);
+    label->AddComponent<engine::Text>()->SetText("Label " + std::to_string(i));
   }
   // The bubbles: a world-space canvas each, with an icon and a text.
   std::vector<engine::Text*> bubbles;
@@ -209,14 +209,14 @@ void BM_MallFrame(benchmark::State& state) {
     icon->AddComponent<engine::Image>();
     engine::Object* text = engine::Object::Create<engine::RectTransform>("Text", bubble->transform());
     auto* t = text->AddComponent<engine::Text>();
-    t->text = "+0";
+    t->SetText("+0");
     bubbles.push_back(t);
   }
   const std::array<std::string, 4> gains{"+12", "+150", "+7", "+1.2K"};
   size_t turn = 0;
   auto frame = [&] {
     for (int k = 0; k < 20; ++k) {
-      bubbles[turn % bubbles.size()]->text = gains[turn % gains.size()];
+      bubbles[turn % bubbles.size()]->SetText(gains[turn % gains.size()]);
       ++turn;
     }
     e.Step();

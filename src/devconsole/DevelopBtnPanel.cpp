@@ -103,7 +103,7 @@ void DevelopBtnPanel::Awake() {
     if (!button) continue;
     TransformExtension::LocalIdentity(button);
     engine::Transform* first = button->transform()->childCount() > 0 ? button->transform()->GetChild(0) : nullptr;
-    if (engine::Text* text = first ? first->object()->GetComponent<engine::Text>() : nullptr) text->text = label;
+    if (engine::Text* text = first ? first->object()->GetComponent<engine::Text>() : nullptr) text->SetText(label);
     button->onClick.AddListener(action);
     button->object()->SetActive(true);
   }

@@ -26,12 +26,12 @@ engine::Text* DevelopLogID::logText() {
 
 void DevelopLogID::SetText(const std::string& text) {
   logStr = text;
-  if (engine::Text* t = logText()) t->text = text;
+  if (engine::Text* t = logText()) t->SetText(text);
 }
 
 void DevelopLogID::CollapseText(int count) {
   if (count >= 100) return;
-  if (engine::Text* t = logText()) t->text = logStr + " (" + std::to_string(count) + ")";
+  if (engine::Text* t = logText()) t->SetText(logStr + " (" + std::to_string(count) + ")");
 }
 
 void DevelopLogID::OnClick() { DevelopConsolePanel::Ins()->OnLogClick(id); }
@@ -43,7 +43,7 @@ void DevelopConsolePanel::Awake() {
   m_normalLog = PlayerPrefsbHelp::GetBool(kNormalKey, true);
   m_warningLog = PlayerPrefsbHelp::GetBool(kWarningKey, true);
   m_errorLog = PlayerPrefsbHelp::GetBool(kErrorKey, true);
-  if (engine::Text* detail = detailText.Resolve()) detail->text.clear();
+  if (engine::Text* detail = detailText.Resolve()) detail->SetText("");
 
   const engine::Ref<DevelopConsolePanel> self(this);
   if (engine::Button* clear = clearBtn.Resolve())
@@ -209,7 +209,7 @@ void DevelopConsolePanel::OnDiSpawn(const ConsoleLogRef&, const ConsoleLogRef& a
 void DevelopConsolePanel::OnLogClick(uint64_t wanted) {
   const ConsoleLogRef entry = DevelopPanelMgr::Ins()->GetConsoleLogParm(wanted);
   if (!entry) return;
-  if (engine::Text* detail = detailText.Resolve()) detail->text = entry->message + "\n\n" + entry->stackTrace;
+  if (engine::Text* detail = detailText.Resolve()) detail->SetText(entry->message + "\n\n" + entry->stackTrace);
 }
 
 }  // namespace Tovik

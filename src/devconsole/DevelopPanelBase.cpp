@@ -27,7 +27,7 @@ void DevelopPanelBase::Init() {
     if (!button) continue;
     TransformExtension::LocalIdentity(button);
     button->object()->SetActive(true);
-    if (engine::Text* label = button->object()->GetComponentInChildren<engine::Text>(true)) label->text = name;
+    if (engine::Text* label = button->object()->GetComponentInChildren<engine::Text>(true)) label->SetText(name);
     button->onClick.AddListener([self, name] {
       DevelopPanelBase* page = self.Resolve();
       if (!page) return;
@@ -67,7 +67,7 @@ void DevelopPanelBase::ShowTopBtnItem(int i) {
     if (!line) continue;
     line->SetActive(k < shown.size());
     if (k >= shown.size()) continue;
-    if (engine::Text* text = line->GetComponent<engine::Text>()) text->text = shown[k];
+    if (engine::Text* text = line->GetComponent<engine::Text>()) text->SetText(shown[k]);
   }
 }
 

@@ -209,7 +209,7 @@ void DevelopPanelMgr::OnDestroy() {
 }
 
 void DevelopPanelMgr::SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-  if (engine::Text* t = text.Resolve()) t->text = value;
+  if (engine::Text* t = text.Resolve()) t->SetText(value);
 }
 
 namespace {

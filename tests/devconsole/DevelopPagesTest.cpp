@@ -75,7 +75,7 @@ TEST_F(PageTest, TheMemoryPageIsReadAtOnceAndEverySecondWhileShown) {
   EXPECT_TRUE(lines[4].starts_with("Used Heap Size:      ")) << lines[4];
   EXPECT_EQ(lines[8], "Allocated Memory For Graphics Driver:      0 Bytes");
 
-  Line(kMemoryLines, 0)->text = "stale";
+  Line(kMemoryLines, 0)->SetText("stale");
   ui.Advance(0.5);
   EXPECT_EQ(Line(kMemoryLines, 0)->text, "stale");
   ui.Advance(0.5);
@@ -83,7 +83,7 @@ TEST_F(PageTest, TheMemoryPageIsReadAtOnceAndEverySecondWhileShown) {
 
   // Hidden, it stands still; shown again, it reads at once.
   ASSERT_TRUE(ui.Tap("FullPanel/TopBar/Tab0"));
-  Line(kMemoryLines, 0)->text = "stale";
+  Line(kMemoryLines, 0)->SetText("stale");
   ui.Advance(3.0);
   EXPECT_EQ(Line(kMemoryLines, 0)->text, "stale");
   ASSERT_TRUE(ui.Tap("FullPanel/TopBar/Tab2"));

@@ -56,7 +56,7 @@ TEST_F(StartupConsole, TheFrameRateLineIsWrittenOnlyWhenTheCounterRenews) {
   engine::Text* line = console->fpsText.Resolve();
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->text, "0") << "shown from the first frame";
-  line->text = "mark";
+  line->SetText("mark");
   engine.Run(20);
   EXPECT_EQ(line->text, "mark") << "nothing renewed, nothing written";
   engine.Run(20);

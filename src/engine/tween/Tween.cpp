@@ -222,7 +222,7 @@ class TweenManager {
   TweenData* Get(const Tween& t) const {
     if (t.index_ >= slots_.size()) return nullptr;
     const Slot& s = slots_[t.index_];
-    return s.generation == t.generation_ && s.data && !s.data->killed ? s.data.get() : nullptr;
+    return s.generation == t.generation_ && s.data && !s.data->killed ? s.data : nullptr;
   }
   // Dead also once the target or link has gone.
   TweenData* GetAlive(const Tween& t) const {
@@ -241,7 +241,7 @@ class TweenManager {
       slots_.push_back(Slot{});
     }
     Slot& s = slots_[index];
-    s.data = std::make_unique<TweenData>();
+    s.data = &Record(index);  // a fresh or reset record
     TweenData& d = *s.data;
     d.order = nextOrder_++;
     d.isSequence = isSequence;
@@ -296,11 +296,20 @@ class TweenManager {
 
  private:
   struct Slot {
-    std::unique_ptr<TweenData> data;
+    TweenData* data = nullptr;  // in use while set
     uint32_t generation = 1;
   };
   void FreeDead();
+  // Records sit in fixed chunks: they never move, so a record read across a
+  // callback that creates tweens stays put, and the frame's walk reads
+  // neighbouring records rather than one heap block each.
+  static constexpr uint32_t kChunk = 64;
+  TweenData& Record(uint32_t index) {
+    while (index / kChunk >= chunks_.size()) chunks_.push_back(std::make_unique<TweenData[]>(kChunk));
+    return chunks_[index / kChunk][index % kChunk];
+  }
 
+  std::vector<std::unique_ptr<TweenData[]>> chunks_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
   std::vector<Tween> order_;  // top-level tweens in creation order
@@ -351,7 +360,8 @@ void TweenManager::FreeDead() {
   for (uint32_t i = 0; i < slots_.size(); ++i) {
     Slot& s = slots_[i];
     if (s.data && s.data->killed) {
-      s.data.reset();
+      *s.data = TweenData{};  // its driver and callback are freed now
+      s.data = nullptr;
       // A slot whose generation would wrap is retired, so no handle repeats.
       if (s.generation == UINT32_MAX) continue;
       ++s.generation;

@@ -44,7 +44,7 @@ void InputField::SetCharacterLimit(int limit) {
 }
 
 void InputField::UpdateLabel() {
-  if (Text* label = textComponent.Resolve()) label->text = text_;
+  if (Text* label = textComponent.Resolve()) label->SetText(text_);
   if (Graphic* hint = placeholder.Resolve()) hint->SetEnabled(text_.empty());
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/scene/Object.hpp"
+#include "engine/scene/Transform.hpp"
 #include "engine/scene/World.hpp"
 
 namespace engine {
@@ -145,27 +146,35 @@ Scratch& TheScratch() {
 
 }  // namespace
 
+void Text::SetText(std::string_view value) {
+  if (value == text_) return;
+  text_.assign(value);  // keeps the buffer it has
+  ++textVersion_;
+}
+
 void Text::CaptureInputs() {
-  built_.text = text;  // reuses the buffer it has
+  built_.textVersion = textVersion_;
   built_.font = font.handle();
   built_.fontSize = fontSize;
   built_.alignment = alignment;
   built_.richText = richText;
   built_.color = Color32(color);
   builtColor_ = color;
+  builtEpoch_ = detail::uiGeometryEpoch;  // read first: reading the rect may move it
   const RectTransform* rt = rectTransform();
   built_.rect = rt ? rt->rect() : Rect{};
 }
 
 bool Text::InputsUnchanged() const {
   // Cheapest first; the colour's float bits as built stand in for its bytes when they match.
-  if (fontSize != built_.fontSize || alignment != built_.alignment || richText != built_.richText ||
-      !(font.handle() == built_.font))
+  if (textVersion_ != built_.textVersion || fontSize != built_.fontSize || alignment != built_.alignment ||
+      richText != built_.richText || !(font.handle() == built_.font))
     return false;
   if (!(color.r == builtColor_.r && color.g == builtColor_.g && color.b == builtColor_.b && color.a == builtColor_.a) &&
       !(Color32(color) == built_.color))
     return false;
-  if (text != built_.text) return false;
+  // Every change of a rect's size or pivot, of the screen or of a canvas's scale moves the epoch.
+  if (builtEpoch_ == detail::uiGeometryEpoch) return true;
   const RectTransform* rt = rectTransform();
   return (rt ? rt->rect() : Rect{}) == built_.rect;
 }
@@ -190,7 +199,7 @@ void Text::Build() {
   dirty_ = false;
   vertices_.clear();
   Scratch& scratch = TheScratch();
-  textlayout::Split(in.text, in.richText, scratch.glyphs, scratch.starts);
+  textlayout::Split(text_, in.richText, scratch.glyphs, scratch.starts);
   const auto& glyphs = scratch.glyphs;
   const float size = static_cast<float>(in.fontSize);
   const float advance = size * 0.5f;

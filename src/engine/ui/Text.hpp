@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Color.hpp"
@@ -52,11 +54,18 @@ class IMeshModifier {
 // fontSize. Whitespace and markup quads have no width; markup takes no room.
 class Text : public Graphic {
  public:
-  std::string text;
+  // The string, read-only: writes go through SetText, which counts changes so
+  // the rebuild's per-frame check compares a number instead of the string.
+  const std::string& text = text_;
   Ref<Font> font;
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool richText = true;
+
+  // A different string counts as a change; the same one changes nothing.
+  void SetText(std::string_view value);
+  // Moves at every change of the string.
+  uint64_t textVersion() const { return textVersion_; }
 
   // The mesh as of the last rebuild (the UI rebuild of the frame, or ForceMeshUpdate).
   const std::vector<UIVertex>& Vertices() const { return vertices_; }
@@ -75,12 +84,12 @@ class Text : public Graphic {
   float preferredWidth() const;
   float preferredHeight() const;
 
-  FIELDS(Text, field("text", &Text::text), field("font", &Text::font), field("fontSize", &Text::fontSize),
+  FIELDS(Text, field("text", &Text::text_), field("font", &Text::font), field("fontSize", &Text::fontSize),
          field("alignment", &Text::alignment), field("richText", &Text::richText))
 
  private:
   struct Inputs {
-    std::string text;
+    uint64_t textVersion = 0;
     Handle font;
     int fontSize = 0;
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -89,16 +98,23 @@ class Text : public Graphic {
     Rect rect;
     bool operator==(const Inputs&) const = default;
   };
-  // Records what the mesh is built from in built_ (the string's buffer reused).
+  // Records what the mesh is built from in built_.
   void CaptureInputs();
-  // What CaptureInputs would record equals built_, compared without copying the string.
+  // What CaptureInputs would record equals built_.
   bool InputsUnchanged() const;
   void Build();
 
-  std::vector<UIVertex> vertices_;
+  // What the per-frame check reads comes first.
+  uint64_t textVersion_ = 1;
+  bool dirty_ = true;
   Inputs built_;
   Color builtColor_{-1.0f, -1.0f, -1.0f, -1.0f};  // the float colour built_ was made from
-  bool dirty_ = true;
+  // The UI geometry epoch the rect was read at: while it stands, the rect has not moved.
+  uint64_t builtEpoch_ = 0;
+  // Loading and cloning fill the string through the field table; that happens
+  // before the first build, which dirty_ forces.
+  std::string text_;
+  std::vector<UIVertex> vertices_;
 };
 ENGINE_COMPONENT(Text, Graphic, "engine")
 

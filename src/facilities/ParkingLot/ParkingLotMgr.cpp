@@ -124,7 +124,7 @@ void ParkingLotMgr::ToParkingLot_Down(CarAi* car) {
 
 void ParkingLotMgr::ShowFree(engine::Text* label, int free, const engine::Color& green, const engine::Color& red) {
   if (!label) return;
-  label->text = std::to_string(std::max(free, 0));
+  label->SetText(std::to_string(std::max(free, 0)));
   label->color = free > 0 ? green : red;
 }
 

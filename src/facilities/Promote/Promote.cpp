@@ -163,7 +163,7 @@ void Promote::LaneRoll(AiBase_Move* ai) {
   succRate = PromoteProb(0, LastMagicianId(PromoteBase_proper)) > static_cast<float>(r);
   if (PromoteLvCol* view = LevelView())
     if (engine::Text* score = view->ScoreText(index))
-      score->text = std::to_string(succRate ? engine::Random::Range(70, 100) : engine::Random::Range(40, 70));
+      score->SetText(std::to_string(succRate ? engine::Random::Range(70, 100) : engine::Random::Range(40, 70)));
   const SaveRef<PromoteSave> lanes = Data()->GetPromoteSave(1, -1);
   const std::string name =
       std::string(succRate ? "jinjieqi-up-" : "jinjieqi-shibai-") + std::to_string(lanes ? lanes->peoplelv : 0);
@@ -184,7 +184,7 @@ void Promote::EndLane(AiBase_Move* ai) {
   const SaveRef<PromoteSave> lanes = Data()->GetPromoteSave(1, -1);
   if (PromoteLvCol* view = LevelView()) {
     if (PromoteEff* eff = view->promoteEff.Resolve()) eff->StopAdvance(lanes ? lanes->peoplelv : 0, index);
-    if (engine::Text* score = view->ScoreText(index)) score->text.clear();
+    if (engine::Text* score = view->ScoreText(index)) score->SetText("");
   }
   ai->SetPromote(succRate);
   if (succRate) Data()->AddPictorialBookCar_exp(LastMagicianId(PromoteBase_proper), promoteSave ? promoteSave->exp : 0);

@@ -74,7 +74,7 @@ void TStageLvCol::ShowLight(bool on) {
 
 void TStageLvCol::ClearScores() {
   for (const auto& t : scoreText)
-    if (engine::Text* text = t.Resolve()) text->text.clear();
+    if (engine::Text* text = t.Resolve()) text->SetText("");
 }
 
 void TStageLvMgr::OnInit() {

@@ -27,7 +27,7 @@ void TextExtension::Purge() {
 
 engine::Text* TextExtension::SetText(engine::Text* _text, int32_t _index1, int32_t _index2) {
   if (!_text) return _text;
-  _text->text = LanguageMgr::GetTranstion(_index1, _index2);
+  _text->SetText(LanguageMgr::GetTranstion(_index1, _index2));
   Purge();
   const engine::Ref<engine::Text> ref(_text);
   auto at = std::find_if(allTextList.begin(), allTextList.end(), [&](const TextParm& p) { return p.text == ref; });
@@ -50,7 +50,7 @@ void TextExtension::SwitchTextLanguage() {
   // A snapshot: a lookup may set texts of its own.
   const std::vector<TextParm> snapshot = allTextList;
   for (const TextParm& p : snapshot) {
-    if (engine::Text* text = p.text.Resolve()) text->text = LanguageMgr::GetTranstion(p.index1, p.index2);
+    if (engine::Text* text = p.text.Resolve()) text->SetText(LanguageMgr::GetTranstion(p.index1, p.index2));
   }
 }
 

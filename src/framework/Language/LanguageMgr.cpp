@@ -94,7 +94,7 @@ std::string RunSetter(const TextSetter& setter) {
                                 : LanguageMgr::Format(LanguageMgr::GetTranstion(setter.index1, setter.index2), args);
   // The lookup may have run code that destroyed the widget; look again.
   if (engine::Text* live = setter.text.Resolve()) {
-    live->text = value;
+    live->SetText(value);
     return live->text;
   }
   return {};
@@ -202,7 +202,7 @@ std::string LanguageMgr::SetTranstion(engine::Text* text, const std::vector<int3
     return RunSetter(TextSetter{ref, (*languageArray)[0], (*languageArray)[1], pObjects});
   }
   engine::Log::Error(languageArray ? "多语言数组长度不对" : "数组为空");
-  text->text = kError;
+  text->SetText(kError);
   return kError;
 }
 
@@ -210,7 +210,7 @@ std::string LanguageMgr::SetTranstion(engine::Text* text, std::function<void()> 
   if (!action) {
     engine::Log::Error("设置多语言错误");
     if (!text) return kError;
-    text->text = kError;
+    text->SetText(kError);
     return text->text;
   }
   if (!text) return {};  // nothing to bind, as for the pair bindings

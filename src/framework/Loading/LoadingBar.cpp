@@ -21,7 +21,7 @@ bool LoadingBarStep::Advance(float& curLoadedValue, float& rate) {
 void LoadingBarStep::Show(float curLoadedValue, engine::Image* fill, engine::Text* text, engine::Transform* particle,
                           engine::Vec3& particPos, float distance) {
   if (fill) fill->SetFillAmount(curLoadedValue / 100.0f);
-  if (text) text->text = "Loading..." + std::to_string(engine::num::TruncToInt(curLoadedValue)) + "%";
+  if (text) text->SetText("Loading..." + std::to_string(engine::num::TruncToInt(curLoadedValue)) + "%");
   particPos.x = distance * (curLoadedValue / 100.0f);
   if (particle) particle->SetLocalPosition(particPos);
 }

@@ -100,7 +100,7 @@ engine::Routine SceneLoadBase::LoadAsyn() {
 void SceneLoadBase::SetProgramValue(float value) {
   if (engine::Image* fill = programFillImg.Resolve()) fill->SetFillAmount(value / 100.0f);
   if (engine::Text* text = programText.Resolve())
-    text->text = engine::numtext::G7(MathExtension::ConvertTwoDecimal(value, 2)) + "%";
+    text->SetText(engine::numtext::G7(MathExtension::ConvertTwoDecimal(value, 2)) + "%");
 }
 
 }  // namespace Tovik

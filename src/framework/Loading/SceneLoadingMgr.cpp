@@ -87,7 +87,7 @@ void JumpSceneMgr::Awake() {
   std::optional<std::vector<int32_t>> nameRef;
   if (services.ChapterNameRef) nameRef = services.ChapterNameRef(sceneID);
   if (engine::Text* text = mapName.Resolve(); text && nameRef && services.GetTranstion)
-    text->text = services.GetTranstion(*nameRef);
+    text->SetText(services.GetTranstion(*nameRef));
 }
 
 void JumpSceneMgr::SetParticPos(float value) {

@@ -275,7 +275,7 @@ bool AiBubble::ShowBubble(BubbleType type, const EvaluationSave& review, int roo
     const std::optional<std::vector<int32_t>>& name = ClassRoomBasic_DataGetter::GetDataByID(roomID).ShopNameID;
     args.emplace_back(LanguageMgr::GetTranstion(name ? &*name : nullptr));
   }
-  if (engine::Text* text = bubble_text.Resolve()) text->text = LanguageMgr::GetTranstion(content, args);
+  if (engine::Text* text = bubble_text.Resolve()) text->SetText(LanguageMgr::GetTranstion(content, args));
   SetActive(bubble_obj, true);
   SetActive(Emoticons_Img, false);
   return true;
@@ -295,7 +295,7 @@ bool AiBubble::ShowEmo(AiBase_Move* ai) {
 void AiBubble::ShowBubble_Guide(const std::string& str, AiBase_Move* ai) {
   Bind(ai);
   BeginSpeaking(kGuideSeconds);
-  if (engine::Text* text = bubble_text.Resolve()) text->text = str;
+  if (engine::Text* text = bubble_text.Resolve()) text->SetText(str);
   SetActive(bubble_obj, false);
   SetActive(Emoticons_Img, false);
 }

@@ -26,14 +26,14 @@ void EffectPrefab::PlayEff(const engine::BigInteger& _moneyCount) {
   engine::Text* text = money_Text.Resolve();
   if (_moneyCount > 0) {
     if (group) group->alpha = 1.0f;
-    if (text) text->text = "+" + GlobalFunction::Ins()->NumberExtension(_moneyCount);
+    if (text) text->SetText("+" + GlobalFunction::Ins()->NumberExtension(_moneyCount));
     if (engine::Animator* anim = animator.Resolve()) {
       const std::string state = anim->CurrentState();
       anim->Play(state.empty() ? kFirstState : state, 0, 0.0f);
     }
   } else {
     if (group) group->alpha = 0.0f;
-    if (text) text->text.clear();
+    if (text) text->SetText("");
   }
   if (engine::ParticleSystem* particles = effect.Resolve()) particles->Play();
 }

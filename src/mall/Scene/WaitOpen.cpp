@@ -212,7 +212,7 @@ void WaitOpen::Refresh() {
     if (pd->GetMallStar(-1) < needs.stars) {
       SetShown(CoinShort, true);
       showIcon(1);
-      if (goldText) goldText->text = "<color=red>" + std::to_string(needs.stars) + "</color>";
+      if (goldText) goldText->SetText("<color=red>" + std::to_string(needs.stars) + "</color>");
       const std::string tips = LanguageMgr::GetTranstion(kTipsTable, kStarsShortRow, {std::to_string(needs.stars)});
       RoomUnLockCallBack = [self, tips](int, int) {
         if (WaitOpen* sign = self.Resolve()) sign->ShowTips(tips);
@@ -224,7 +224,7 @@ void WaitOpen::Refresh() {
       };
       SetShown(CoinShort, true);
       showIcon(0);
-      if (goldText) goldText->text = "<color=red>" + GlobalFunction::Ins()->NumberExtension(needs.price) + "</color>";
+      if (goldText) goldText->SetText("<color=red>" + GlobalFunction::Ins()->NumberExtension(needs.price) + "</color>");
     } else {
       SetShown(CanUnLock, true);
       SetShown(CoinShort, false);
@@ -232,7 +232,7 @@ void WaitOpen::Refresh() {
       const std::string price = needs.price == engine::BigInteger(0)
                                     ? LanguageMgr::GetTranstion(kCaptionTable, kFreeRow)
                                     : GlobalFunction::Ins()->NumberExtension(needs.price);
-      if (goldText) goldText->text = "<color=white>" + price + "</color>";
+      if (goldText) goldText->SetText("<color=white>" + price + "</color>");
       const engine::BigInteger cost = needs.price;
       RoomUnLockCallBack = [self, cost](int, int) {
         if (WaitOpen* sign = self.Resolve()) sign->Build(cost);
@@ -240,7 +240,7 @@ void WaitOpen::Refresh() {
     }
   }
   if (engine::Text* caption = UnlockTxt_text.Resolve())
-    caption->text = LanguageMgr::GetTranstion(kCaptionTable, kCaptionRow);
+    caption->SetText(LanguageMgr::GetTranstion(kCaptionTable, kCaptionRow));
 }
 
 void WaitOpen::OnClickWaitOpen() {

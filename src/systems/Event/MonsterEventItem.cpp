@@ -110,8 +110,8 @@ std::string MonsterEventItem::ColourOf(int64_t p) const {
 
 void MonsterEventItem::SetCambatPower() {
   if (engine::Text* label = cambat_text.Resolve())
-    label->text =
-        "<color=" + ColourOf(PlayerPower()) + ">" + GlobalFunction::Ins()->NumberExtension(cambatPower) + "</color>";
+    label->SetText("<color=" + ColourOf(PlayerPower()) + ">" + GlobalFunction::Ins()->NumberExtension(cambatPower) +
+                   "</color>");
   CheckCombatPower();
 }
 

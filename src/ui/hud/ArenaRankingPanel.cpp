@@ -62,7 +62,7 @@ void OnClick(const engine::Ref<engine::Button>& button, P* panel, A action) {
 }
 
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-  if (engine::Text* t = text.Resolve()) t->text = value;
+  if (engine::Text* t = text.Resolve()) t->SetText(value);
 }
 
 // BonusPeriod[i], 0 when the row does not have it.
@@ -213,7 +213,7 @@ void AwardItem::OnStart(int index) {
   if (engine::Object* icon = fruit_obj.Resolve()) icon->SetActive(fruit);
   if (engine::Text* t = fruit_Text.Resolve()) {
     t->object()->SetActive(fruit);
-    if (fruit) t->text = std::to_string(Bonus(row, 1));
+    if (fruit) t->SetText(std::to_string(Bonus(row, 1)));
   }
 }
 

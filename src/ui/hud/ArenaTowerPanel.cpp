@@ -116,7 +116,7 @@ void ArenaTowerPanel::show() {
 }
 
 void ArenaTowerPanel::SetName() {
-  if (engine::Text* t = name_Text.Resolve()) t->text = PlayerDataMgr::Ins()->GetPlayAreaName();
+  if (engine::Text* t = name_Text.Resolve()) t->SetText(PlayerDataMgr::Ins()->GetPlayAreaName());
 }
 
 void ArenaTowerPanel::ChangeAvatar() {
@@ -128,9 +128,9 @@ void ArenaTowerPanel::ShowPlayMsg() {
   GlobalFunction& g = *GlobalFunction::Ins();
   aremaTowerSave = mgr.GetArenaTowerSave();
   ArenaTowerSave& save = *aremaTowerSave;
-  if (engine::Text* t = downTime_Text.Resolve()) t->text.clear();
+  if (engine::Text* t = downTime_Text.Resolve()) t->SetText("");
   SetName();
-  if (engine::Text* t = combat_Text.Resolve()) t->text = g.NumberExtension(mgr.GetAllConbatPower());
+  if (engine::Text* t = combat_Text.Resolve()) t->SetText(g.NumberExtension(mgr.GetAllConbatPower()));
   ChangeAvatar();
 
   const AppConst_Property& constants = Const_DataGetter::Data();
@@ -145,12 +145,12 @@ void ArenaTowerPanel::ShowPlayMsg() {
   }
   if (save.challengesNum > constants.maxChallengesNum) save.challengesNum = constants.maxChallengesNum;
   if (engine::Text* t = count_Text.Resolve()) {
-    t->text = save.challengesNum <= 0
-                  ? "<color=#FF0C00>0</color>/" + std::to_string(constants.maxChallengesNum)
-                  : std::to_string(save.challengesNum) + "/" + std::to_string(constants.maxChallengesNum);
+    t->SetText(save.challengesNum <= 0
+                   ? "<color=#FF0C00>0</color>/" + std::to_string(constants.maxChallengesNum)
+                   : std::to_string(save.challengesNum) + "/" + std::to_string(constants.maxChallengesNum));
   }
   if (engine::Text* t = ranking_Text.Resolve())
-    t->text = std::to_string(save.ranking) + (save.ranking >= 100 ? "+" : "");
+    t->SetText(std::to_string(save.ranking) + (save.ranking >= 100 ? "+" : ""));
   engine::Image* deco = layer_img.Resolve();
   if (deco && !layerSprite.empty()) {
     const size_t k = std::min(static_cast<size_t>(std::max(save.TowerLayer / 100, 0)), layerSprite.size() - 1);
@@ -202,9 +202,9 @@ void ArenaTowerPanel::Update() {
   if (e > cd) {
     save.challengesNum += 1;
     save.RenovateTime = TimeHelp::Now();
-    if (countdown) countdown->text.clear();
+    if (countdown) countdown->SetText("");
   } else if (countdown) {
-    countdown->text = GlobalFunction::Ins()->TimeToString(cd - e) + "(+1)";
+    countdown->SetText(GlobalFunction::Ins()->TimeToString(cd - e) + "(+1)");
   }
 }
 

@@ -54,7 +54,7 @@ void ChangeNamePanel::OnInit() {
   LanguageMgr::SetTranstion(firstName_Text.Resolve(), 1, 11);
   LanguageMgr::SetTranstion(rename_Text.Resolve(), 1, 11);
   if (engine::Text* price = price_Text.Resolve())
-    price->text = GlobalFunction::Ins()->NumberExtension(Const_DataGetter::Data().changeNameJewel);
+    price->SetText(GlobalFunction::Ins()->NumberExtension(Const_DataGetter::Data().changeNameJewel));
   auto close = [](ChangeNamePanel& p) {
     MusicMgr::Ins()->PlayMusicEff(MusicEffType::M_Return);
     p.ClosePanel();

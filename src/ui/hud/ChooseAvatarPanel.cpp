@@ -150,7 +150,7 @@ void ChooseAvatarPanel::ChoseAvatar(int index) {
     if (use) use->interactable = false;
     LanguageMgr::SetTranstion(use_Text.Resolve(), [this] {
       if (engine::Text* t = use_Text.Resolve())
-        t->text = "<color=#FFFFFF>" + LanguageMgr::GetTranstion(65, 3) + "</color>";
+        t->SetText("<color=#FFFFFF>" + LanguageMgr::GetTranstion(65, 3) + "</color>");
     });
   }
 }

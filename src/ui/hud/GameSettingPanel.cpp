@@ -106,7 +106,7 @@ std::optional<UnlockCode> ConfiguredUnlock() {
 void LanguageSettingItem::Init(const LanguageConfig_PropertyBase& row) {
   languageID = row.ID;
   if (engine::Text* t = name_Text.Resolve()) {
-    t->text = row.CountryName;
+    t->SetText(row.CountryName);
     if (row.ID == kThaiLanguage) t->font = AssetMgr::Ins()->ThaiFont;
   }
   RefreshLook();
@@ -222,7 +222,7 @@ void GameSettingPanel::SetLoadBtnEnable(bool on) {
 void GameSettingPanel::ShowCurLanguageText() {
   PlayerDataMgr& mgr = *PlayerDataMgr::Ins();
   const int32_t id = mgr.data ? mgr.data->playerGameLanguageID : 1;
-  if (engine::Text* t = curLanguage_Text.Resolve()) t->text = LanguageConfig_DataGetter::GetDataByID(id).CountryName;
+  if (engine::Text* t = curLanguage_Text.Resolve()) t->SetText(LanguageConfig_DataGetter::GetDataByID(id).CountryName);
 }
 
 void GameSettingPanel::ShowAllLanguageItem() {

@@ -30,7 +30,7 @@ PlayerInappReviewData* Record() {
 }
 
 void SetText(const engine::Ref<engine::Text>& text, int32_t row) {
-  if (engine::Text* t = text.Resolve()) t->text = LanguageMgr::GetTranstion(kTextTable, row);
+  if (engine::Text* t = text.Resolve()) t->SetText(LanguageMgr::GetTranstion(kTextTable, row));
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ void SetCaption(const engine::Ref<engine::Text>& text, std::function<std::string
   engine::Text* t = text.Resolve();
   if (!t) return;
   LanguageMgr::SetTranstion(t, std::function<void()>([text, compose] {
-                              if (engine::Text* live = text.Resolve()) live->text = compose();
+                              if (engine::Text* live = text.Resolve()) live->SetText(compose());
                             }));
 }
 

@@ -37,7 +37,7 @@ const bool kInstalled = [] {
 }();
 
 void SetText(const engine::Ref<engine::Text>& ref, std::string value) {
-  if (engine::Text* t = ref.Resolve()) t->text = std::move(value);
+  if (engine::Text* t = ref.Resolve()) t->SetText(std::move(value));
 }
 
 void SetActive(const engine::Ref<engine::Object>& ref, bool on) {

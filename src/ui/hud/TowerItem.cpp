@@ -31,7 +31,7 @@ void Show(const engine::Ref<engine::Object>& obj, bool on) {
 }
 
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-  if (engine::Text* t = text.Resolve()) t->text = value;
+  if (engine::Text* t = text.Resolve()) t->SetText(value);
 }
 
 void SetSprite(const engine::Ref<engine::Image>& image, engine::Sprite* sprite) {
@@ -133,14 +133,14 @@ void TowerItem::OnShow(int floor) {
   if (engine::Text* t = gold_Text.Resolve()) {
     t->object()->SetActive(gold);
     if (gold)
-      t->text = g.NumberExtension(
-          GlobalFunction::Multiplication(mgr.GetShoppingMallRevenue(-1), arenaTower_proper.RewardCoin));
+      t->SetText(g.NumberExtension(
+          GlobalFunction::Multiplication(mgr.GetShoppingMallRevenue(-1), arenaTower_proper.RewardCoin)));
   }
   const bool jewel = arenaTower_proper.RewardDiamonds > 0;
   Show(jewel_obj, jewel);
   if (engine::Text* t = jewel_Text.Resolve()) {
     t->object()->SetActive(jewel);
-    if (jewel) t->text = std::to_string(arenaTower_proper.RewardDiamonds);
+    if (jewel) t->SetText(std::to_string(arenaTower_proper.RewardDiamonds));
   }
 }
 

@@ -230,7 +230,7 @@ void VendingMachinePanel::ShowBtn() {
   auto starsNeeded = [&](int stars) {
     kit::SetShown(star_obj, true);
     if (engine::Text* t = star_Text.Resolve()) {
-      t->text = std::to_string(stars);
+      t->SetText(std::to_string(stars));
       t->color = data->GetMallStar(-1) < stars ? engine::Color(1, 0, 0, 1) : engine::Color::white;
     }
   };

@@ -106,7 +106,7 @@ TEST_F(Groups, AFitterSizesTheGroupToPaddingChildrenAndSpacingBeforeItsParentLay
   EXPECT_EQ(TopLeft(*below), Vec2(0, 44)) << "the parent used the fitted size";
   DestroyImmediate(outer);
   Text* label = Object::Create<RectTransform>("Label", ui.Layer("View"))->AddComponent<Text>();
-  label->text = "12345";
+  label->SetText("12345");
   label->fontSize = 20;
   auto* labelFit = label->object()->AddComponent<ContentSizeFitter>();
   labelFit->horizontalFit = FitMode::PreferredSize;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Screen.hpp"
+#include "engine/scene/Instantiate.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Layout.hpp"
@@ -113,11 +114,11 @@ TEST_F(RebuildOnDemand, ATextUnderAFitterResizesItsNodeInTheFrameItChanges) {
   fitter->verticalFit = FitMode::PreferredSize;
   Text* text = node->object()->AddComponent<Text>();
   text->fontSize = 20;
-  text->text = "abcd";
+  text->SetText("abcd");
   ui.Tick();
   EXPECT_FLOAT_EQ(node->size().x, 40.0f);
   ui.Tick(5);
-  text->text = "abcdefgh\nx";
+  text->SetText("abcdefgh\nx");
   ui.Tick();
   EXPECT_FLOAT_EQ(node->size().x, 80.0f);
   EXPECT_FLOAT_EQ(node->size().y, 40.0f);
@@ -162,8 +163,8 @@ TEST_F(RebuildOnDemand, ARebuildForcedFromInsideOneFinishesBoth) {
   Text* first = Object::Create<RectTransform>("First", ui.Layer("View"))->AddComponent<Text>();
   auto* hook = first->object()->AddComponent<ForcingHook>();
   Text* second = Object::Create<RectTransform>("Second", ui.Layer("View"))->AddComponent<Text>();
-  first->text = "one";
-  second->text = "two";
+  first->SetText("one");
+  second->SetText("two");
   ui.Tick();
   EXPECT_EQ(hook->builds, 1);
   EXPECT_EQ(second->Vertices().size(), 18u);
@@ -200,21 +201,88 @@ TEST_F(RebuildOnDemand, WorldObjectsComingAndGoingLayOutNoCanvasAndTextsUnderThe
   Object* bubble = Object::Create<RectTransform>("Bubble", body->transform());
   bubble->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
   Text* label = Object::Create<RectTransform>("Label", bubble->transform())->AddComponent<Text>();
-  label->text = "hi";
+  label->SetText("hi");
   ui.Tick();
   EXPECT_EQ(label->Vertices().size(), 12u);
   const int known = column->passes;
   body->SetActive(false);
   ui.Tick();
-  label->text = "hey";
+  label->SetText("hey");
   body->SetActive(true);
   ui.Tick();
   EXPECT_EQ(label->Vertices().size(), 18u);
   body->transform()->SetParent(nullptr);
-  label->text = "ho";
+  label->SetText("ho");
   ui.Tick();
   EXPECT_EQ(label->Vertices().size(), 12u);
   EXPECT_EQ(column->passes, known);
+}
+
+// The per-frame check of a built text compares a change count and the geometry
+// epoch instead of the string and the rect: every input still rebuilds it, and
+// what leaves the mesh as it is rebuilds nothing.
+TEST_F(RebuildOnDemand, ATextRebuildsExactlyWhenWhatItIsBuiltFromChanged) {
+  RectTransform* box = Child(ui.Layer("View"), "Box", {300, 100});
+  RectTransform* node = Child(box, "Label", {0, 0});
+  node->SetAnchorMin({0, 0});
+  node->SetAnchorMax({1, 1});
+  auto* text = node->object()->AddComponent<Text>();
+  auto* hook = node->object()->AddComponent<CountingHook>();
+  text->SetText("ab");
+  ui.Tick();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    int builds;
+  };
+  const Case cases[] = {
+      {"the same string", [&] { text->SetText(std::string("ab")); }, 0},
+      {"a new string", [&] { text->SetText("abc"); }, 1},
+      {"a new string and back within a frame",
+       [&] {
+         text->SetText("x");
+         text->SetText("abc");
+       },
+       1},
+      {"the font size", [&] { text->fontSize = 20; }, 1},
+      {"the colour", [&] { text->color = Color(1, 0, 0, 1); }, 1},
+      {"its own node's pivot",
+       [&] {
+         node->SetPivot({0, 0});
+       },
+       1},
+      {"the parent's size, which stretches it",
+       [&] {
+         box->SetSizeDelta({320, 100});
+       },
+       1},
+      {"a sibling's size",
+       [&] {
+         Child(box, "Other", {10, 10})->SetSizeDelta({20, 20});
+       },
+       0},
+      {"its place only",
+       [&] {
+         box->SetAnchoredPosition({40, 0});
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    const int before = hook->builds;
+    c.change();
+    ui.Tick();
+    EXPECT_EQ(hook->builds - before, c.builds) << c.name;
+    EXPECT_FALSE(text->IsMeshDirty()) << c.name;
+  }
+  EXPECT_EQ(text->Vertices().size(), 18u);
+  EXPECT_FLOAT_EQ(text->Vertices().front().position.x, node->rect().xMin());
+
+  // A clone gets its string through the field table and builds its own mesh.
+  Text* copy = Instantiate(text, box);
+  ui.Tick();
+  EXPECT_EQ(copy->text, "abc");
+  EXPECT_EQ(copy->Vertices().size(), 18u);
+  EXPECT_FALSE(copy->IsMeshDirty());
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ class SamplePanel : public Component {
       if (SamplePanel* p = self.Resolve()) p->object()->SetActive(false);
     });
     buy_btn.Resolve()->onClick.AddListener([self] {
-      if (SamplePanel* p = self.Resolve()) p->count_txt.Resolve()->text = "x" + std::to_string(++p->bought);
+      if (SamplePanel* p = self.Resolve()) p->count_txt.Resolve()->SetText("x" + std::to_string(++p->bought));
     });
   }
 };
@@ -78,9 +78,9 @@ Object* SampleTemplate() {
   Object* body = Node("Body", root, {0, 0}, {600, 400});
   body->AddComponent<Image>();
   Text* title = Node("Title", body, {0, 160}, {400, 40})->AddComponent<Text>();
-  title->text = "<b>Shop</b>";
+  title->SetText("<b>Shop</b>");
   Text* count = Node("Count", body, {0, 60}, {200, 40})->AddComponent<Text>();
-  count->text = "x0";
+  count->SetText("x0");
   Object* buy = Node("Buy_btn", body, {-120, -120}, {200, 80});
   buy->AddComponent<Image>();
   buy->AddComponent<Button>();

@@ -18,7 +18,7 @@ Text* Label(testsupport::UiHarness& ui, const std::string& s, Vec2 size = {200, 
   Object* o = Object::Create<RectTransform>("Label", ui.Layer("View"));
   RectOf(o)->SetSizeDelta(size);
   auto* t = o->AddComponent<Text>();
-  t->text = s;
+  t->SetText(s);
   t->fontSize = 20;
   return t;
 }
@@ -138,7 +138,7 @@ TEST_F(TextMesh, ChangesRebuildAtTheUiRebuildWithHooksInAttachOrder) {
   ui.Tick();
   EXPECT_TRUE(order.empty()) << "nothing changed, nothing rebuilt";
 
-  t->text = "hey";
+  t->SetText("hey");
   EXPECT_EQ(t->Vertices().size(), 12u) << "the mesh waits for the rebuild";
   EXPECT_TRUE(t->IsMeshDirty());
   ui.Tick();

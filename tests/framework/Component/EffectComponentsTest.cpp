@@ -114,10 +114,10 @@ TEST_F(TextGradient, TopEdgeTopColourBottomEdgeBottomColourShadowCopiesFirst) {
   };
   for (const Case& c : {Case{"abcd", false, 24}, Case{"ab", true, 24}, Case{"abcd", true, 48}}) {
     SCOPED_TRACE(std::string(c.text) + (c.useEffect ? " with shadow" : ""));
-    text->text = "";
+    text->SetText("");
     text->ForceMeshUpdate();
     fade->useEffect = false;
-    text->text = c.text;
+    text->SetText(c.text);
     text->ForceMeshUpdate();
     const std::vector<engine::UIVertex> plain = text->Vertices();
     fade->useEffect = c.useEffect;
@@ -157,7 +157,7 @@ TEST_F(TextGradient, VertexColoursClampAndRoundHalfToEven) {
 }
 
 TEST_F(TextGradient, DisablingTheEffectRestoresTheTextColour) {
-  text->text = "a";
+  text->SetText("a");
   text->ForceMeshUpdate();
   EXPECT_EQ(text->Vertices()[2].color, Color32(0, 0, 0, 255));
   fade->SetEnabled(false);

@@ -177,7 +177,7 @@ TEST_F(LanguageTest, AWidgetBoundAgainKeepsOnlyItsNewestBindingInItsFirstPlace) 
   LanguageMgr::SetTranstion(b, [&] {
     order.push_back("b");
     // Pair bindings run first, so a composed text sees the new language.
-    b->text = LanguageMgr::GetTranstion(2, 1) + "+" + a->text;
+    b->SetText(LanguageMgr::GetTranstion(2, 1) + "+" + a->text);
   });
   LanguageMgr::SetTranstion(a, [&] { order.push_back("a2"); });
   EXPECT_EQ(LanguageMgr::ActionBindingCount(), 2u);

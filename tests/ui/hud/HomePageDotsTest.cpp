@@ -376,7 +376,7 @@ TEST_F(HomeDots, TheSpecialEventButtonFollowsTheEventAndAWheelWithoutSpinsLeaves
     Home().isLoad = false;
     Home().SpecialEvent_btn.Resolve()->object()->SetActive(c.before);
     Home().SpecialEventTip_btn.Resolve()->object()->SetActive(false);
-    Home().SpecialEventName_Text.Resolve()->text = "-";
+    Home().SpecialEventName_Text.Resolve()->SetText("-");
     Home().BeginSpecialEvent(false);
     EXPECT_EQ(Shown(Home().SpecialEvent_btn), c.shown) << c.what;
     EXPECT_EQ(Shown(Home().SpecialEventTip_btn), c.tip) << c.what;

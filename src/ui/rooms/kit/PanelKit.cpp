@@ -48,14 +48,14 @@ void SetShown(engine::Object* object, bool on) {
 }
 
 void SetText(engine::Text* text, const std::string& value) {
-  if (text) text->text = value;
+  if (text) text->SetText(value);
 }
 
 void BindComposed(engine::Text* text, std::function<std::string()> compose) {
   if (!text || !compose) return;
   const engine::Ref<engine::Text> ref(text);
   LanguageMgr::SetTranstion(text, [ref, compose = std::move(compose)] {
-    if (engine::Text* t = ref.Resolve()) t->text = compose();
+    if (engine::Text* t = ref.Resolve()) t->SetText(compose());
   });
 }
 
