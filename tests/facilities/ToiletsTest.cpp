@@ -29,16 +29,16 @@ using Tovik::RoomState;
 using Tovik::RoomType;
 using Tovik::ToiletsLevelCol;
 
-const Vec3 kAt(-40, 0, 20);
+const Vec3 kToiletsAt(-40, 0, 20);
 
-Transform* Make(const std::string& name, Transform* parent, const Vec3& at) {
+Transform* ToiletNode(const std::string& name, Transform* parent, const Vec3& at) {
   Transform* t = Object::Create(name, parent)->transform();
   t->SetPosition(at);
   return t;
 }
 
-void Points(Transform* parent, const Vec3& from, int n, const Vec3& step) {
-  for (int i = 0; i < n; ++i) Make("p" + std::to_string(i), parent, from + step * static_cast<float>(i));
+void ToiletPoints(Transform* parent, const Vec3& from, int n, const Vec3& step) {
+  for (int i = 0; i < n; ++i) ToiletNode("p" + std::to_string(i), parent, from + step * static_cast<float>(i));
 }
 
 // The toilets on the builder mall: the room (five queue places, both check
@@ -61,44 +61,44 @@ class ToiletsTest : public LiveMallFixture {
   void MakeModel() {
     Object* m = assets->Add("toilets1");
     for (int s = 0; s < 8; ++s) {
-      Transform* stall = Make("stall" + std::to_string(s), m->transform(), Vec3::zero);
+      Transform* stall = ToiletNode("stall" + std::to_string(s), m->transform(), Vec3::zero);
       for (int k = 0; k < 10; ++k) {
-        Transform* slot = Make("slot" + std::to_string(k), stall, Vec3::zero);
+        Transform* slot = ToiletNode("slot" + std::to_string(k), stall, Vec3::zero);
         if (k == 0) slot->object()->AddComponent<engine::Animator>();
-        Points(slot, Vec3::zero, 3, Vec3::zero);
+        ToiletPoints(slot, Vec3::zero, 3, Vec3::zero);
       }
     }
-    Points(Make("prob3", m->transform(), Vec3::zero), Vec3::zero, 3, Vec3::zero);
-    Points(Make("prob5", m->transform(), Vec3::zero), Vec3::zero, 3, Vec3::zero);
-    Make("other", m->transform(), Vec3::zero);
-    Points(Make("effects", m->transform(), Vec3::zero), Vec3::zero, 8, Vec3::zero);
+    ToiletPoints(ToiletNode("prob3", m->transform(), Vec3::zero), Vec3::zero, 3, Vec3::zero);
+    ToiletPoints(ToiletNode("prob5", m->transform(), Vec3::zero), Vec3::zero, 3, Vec3::zero);
+    ToiletNode("other", m->transform(), Vec3::zero);
+    ToiletPoints(ToiletNode("effects", m->transform(), Vec3::zero), Vec3::zero, 8, Vec3::zero);
   }
 
   // The toilets, saved with these levels (none: not built).
   void MakeToilets(std::vector<int32_t> levels, float seconds = 2, int mood = 3, int64_t earning = 100) {
     SetSave(std::move(levels), seconds, mood, earning);
     Object* mgr = Object::Create("ToiletsMgr");
-    Transform* room = Make("Toilets", mgr->transform(), kAt);
-    Transform* queue = Make("queueLine", room, kAt);
-    Points(queue, kAt + Vec3(0, 0, -1), 5, Vec3(0, 0, -1));
-    Make("LineCheck", queue, kAt + Vec3(-1, 0, -8));
-    Make("LineCheck2", queue, kAt + Vec3(1, 0, -8));
-    Transform* path = Make("path", room, kAt);
-    Transform* sits = Make("SitPoints", path, kAt);
+    Transform* room = ToiletNode("Toilets", mgr->transform(), kToiletsAt);
+    Transform* queue = ToiletNode("queueLine", room, kToiletsAt);
+    ToiletPoints(queue, kToiletsAt + Vec3(0, 0, -1), 5, Vec3(0, 0, -1));
+    ToiletNode("LineCheck", queue, kToiletsAt + Vec3(-1, 0, -8));
+    ToiletNode("LineCheck2", queue, kToiletsAt + Vec3(1, 0, -8));
+    Transform* path = ToiletNode("path", room, kToiletsAt);
+    Transform* sits = ToiletNode("SitPoints", path, kToiletsAt);
     for (int s = 0; s < 8; ++s) {
-      Transform* stall = Make("stall" + std::to_string(s), sits, kAt + Vec3(s, 0, 3));
-      Points(stall, kAt + Vec3(s, 0, 1), 3, Vec3(0, 0, 1));  // approach, door, seat
+      Transform* stall = ToiletNode("stall" + std::to_string(s), sits, kToiletsAt + Vec3(s, 0, 3));
+      ToiletPoints(stall, kToiletsAt + Vec3(s, 0, 1), 3, Vec3(0, 0, 1));  // approach, door, seat
     }
-    Points(Make("EnterSitPoints", path, kAt), kAt + Vec3(0, 0, 0.5f), 8, Vec3(1, 0, 0));
-    Points(Make("ExitSitPoints", path, kAt), kAt + Vec3(0, 0, 0.6f), 8, Vec3(1, 0, 0));
-    Points(Make("EnterDoorPoints", path, kAt), kAt + Vec3(0, 0, 0.2f), 1, Vec3::zero);
-    Points(Make("ExitDoorPoints", path, kAt), kAt + Vec3(-1, 0, 0), 2, Vec3(-1, 0, 0));
-    Transform* basins = Make("washbasinPos", path, kAt);
+    ToiletPoints(ToiletNode("EnterSitPoints", path, kToiletsAt), kToiletsAt + Vec3(0, 0, 0.5f), 8, Vec3(1, 0, 0));
+    ToiletPoints(ToiletNode("ExitSitPoints", path, kToiletsAt), kToiletsAt + Vec3(0, 0, 0.6f), 8, Vec3(1, 0, 0));
+    ToiletPoints(ToiletNode("EnterDoorPoints", path, kToiletsAt), kToiletsAt + Vec3(0, 0, 0.2f), 1, Vec3::zero);
+    ToiletPoints(ToiletNode("ExitDoorPoints", path, kToiletsAt), kToiletsAt + Vec3(-1, 0, 0), 2, Vec3(-1, 0, 0));
+    Transform* basins = ToiletNode("washbasinPos", path, kToiletsAt);
     for (int b = 0; b < 6; ++b) {
-      Transform* basin = Make("basin" + std::to_string(b), basins, kAt + Vec3(-3, 0, b));
-      Make("approach", basin, kAt + Vec3(-2, 0, b));
+      Transform* basin = ToiletNode("basin" + std::to_string(b), basins, kToiletsAt + Vec3(-3, 0, b));
+      ToiletNode("approach", basin, kToiletsAt + Vec3(-2, 0, b));
     }
-    Points(Make("ExitDoorPoints2", path, kAt), kAt + Vec3(-4, 0, 0), 1, Vec3::zero);
+    ToiletPoints(ToiletNode("ExitDoorPoints2", path, kToiletsAt), kToiletsAt + Vec3(-4, 0, 0), 1, Vec3::zero);
     queue->object()->AddComponent<Tovik::ToiletsQueue>();
     path->object()->AddComponent<Tovik::ToiletsPath>();
     room->object()->AddComponent<Tovik::Toilets>();
@@ -135,7 +135,7 @@ class ToiletsTest : public LiveMallFixture {
   int Mood() { return Tovik::PlayerDataMgr::Ins()->GetMood(-1); }
 
   // A customer sent to the toilets from shop room 2, walked until he stands.
-  Tovik::AiBase_Move* Send(const Vec3& from = kAt + Vec3(0, 0, -10)) {
+  Tovik::AiBase_Move* Send(const Vec3& from = kToiletsAt + Vec3(0, 0, -10)) {
     Tovik::AiBase_Move* ai = NewAi(from);
     ai->SetClassRoomIndex(2);
     Mgr().CheckQueueLine(0, ai);
@@ -163,7 +163,7 @@ TEST_F(ToiletsTest, StartStatesFollowTheSaveAndTheShopRooms) {
     const Transform* sign = Room().waitOpen.Resolve();
     ASSERT_EQ(sign != nullptr, c.state == RoomState::_waitUnlock) << c.shops;
     if (sign) {
-      EXPECT_EQ(sign->position(), kAt);
+      EXPECT_EQ(sign->position(), kToiletsAt);
     }
     EXPECT_EQ(View().object()->activeSelf(), c.saved);
     EXPECT_EQ(Path().maxAiCount, c.saved ? 4 : 0);
@@ -195,11 +195,11 @@ TEST_F(ToiletsTest, FiveWaitFacingDownAndTheSixthIsSentOnWithTheEmoticon) {
   for (int i = 0; i < 5; ++i) {
     Tovik::AiBase_Move* ai = Send();
     EXPECT_EQ(ai->queueIndex, i);
-    EXPECT_EQ(ai->transform()->position(), kAt + Vec3(0, 0, -1.0f - i));
+    EXPECT_EQ(ai->transform()->position(), kToiletsAt + Vec3(0, 0, -1.0f - i));
     EXPECT_EQ(ai->_aiDir, AiDir::Down);
   }
   EXPECT_EQ(Queue().QueueCount_max, 5);
-  Tovik::AiBase_Move* sixth = NewAi(kAt + Vec3(0, 0, -10));
+  Tovik::AiBase_Move* sixth = NewAi(kToiletsAt + Vec3(0, 0, -10));
   Mgr().CheckQueueLine(0, sixth);
   testmall::Arrive(*sixth);
   EXPECT_EQ(Walk(sixth), *mall->Roads().out_cashCheck2_path);
@@ -210,9 +210,9 @@ TEST_F(ToiletsTest, FiveWaitFacingDownAndTheSixthIsSentOnWithTheEmoticon) {
 
 TEST_F(ToiletsTest, ACheckPointTieKeepsLineCheck) {
   MakeToilets({0});
-  Tovik::AiBase_Move* ai = NewAi(kAt + Vec3(0, 0, -12));  // as far from both
+  Tovik::AiBase_Move* ai = NewAi(kToiletsAt + Vec3(0, 0, -12));  // as far from both
   Mgr().CheckQueueLine(0, ai);
-  EXPECT_EQ(Walk(ai).back(), kAt + Vec3(-1, 0, -8));
+  EXPECT_EQ(Walk(ai).back(), kToiletsAt + Vec3(-1, 0, -8));
 }
 
 TEST_F(ToiletsTest, AVisitSeatsByStallFacingAndPaysAndAddsMoodOnceAtTheStallExit) {
@@ -226,7 +226,7 @@ TEST_F(ToiletsTest, AVisitSeatsByStallFacingAndPaysAndAddsMoodOnceAtTheStallExit
     EXPECT_EQ(ai->sitIndex, i);
     EXPECT_EQ(ai->aiState, AiState::sit) << i;
     EXPECT_EQ(ai->_aiDir, i < 4 ? AiDir::Right : AiDir::Left) << i;
-    EXPECT_EQ(ai->transform()->position(), kAt + Vec3(i, 0, 3));
+    EXPECT_EQ(ai->transform()->position(), kToiletsAt + Vec3(i, 0, 3));
     EXPECT_TRUE(View().wcEff[static_cast<size_t>(i)].Resolve()->activeSelf());
     EXPECT_FALSE(View().doorAnim[static_cast<size_t>(i)].Resolve()->GetBool("open"));
   }
@@ -286,7 +286,7 @@ TEST_F(ToiletsTest, SixWashAtOnceAndTheSeventhLeavesDirectly) {
     if (i < 6) {
       EXPECT_EQ(in[static_cast<size_t>(i)]->aiState, AiState::wash) << i;
       EXPECT_EQ(in[static_cast<size_t>(i)]->_aiDir, AiDir::Left);
-      EXPECT_EQ(in[static_cast<size_t>(i)]->transform()->position(), kAt + Vec3(-3, 0, i));
+      EXPECT_EQ(in[static_cast<size_t>(i)]->transform()->position(), kToiletsAt + Vec3(-3, 0, i));
     }
   }
   EXPECT_EQ(Path().FreeBasin(), -1);
@@ -329,7 +329,7 @@ TEST_F(ToiletsTest, PayIgnoresTheCelebrationAndKeepsAMonstersFactorPositive) {
   };
   for (const auto& c : cases) {
     SetCelebration(c.celebration);
-    Tovik::AiBase_Move* ai = NewAi(kAt + Vec3(0, 0, -10));
+    Tovik::AiBase_Move* ai = NewAi(kToiletsAt + Vec3(0, 0, -10));
     ai->superTourist = c.superTourist;
     ai->isMonster = c.monster;
     ai->addRevenue = c.addRevenue;
@@ -380,7 +380,7 @@ TEST_F(ToiletsTest, LooksFollowTheLevels) {
 
 TEST_F(ToiletsTest, AVisitNeverFiresAMidMomentLeftOnTheShell) {
   MakeToilets({1}, 2, 0, 100);
-  Tovik::AiBase_Move* ai = NewAi(kAt);
+  Tovik::AiBase_Move* ai = NewAi(kToiletsAt);
   Tovik::AiBase_Col* col = ai->GetAiBase_Col();
   bool midFired = false;
   // A countdown with a mid-moment, left unfinished (the shell goes on to the toilets).

@@ -16,7 +16,7 @@ namespace {
 using engine::BigInteger;
 using Tovik::ShopPayFactors;
 
-BigInteger Big(const char* s) { return *BigInteger::Parse(s); }
+BigInteger BigNum(const char* s) { return *BigInteger::Parse(s); }
 
 struct PayCase {
   const char* name;
@@ -62,7 +62,7 @@ TEST(ShopRoomPay, ChainInItsOrder) {
   };
   for (const PayCase& c : cases) {
     float add = c.addRevenue;
-    EXPECT_EQ(Tovik::ShopRoomPay(Big(c.revenue), c.f, add).ToString(), c.gold) << c.name;
+    EXPECT_EQ(Tovik::ShopRoomPay(BigNum(c.revenue), c.f, add).ToString(), c.gold) << c.name;
     EXPECT_EQ(add, c.addRevenueAfter) << c.name;
   }
 }

@@ -39,7 +39,7 @@ constexpr RoomType kKinds[] = {RoomType::ShopRoom, RoomType::Wc,        RoomType
                                RoomType::VIPRoom,  RoomType::CashCheck, RoomType::liveRoom,
                                RoomType::Promote,  RoomType::T_Stage,   RoomType::PhotoStudio};
 
-const char* Name(RoomType type) {
+const char* RoomName(RoomType type) {
   switch (type) {
     case RoomType::ShopRoom:
       return "ShopRoom";
@@ -94,7 +94,7 @@ class RoomMgrControllerTest : public RoomsFixture {
   std::vector<std::string> Calls() {
     std::vector<std::string> out;
     for (RoomType type : kKinds)
-      for (const std::string& call : kinds[type]->Take()) out.push_back(std::string(Name(type)) + "." + call);
+      for (const std::string& call : kinds[type]->Take()) out.push_back(std::string(RoomName(type)) + "." + call);
     for (const std::string& call : roads->calls) out.push_back(call);
     roads->calls.clear();
     return out;
@@ -244,12 +244,12 @@ TEST_F(RoomMgrControllerTest, BuildsReachTheKindsManagerWithTheirAnalytics) {
     Calls();
     events.clear();
     rooms->UnlockRoom(c.type, c.index);
-    EXPECT_EQ(Calls(), c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{}) << Name(c.type);
+    EXPECT_EQ(Calls(), c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{}) << RoomName(c.type);
     if (*c.event) {
       EXPECT_EQ(events, std::vector<std::string>{std::string("event_classroom/classroom_num/") + c.event});
       EXPECT_TRUE(log.Contains(engine::LogType::Log, c.debug)) << c.debug;
     } else {
-      EXPECT_TRUE(events.empty()) << Name(c.type);
+      EXPECT_TRUE(events.empty()) << RoomName(c.type);
     }
   }
   Tovik::GameServices::Get() = saved;

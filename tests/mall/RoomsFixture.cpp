@@ -7,7 +7,7 @@ namespace malltest {
 
 namespace {
 
-Tovik::SaveRef<Tovik::ChapterData> Chapter() { return Tovik::PlayerDataMgr::Ins()->GetChapterData(-1); }
+Tovik::SaveRef<Tovik::ChapterData> RoomsChapter() { return Tovik::PlayerDataMgr::Ins()->GetChapterData(-1); }
 
 }  // namespace
 
@@ -22,25 +22,27 @@ void RoomsFixture::SetConstants(int toPhoto, int toVending, int toWc, float queu
 void RoomsFixture::SetShopRooms(int n) {
   auto list = std::make_shared<engine::nrbf::List<Tovik::SaveRef<Tovik::ClassRoomSave>>>();
   for (int i = 0; i < n; ++i) list->push_back(std::make_shared<Tovik::ClassRoomSave>());
-  Chapter()->classRoomSave = list;
+  RoomsChapter()->classRoomSave = list;
 }
 
 void RoomsFixture::SetPhotoStudio(bool on) {
-  Chapter()->photoStudioSave = on ? std::make_shared<Tovik::PhotoStudioSave>() : nullptr;
+  RoomsChapter()->photoStudioSave = on ? std::make_shared<Tovik::PhotoStudioSave>() : nullptr;
 }
 
 void RoomsFixture::SetVending(bool on) {
-  Chapter()->VendingMachineSave = on ? std::make_shared<Tovik::VendingMachineSave>() : nullptr;
+  RoomsChapter()->VendingMachineSave = on ? std::make_shared<Tovik::VendingMachineSave>() : nullptr;
 }
 
-void RoomsFixture::SetWc(bool on) { Chapter()->toiletSave = on ? std::make_shared<Tovik::ToiletSave>() : nullptr; }
+void RoomsFixture::SetWc(bool on) { RoomsChapter()->toiletSave = on ? std::make_shared<Tovik::ToiletSave>() : nullptr; }
 
-void RoomsFixture::SetTStage(bool on) { Chapter()->T_StageSave = on ? std::make_shared<Tovik::TStageSave>() : nullptr; }
+void RoomsFixture::SetTStage(bool on) {
+  RoomsChapter()->T_StageSave = on ? std::make_shared<Tovik::TStageSave>() : nullptr;
+}
 
 void RoomsFixture::SetPromote2(bool on) {
   auto dict = std::make_shared<engine::OrderedMap<int32_t, Tovik::SaveRef<Tovik::PromoteSave>>>();
   if (on) dict->InsertOrAssign(2, std::make_shared<Tovik::PromoteSave>());
-  Chapter()->PromoteSaveList = dict;
+  RoomsChapter()->PromoteSaveList = dict;
 }
 
 Tovik::AiBase_Move* RoomsFixture::NewAi(const engine::Vec3& at) {

@@ -19,7 +19,7 @@ namespace {
 
 using engine::Vec3;
 
-bool Near(const Vec3& a, const Vec3& b) { return Vec3::Distance(a, b) < 1e-3f; }
+bool NearTo(const Vec3& a, const Vec3& b) { return Vec3::Distance(a, b) < 1e-3f; }
 
 // The spawned objects of a pool that are out now.
 size_t Out(const char* pool) {
@@ -58,7 +58,7 @@ TEST_F(ShopRoomStaff, AnUnhiredRoomShowsItsWaiterAndAHireSwapsInTheWorkersModel)
   EXPECT_EQ(model->object()->name, "waiter03");
   EXPECT_EQ(model->parent(), waiter->transform());
   EXPECT_EQ(model->localScale(), Vec3(1, 1.2f, 1));
-  EXPECT_TRUE(Near(model->localEulerAngles(), Vec3(0, 315, 0)) || Near(model->localEulerAngles(), Vec3(0, -45, 0)));
+  EXPECT_TRUE(NearTo(model->localEulerAngles(), Vec3(0, 315, 0)) || NearTo(model->localEulerAngles(), Vec3(0, -45, 0)));
   EXPECT_EQ(waiter->transform()->position(), Vec3(20, 0, 21));  // "WorkerPos"
   EXPECT_EQ(waiter->aiState, Tovik::AiState::stop);
   ASSERT_TRUE(waiter->targetLineList);
@@ -139,8 +139,8 @@ TEST_F(ShopRoomStaff, TheNinthShopsLampIsOnWhileItsSeatIsServed) {
   for (int s = 0; s < 6; ++s) lit += lamp(s) ? '1' : '0';
   EXPECT_EQ(lit, "000100");
   // his model turns to the seat
-  EXPECT_TRUE(Near(ai->m_modelTrans.Resolve()->localRotation().eulerAngles(),
-                   engine::Quat::Euler(-6.187f, -41.188f, -3.358f).eulerAngles()));
+  EXPECT_TRUE(NearTo(ai->m_modelTrans.Resolve()->localRotation().eulerAngles(),
+                     engine::Quat::Euler(-6.187f, -41.188f, -3.358f).eulerAngles()));
   Room(8).EndofCD_shop(ai);
   EXPECT_FALSE(lamp(3));
 }
@@ -154,10 +154,10 @@ TEST_F(ShopRoomStaff, TheSecondChaptersLastShopTurnsHimOnItsChangedSeatsOnly) {
     ai->queueIndex = 0;
     Room(8).BeginCd(ai);
     const engine::Quat turned = engine::Quat::Euler(6.39f, -16.92f, 0.0f);
-    EXPECT_EQ(Near(ai->transform()->localRotation().eulerAngles(), turned.eulerAngles()), level == 30) << level;
+    EXPECT_EQ(NearTo(ai->transform()->localRotation().eulerAngles(), turned.eulerAngles()), level == 30) << level;
     EXPECT_FALSE(ai->uiPos.Resolve()->object()->activeSelf());
     Room(8).EndofCD_shop(ai);
-    EXPECT_TRUE(Near(ai->transform()->localRotation().eulerAngles(), Vec3::zero)) << level;
+    EXPECT_TRUE(NearTo(ai->transform()->localRotation().eulerAngles(), Vec3::zero)) << level;
     EXPECT_TRUE(ai->uiPos.Resolve()->object()->activeSelf());
   }
 }

@@ -405,15 +405,15 @@ class RandomSave {
   std::mt19937 rng_;
 };
 
-struct Balances {
+struct SavedBalances {
   std::vector<std::pair<BigInteger, int32_t>> chapters;
   int64_t jewel;
   int32_t fruit;
-  bool operator==(const Balances&) const = default;
+  bool operator==(const SavedBalances&) const = default;
 };
 
-Balances BalancesOf(const Tovik::PlayerData& d) {
-  Balances b{{}, d.Jewel, d.fashionFruit};
+SavedBalances BalancesOf(const Tovik::PlayerData& d) {
+  SavedBalances b{{}, d.Jewel, d.fashionFruit};
   for (const auto& [id, chapter] : *d.chapterData) b.chapters.emplace_back(chapter->gold, chapter->mallStar);
   return b;
 }
@@ -424,7 +424,7 @@ TEST_F(Repair, GeneratedSavesKeepTheirBalancesAndRepairOnce) {
     Mgr().data = NewGame();
     Mgr().data->AddChapter(2);
     RandomSave(seed).Fill(*Mgr().data);
-    Balances before = BalancesOf(*Mgr().data);
+    SavedBalances before = BalancesOf(*Mgr().data);
     // Only the first counter's unlock star may be added, by the getter that makes it.
     if (Chapter().CashCheckSaveList->empty())
       before.chapters[0].second += Tovik::CashCheckBasic_DataGetter::GetDataByID(1).unlockStar;

@@ -320,18 +320,20 @@ def gen_table_source(t):
     ch_param = "int chapterID" if t.per_chapter else ""
     ch_arg = ", chapterID" if t.per_chapter else ""
     ch_only = "chapterID" if t.per_chapter else ""
+    # Named after the table: the tables library compiles its units in batches.
+    ktab = f"k{X}Table"
     s = [HEADER_NOTE.format(src=t.source) + f'#include "tables/gen/{X}.hpp"', "", "namespace Tovik {", "",
-         "namespace {", f"constexpr std::string_view kTable = {cstr(X)};", "}  // namespace", ""]
+         "namespace {", f"constexpr std::string_view {ktab} = {cstr(X)};", "}  // namespace", ""]
     s.append(gen_reader("ReadExcleRow", row, t.columns))
     s.append("")
     if t.key != "none":
         s.append(f"const {row}& {base}::GetDataByID(int _id) const {{\n"
-                 f"  return tables::FindByID(DataArray, &{row}::{t.key}, _id, kTable);\n}}\n")
+                 f"  return tables::FindByID(DataArray, &{row}::{t.key}, _id, {ktab});\n}}\n")
     if t.same_id:
         s.append(f"const {row}& {base}::GetDataBySameID(int _id, int _lev) const {{\n"
-                 f"  return tables::FindBySameID(DataArray, &{row}::{t.key}, _id, _lev, kTable);\n}}\n")
+                 f"  return tables::FindBySameID(DataArray, &{row}::{t.key}, _id, _lev, {ktab});\n}}\n")
     s.append(f"const {row}& {base}::GetDataByIndex(int _index) const {{\n"
-             f"  return tables::FindByIndex(DataArray, _index, kTable);\n}}\n")
+             f"  return tables::FindByIndex(DataArray, _index, {ktab});\n}}\n")
     for c in t.columns:
         s.append(f"std::vector<{c.cpp}> {base}::Get{c.name}ProptyList() const {{\n"
                  f"  return tables::ColumnList(DataArray, &{row}::{c.name});\n}}\n")
@@ -341,7 +343,7 @@ def gen_table_source(t):
     for var in variants(t):
         asset = var[:-len("_Data")]
         s.append(f"const {var}& {getter}::M_{var}() {{\n"
-                 f"  if (!m_{var}) m_{var} = tables::LoadVariant<{var}, {row}>(kTable, {cstr(asset)});\n"
+                 f"  if (!m_{var}) m_{var} = tables::LoadVariant<{var}, {row}>({ktab}, {cstr(asset)});\n"
                  f"  return m_{var} ? *m_{var} : tables::EmptyData<{var}>();\n}}\n")
     if t.per_chapter:
         s.append(f"const {base}& {getter}::GetData(int chapterID) {{\n"

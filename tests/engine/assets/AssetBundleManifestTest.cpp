@@ -3,6 +3,7 @@
 #include "engine/assets/AssetBundleManifest.hpp"
 #include "engine/assets/BundleWriter.hpp"
 
+namespace manifesttest {
 using namespace engine::assets;
 
 namespace {
@@ -63,3 +64,5 @@ TEST(AssetBundleManifest, LongChainNeedsNoDeepStack) {
   EXPECT_EQ(all.front(), "b0.ab");
   EXPECT_EQ(all.back(), "b199998.ab");
 }
+
+}  // namespace manifesttest

@@ -11,6 +11,7 @@
 #include "engine/assets/BundleWriter.hpp"
 #include "support/TempDir.hpp"
 
+namespace bundlefiletest {
 using namespace engine::assets;
 
 namespace {
@@ -305,3 +306,5 @@ TEST(BundleFile, ClipPlayerClipsAreTheirOwnKind) {
   EXPECT_FALSE(b->ReadAnimationClip("money"));
   EXPECT_EQ(ParseAssetKind("animationclip"), AssetKind::AnimationClip);
 }
+
+}  // namespace bundlefiletest

@@ -12,13 +12,13 @@ using engine::TimeSpan;
 namespace {
 constexpr DateTimeKind kUtc = DateTimeKind::Utc;
 constexpr DateTimeKind kLocal = DateTimeKind::Local;
-constexpr int64_t kSecond = engine::kTicksPerSecond;
+constexpr int64_t kTickSecond = engine::kTicksPerSecond;
 constexpr int64_t kMs = engine::kTicksPerMillisecond;
 }  // namespace
 
 TEST(DateTime, CalendarFieldsAndTicks) {
   DateTime t = DateTime::FromCalendar(2026, 12, 26, 10, 5, 9, 250);
-  EXPECT_EQ(t.Ticks(), 639338760000000000 + 5 * 60 * kSecond + 9 * kSecond + 250 * kMs);
+  EXPECT_EQ(t.Ticks(), 639338760000000000 + 5 * 60 * kTickSecond + 9 * kTickSecond + 250 * kMs);
   EXPECT_EQ(t.Year(), 2026);
   EXPECT_EQ(t.Month(), 12);
   EXPECT_EQ(t.Day(), 26);
@@ -87,7 +87,7 @@ TEST(DateTime, AddRoundsToWholeMilliseconds) {
       {"-1.0005 s", base.AddSeconds(-1.0005), -1001 * kMs},
       {"0.0004 s", base.AddSeconds(0.0004), 0},
       {"1e-7 s", base.AddSeconds(1e-7), 0},  // one tick is lost: milliseconds only
-      {"1.5 min", base.AddMinutes(1.5), 90 * kSecond},
+      {"1.5 min", base.AddMinutes(1.5), 90 * kTickSecond},
       {"-24 h", base.AddHours(-24), -engine::kTicksPerDay},
       {"1.5 days", base.AddDays(1.5), 36 * engine::kTicksPerHour},
       {"2.5 ms", base.AddMilliseconds(2.5), 3 * kMs},
@@ -179,10 +179,10 @@ TEST(TimeSpan, TotalsAndComponents) {
   EXPECT_EQ(hour.TotalMinutes(), 60.0);
   EXPECT_EQ(hour.TotalHours(), 1.0);
   EXPECT_EQ(hour.TotalDays(), 1.0 / 24.0);
-  EXPECT_EQ(TimeSpan{3 * kSecond}.TotalSeconds(), 3.0);
+  EXPECT_EQ(TimeSpan{3 * kTickSecond}.TotalSeconds(), 3.0);
   EXPECT_EQ((-hour).TotalMilliseconds(), -3600000.0);
 
-  TimeSpan odd{-(((1 * 24 + 1) * 60 + 1) * 60 + 1) * kSecond - kMs};
+  TimeSpan odd{-(((1 * 24 + 1) * 60 + 1) * 60 + 1) * kTickSecond - kMs};
   EXPECT_EQ(odd.Days(), -1);
   EXPECT_EQ(odd.Hours(), -1);
   EXPECT_EQ(odd.Minutes(), -1);
@@ -267,5 +267,5 @@ TEST(DateTime, ParseIso8601) {
     EXPECT_EQ(parsed->Millisecond(), c.millisecond) << c.text;
     EXPECT_EQ(parsed->Kind(), kUtc) << c.text;
   }
-  EXPECT_EQ(DateTime::ParseIso8601("2026-12-26T10:00:00.123456789Z")->Ticks() % kSecond, 1234567);
+  EXPECT_EQ(DateTime::ParseIso8601("2026-12-26T10:00:00.123456789Z")->Ticks() % kTickSecond, 1234567);
 }

@@ -27,7 +27,7 @@ Vec3 RotZ(Vec3 v, float deg) {
   return {c * v.x - s * v.y, s * v.x + c * v.y, v.z};
 }
 
-void ExpectNear(const Vec3& got, const Vec3& want, float tol, const std::string& what) {
+void ExpectNearVec(const Vec3& got, const Vec3& want, float tol, const std::string& what) {
   EXPECT_NEAR(got.x, want.x, tol) << what;
   EXPECT_NEAR(got.y, want.y, tol) << what;
   EXPECT_NEAR(got.z, want.z, tol) << what;
@@ -56,7 +56,7 @@ TEST(Quat, EulerAppliesZThenXThenY) {
   for (const Vec3& e : kEulerCases) {
     Quat q = Quat::Euler(e);
     for (const Vec3& v : {Vec3::right, Vec3::up, Vec3::forward, Vec3(1.0f, -2.0f, 0.5f)}) {
-      ExpectNear(q * v, RotY(RotX(RotZ(v, e.z), e.x), e.y), 1e-5f, Name(e));
+      ExpectNearVec(q * v, RotY(RotX(RotZ(v, e.z), e.x), e.y), 1e-5f, Name(e));
     }
     ExpectSameRotation(
         q, Quat::AngleAxis(e.y, Vec3::up) * Quat::AngleAxis(e.x, Vec3::right) * Quat::AngleAxis(e.z, Vec3::forward),
@@ -98,14 +98,14 @@ TEST(Quat, EulerAnglesAwayFromGimbalLockGiveTheSameAngles) {
 }
 
 TEST(Quat, AngleAxisAndVectorRotation) {
-  ExpectNear(Quat::AngleAxis(90.0f, Vec3::up) * Vec3::forward, Vec3::right, 1e-6f, "yaw 90 turns +Z to +X");
-  ExpectNear(Quat::AngleAxis(90.0f, Vec3::right) * Vec3::up, Vec3::forward, 1e-6f, "pitch 90 turns +Y to +Z");
-  ExpectNear(Quat::AngleAxis(90.0f, Vec3::forward) * Vec3::right, Vec3::up, 1e-6f, "roll 90 turns +X to +Y");
-  ExpectNear(Quat::AngleAxis(90.0f, Vec3(0.0f, 5.0f, 0.0f)) * Vec3::forward, Vec3::right, 1e-6f, "axis normalised");
+  ExpectNearVec(Quat::AngleAxis(90.0f, Vec3::up) * Vec3::forward, Vec3::right, 1e-6f, "yaw 90 turns +Z to +X");
+  ExpectNearVec(Quat::AngleAxis(90.0f, Vec3::right) * Vec3::up, Vec3::forward, 1e-6f, "pitch 90 turns +Y to +Z");
+  ExpectNearVec(Quat::AngleAxis(90.0f, Vec3::forward) * Vec3::right, Vec3::up, 1e-6f, "roll 90 turns +X to +Y");
+  ExpectNearVec(Quat::AngleAxis(90.0f, Vec3(0.0f, 5.0f, 0.0f)) * Vec3::forward, Vec3::right, 1e-6f, "axis normalised");
   EXPECT_EQ(Quat::AngleAxis(45.0f, Vec3::zero), Quat::identity);
   // (a * b) applies b first.
   Quat ab = Quat::AngleAxis(90.0f, Vec3::up) * Quat::AngleAxis(90.0f, Vec3::right);
-  ExpectNear(ab * Vec3::up, Vec3::right, 1e-6f, "product order");
+  ExpectNearVec(ab * Vec3::up, Vec3::right, 1e-6f, "product order");
 }
 
 TEST(Quat, LookRotationFacesForwardWithUpInThePlane) {
@@ -121,12 +121,12 @@ TEST(Quat, LookRotationFacesForwardWithUpInThePlane) {
     Quat q = Quat::LookRotation(c.forward, c.up);
     std::string what = Name(c.forward) + " up " + Name(c.up);
     EXPECT_NEAR(std::sqrt(Quat::Dot(q, q)), 1.0f, 1e-6f) << what;
-    ExpectNear(q * Vec3::forward, c.forward.normalized(), 1e-5f, what);
+    ExpectNearVec(q * Vec3::forward, c.forward.normalized(), 1e-5f, what);
     Vec3 newUp = q * Vec3::up;
     EXPECT_NEAR(Vec3::Dot(newUp, c.forward), 0.0f, 1e-5f) << what;
     EXPECT_GT(Vec3::Dot(newUp, c.up), 0.0f) << what;
     // Right-handed basis: right x up = forward.
-    ExpectNear(Vec3::Cross(q * Vec3::right, newUp), q * Vec3::forward, 1e-5f, what);
+    ExpectNearVec(Vec3::Cross(q * Vec3::right, newUp), q * Vec3::forward, 1e-5f, what);
   }
   EXPECT_EQ(Quat::LookRotation(Vec3::zero), Quat::identity);
   ExpectSameRotation(Quat::LookRotation(Vec3::right), Quat::AngleAxis(90.0f, Vec3::up), 1e-3f, "yaw");
@@ -137,9 +137,9 @@ TEST(Quat, LookRotationFacesForwardWithUpInThePlane) {
 TEST(Quat, LookRotationWithUpAlongForwardStillFacesForward) {
   for (const Vec3& f : {Vec3::up, Vec3::down, Vec3(0.0f, 2.0f, 0.0f)}) {
     Quat q = Quat::LookRotation(f, Vec3::up);
-    ExpectNear(q * Vec3::forward, f.normalized(), 1e-5f, Name(f));
+    ExpectNearVec(q * Vec3::forward, f.normalized(), 1e-5f, Name(f));
   }
-  ExpectNear(Quat::LookRotation(Vec3::back, Vec3::zero) * Vec3::forward, Vec3::back, 1e-5f, "zero up");
+  ExpectNearVec(Quat::LookRotation(Vec3::back, Vec3::zero) * Vec3::forward, Vec3::back, 1e-5f, "zero up");
 }
 
 TEST(Quat, SlerpAndLerpHitTheEndsAndClampT) {
@@ -169,7 +169,7 @@ TEST(Quat, SlerpAndLerpHitTheEndsAndClampT) {
 TEST(Quat, InverseEqualityAndAngle) {
   Quat q = Quat::Euler(33.0f, -71.0f, 150.0f);
   EXPECT_EQ(q * Quat::Inverse(q), Quat::identity);
-  ExpectNear(Quat::Inverse(q) * (q * Vec3(1.0f, 2.0f, 3.0f)), Vec3(1.0f, 2.0f, 3.0f), 1e-5f, "undo");
+  ExpectNearVec(Quat::Inverse(q) * (q * Vec3(1.0f, 2.0f, 3.0f)), Vec3(1.0f, 2.0f, 3.0f), 1e-5f, "undo");
   // Equality is dot > 1 - 1e-6, so a 0.1 degree turn is equal and a 0.2 degree one is not.
   EXPECT_TRUE(Quat::AngleAxis(0.1f, Vec3::up) == Quat::identity);
   EXPECT_FALSE(Quat::AngleAxis(0.2f, Vec3::up) == Quat::identity);

@@ -49,9 +49,7 @@ ENGINE_COMPONENT(Panel, engine::Component, "Tovik")
 
 }  // namespace insttest
 
-namespace {
-
-using insttest::Panel;
+namespace insttest {
 
 class Instancing : public scenetest::SceneFixture {
  protected:
@@ -195,4 +193,4 @@ TEST_F(Instancing, LiveSourceCanBeClonedUnderItsOwnChild) {
   EXPECT_EQ(clone->transform()->childCount(), 1u) << "the clone holds the source as it was";
 }
 
-}  // namespace
+}  // namespace insttest

@@ -84,7 +84,7 @@ ENGINE_COMPONENT(Needy, engine::Component, "TplTest")
 
 }  // namespace tpltest
 
-namespace {
+namespace tpltest {
 
 using engine::FindingLevel;
 using engine::Object;
@@ -94,8 +94,6 @@ using engine::Transform;
 using engine::Vec3;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using tpltest::Button;
-using tpltest::Panel;
 
 // A panel with every kind of value, references by path and by id, and assets.
 constexpr const char* kPanel = R"({
@@ -383,4 +381,4 @@ TEST_F(SceneFiles, ASceneWithAnErrorIsRefusedWhole) {
       << log.Describe();
 }
 
-}  // namespace
+}  // namespace tpltest

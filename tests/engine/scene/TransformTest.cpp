@@ -115,7 +115,7 @@ TEST_F(Transforms, RotateAroundLookAtAndRotateSpaces) {
 
 namespace {
 
-bool SameBits(const engine::Mat4& a, const engine::Mat4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
+bool SameMatrixBits(const engine::Mat4& a, const engine::Mat4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
 
 // Random trees moved, turned, scaled and re-parented in every way the API
 // allows: after each step every node's cached world matrix, position and
@@ -136,7 +136,7 @@ TEST_F(Transforms, CachedWorldValuesEqualTheRecomputedOnesBitForBit) {
     for (size_t i = 0; i < nodes.size(); ++i) {
       const Transform* t = nodes[i];
       const engine::Mat4 walked = t->ComputeWorldUncached();
-      ASSERT_TRUE(SameBits(t->localToWorldMatrix(), walked)) << "node " << i << " after step " << step;
+      ASSERT_TRUE(SameMatrixBits(t->localToWorldMatrix(), walked)) << "node " << i << " after step " << step;
       const Vec3 p =
           t->parent() ? t->parent()->ComputeWorldUncached().MultiplyPoint3x4(t->localPosition()) : t->localPosition();
       ASSERT_TRUE(engine::detail::SameBits(t->position(), p)) << "node " << i << " after step " << step;

@@ -324,7 +324,7 @@ TEST(Coroutine, WaitRoutineResumesOnceTheOtherHasEndedOrWasStopped) {
 
 namespace {
 
-Routine Thrower(int steps, bool stdException) {
+Routine ThrowingRoutine(int steps, bool stdException) {
   for (int i = 0; i < steps; ++i) co_await NextFrame();
   if (stdException) throw std::runtime_error("boom");
   throw 7;
@@ -355,7 +355,7 @@ TEST(Coroutine, AnExceptionEndsTheRoutineIsLoggedAndTheFrameGoesOn) {
       };
     }
     Trace trace;
-    const RoutineId bad = d.Start(Thrower(c.steps, c.stdException), Handle{1, 1});
+    const RoutineId bad = d.Start(ThrowingRoutine(c.steps, c.stdException), Handle{1, 1});
     d.Start(Steps("next", 3, trace));
     d.Run(3);
     EXPECT_FALSE(d.routines.IsRunning(bad));

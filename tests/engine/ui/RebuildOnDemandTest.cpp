@@ -47,17 +47,17 @@ class ForcingHook : public Component, public IMeshModifier {
 };
 ENGINE_COMPONENT(ForcingHook, Component, "Tests")
 
-RectTransform* Child(Transform* parent, const char* name, Vec2 size) {
+RectTransform* UiChild(Transform* parent, const char* name, Vec2 size) {
   RectTransform* rt = RectOf(Object::Create<RectTransform>(name, parent));
   rt->SetSizeDelta(size);
   return rt;
 }
 
 TEST_F(RebuildOnDemand, IdleFramesLayOutNothingAndAChangeIsLaidOutInTheNextFrame) {
-  RectTransform* box = Child(ui.Layer("View"), "Box", {300, 400});
+  RectTransform* box = UiChild(ui.Layer("View"), "Box", {300, 400});
   auto* column = box->object()->AddComponent<CountingColumn>();
-  RectTransform* a = Child(box, "A", {50, 20});
-  RectTransform* b = Child(box, "B", {70, 40});
+  RectTransform* a = UiChild(box, "A", {50, 20});
+  RectTransform* b = UiChild(box, "B", {70, 40});
   Text* label = Object::Create<RectTransform>("Label", box)->AddComponent<Text>();
   auto* hook = label->object()->AddComponent<CountingHook>();
   ui.Tick(3);
@@ -108,7 +108,7 @@ TEST_F(RebuildOnDemand, IdleFramesLayOutNothingAndAChangeIsLaidOutInTheNextFrame
 }
 
 TEST_F(RebuildOnDemand, ATextUnderAFitterResizesItsNodeInTheFrameItChanges) {
-  RectTransform* node = Child(ui.Layer("View"), "Fitted", {10, 10});
+  RectTransform* node = UiChild(ui.Layer("View"), "Fitted", {10, 10});
   auto* fitter = node->object()->AddComponent<ContentSizeFitter>();
   fitter->horizontalFit = FitMode::PreferredSize;
   fitter->verticalFit = FitMode::PreferredSize;
@@ -128,11 +128,11 @@ TEST_F(RebuildOnDemand, ATextUnderAFitterResizesItsNodeInTheFrameItChanges) {
 }
 
 TEST_F(RebuildOnDemand, CachedSizesFollowTheirInputsOnRead) {
-  RectTransform* outer = Child(ui.Layer("View"), "Outer", {200, 100});
-  RectTransform* inner = Child(outer, "Inner", {0, 0});
+  RectTransform* outer = UiChild(ui.Layer("View"), "Outer", {200, 100});
+  RectTransform* inner = UiChild(outer, "Inner", {0, 0});
   inner->SetAnchorMin({0, 0});
   inner->SetAnchorMax({1, 1});
-  RectTransform* leaf = Child(inner, "Leaf", {-20, -20});
+  RectTransform* leaf = UiChild(inner, "Leaf", {-20, -20});
   leaf->SetAnchorMin({0, 0});
   leaf->SetAnchorMax({1, 1});
   EXPECT_FLOAT_EQ(leaf->size().x, 180.0f);
@@ -172,9 +172,9 @@ TEST_F(RebuildOnDemand, ARebuildForcedFromInsideOneFinishesBoth) {
 }
 
 TEST_F(RebuildOnDemand, WorldObjectsComingAndGoingLayOutNoCanvasAndTextsUnderThemAreFound) {
-  RectTransform* box = Child(ui.Layer("View"), "Box", {300, 400});
+  RectTransform* box = UiChild(ui.Layer("View"), "Box", {300, 400});
   auto* column = box->object()->AddComponent<CountingColumn>();
-  Child(box, "A", {50, 20});
+  UiChild(box, "A", {50, 20});
   Object* walker = Object::Create("Walker");
   Object* body = Object::Create("Body", walker->transform());
   ui.Tick(3);

@@ -19,14 +19,14 @@ using engine::Object;
 using engine::Transform;
 using engine::Vec3;
 
-Transform* Make(const std::string& name, Transform* parent, const Vec3& at) {
+Transform* MakeNode(const std::string& name, Transform* parent, const Vec3& at) {
   Transform* t = Object::Create(name, parent)->transform();
   t->SetPosition(at);
   return t;
 }
 
-void Points(Transform* parent, const Vec3& from, int n, const Vec3& step, const std::string& name = "p") {
-  for (int i = 0; i < n; ++i) Make(name + std::to_string(i), parent, from + step * static_cast<float>(i));
+void PointRow(Transform* parent, const Vec3& from, int n, const Vec3& step, const std::string& name = "p") {
+  for (int i = 0; i < n; ++i) MakeNode(name + std::to_string(i), parent, from + step * static_cast<float>(i));
 }
 
 engine::ParticleSystem* Effect(const std::string& name, Transform* parent) {
@@ -78,10 +78,10 @@ PromoteFixture::PromoteFixture() {
   // Advancer 1's model: three layouts, the score texts, the lane effects.
   Object* lanes = assets->Add("Promote1_1");
   for (int i = 0; i < 3; ++i) Object::Create("layout" + std::to_string(i), lanes->transform());
-  Transform* scores = Make("scores", lanes->transform(), Vec3::zero);
+  Transform* scores = MakeNode("scores", lanes->transform(), Vec3::zero);
   for (int i = 0; i < 3; ++i)
     Object::Create<engine::RectTransform>("score" + std::to_string(i), scores)->AddComponent<engine::Text>();
-  Transform* effects = Make("effects", lanes->transform(), Vec3::zero);
+  Transform* effects = MakeNode("effects", lanes->transform(), Vec3::zero);
   auto* eff = lanes->AddComponent<Tovik::PromoteEff>();
   eff->eff1 = Effect("eff1", effects);
   for (int i = 0; i < 2; ++i) eff->eff2.emplace_back(Effect("eff2_" + std::to_string(i), effects));
@@ -89,21 +89,21 @@ PromoteFixture::PromoteFixture() {
   // Advancer 2's booth room: walls ending in the back wall, three booth models
   // of seven booths with door animators, seven booth effects.
   Object* booths = assets->Add("Promote2_1");
-  Transform* walls = Make("walls", booths->transform(), Vec3::zero);
-  Make("wall", walls, Vec3::zero);
-  Make("Wall2", walls, Vec3::zero);
+  Transform* walls = MakeNode("walls", booths->transform(), Vec3::zero);
+  MakeNode("wall", walls, Vec3::zero);
+  MakeNode("Wall2", walls, Vec3::zero);
   for (int m = 0; m < 3; ++m) {
-    Transform* model = Make("booths" + std::to_string(m), booths->transform(), Vec3::zero);
+    Transform* model = MakeNode("booths" + std::to_string(m), booths->transform(), Vec3::zero);
     for (int k = 0; k < 7; ++k)
-      Make("door", Make("booth" + std::to_string(k), model, Vec3::zero), Vec3::zero)
+      MakeNode("door", MakeNode("booth" + std::to_string(k), model, Vec3::zero), Vec3::zero)
           ->object()
           ->AddComponent<engine::Animator>();
   }
-  Points(Make("effects", booths->transform(), Vec3::zero), Vec3::zero, 7, Vec3::zero, "eff");
+  PointRow(MakeNode("effects", booths->transform(), Vec3::zero), Vec3::zero, 7, Vec3::zero, "eff");
   // The runway model with its named nodes.
   Object* stage = assets->Add("tstage_1");
-  Make("Tstage_Light show", Make("Tstage", stage->transform(), Vec3::zero), Vec3::zero);
-  Transform* canvas = Make("Canvas", stage->transform(), Vec3::zero);
+  MakeNode("Tstage_Light show", MakeNode("Tstage", stage->transform(), Vec3::zero), Vec3::zero);
+  Transform* canvas = MakeNode("Canvas", stage->transform(), Vec3::zero);
   for (int i = 1; i <= 3; ++i)
     Object::Create<engine::RectTransform>("text" + std::to_string(i), canvas)->AddComponent<engine::Text>();
   for (const std::string n :
@@ -150,25 +150,25 @@ void PromoteFixture::MakeRooms() {
     parts.path->object()->AddComponent<Tovik::PromotePath>();
     parts.room->object()->AddComponent<Tovik::Promote>();
   }
-  Transform* room = Make("Room_3", mgr->transform(), kRoom3);
-  Transform* queue = Make("queueLine", room, kRoom3);
+  Transform* room = MakeNode("Room_3", mgr->transform(), kRoom3);
+  Transform* queue = MakeNode("queueLine", room, kRoom3);
   for (int i = 0; i < 6; ++i) {
-    Transform* seat = Make("wait" + std::to_string(i), queue, kRoom3 + Vec3(static_cast<float>(i), 0, -2));
-    Make("approach", seat, kRoom3 + Vec3(static_cast<float>(i), 0, -3));
+    Transform* seat = MakeNode("wait" + std::to_string(i), queue, kRoom3 + Vec3(static_cast<float>(i), 0, -2));
+    MakeNode("approach", seat, kRoom3 + Vec3(static_cast<float>(i), 0, -3));
   }
-  Make("LineCheck", queue, kRoom3 + Vec3(-1, 0, -6));
-  Make("LineCheck2", queue, kRoom3 + Vec3(8, 0, -6));
-  Transform* path = Make("path", room, kRoom3);
-  Transform* sits = Make("SitPoints", path, kRoom3);
+  MakeNode("LineCheck", queue, kRoom3 + Vec3(-1, 0, -6));
+  MakeNode("LineCheck2", queue, kRoom3 + Vec3(8, 0, -6));
+  Transform* path = MakeNode("path", room, kRoom3);
+  Transform* sits = MakeNode("SitPoints", path, kRoom3);
   for (int s = 0; s < 7; ++s) {
-    Transform* seat = Make("booth" + std::to_string(s), sits, kRoom3 + Vec3(static_cast<float>(s), 0, 3));
-    Points(seat, kRoom3 + Vec3(static_cast<float>(s), 0, 3), 3, Vec3(0, 0, 0.25f), "down");
+    Transform* seat = MakeNode("booth" + std::to_string(s), sits, kRoom3 + Vec3(static_cast<float>(s), 0, 3));
+    PointRow(seat, kRoom3 + Vec3(static_cast<float>(s), 0, 3), 3, Vec3(0, 0, 0.25f), "down");
   }
-  Points(Make("EnterSitPoints", path, kRoom3), kRoom3 + Vec3(0, 0, 1), 7, Vec3(1, 0, 0));
-  Points(Make("ExitSitPoints", path, kRoom3), kRoom3 + Vec3(0, 0, 1.5f), 7, Vec3(1, 0, 0));
-  Points(Make("EnterDoorPoints", path, kRoom3), kRoom3 + Vec3(0, 0, 0.2f), 1, Vec3::zero);
-  Points(Make("ExitDoorPoints", path, kRoom3), kRoom3 + Vec3(-1, 0, 0), 2, Vec3(-1, 0, 0));
-  Points(Make("ExitDoorPoints2", path, kRoom3), kRoom3 + Vec3(9, 0, 0), 1, Vec3::zero);
+  PointRow(MakeNode("EnterSitPoints", path, kRoom3), kRoom3 + Vec3(0, 0, 1), 7, Vec3(1, 0, 0));
+  PointRow(MakeNode("ExitSitPoints", path, kRoom3), kRoom3 + Vec3(0, 0, 1.5f), 7, Vec3(1, 0, 0));
+  PointRow(MakeNode("EnterDoorPoints", path, kRoom3), kRoom3 + Vec3(0, 0, 0.2f), 1, Vec3::zero);
+  PointRow(MakeNode("ExitDoorPoints", path, kRoom3), kRoom3 + Vec3(-1, 0, 0), 2, Vec3(-1, 0, 0));
+  PointRow(MakeNode("ExitDoorPoints2", path, kRoom3), kRoom3 + Vec3(9, 0, 0), 1, Vec3::zero);
   queue->object()->AddComponent<Tovik::PromoteQueue>();
   path->object()->AddComponent<Tovik::PromotePath>();
   room->object()->AddComponent<Tovik::Promote>();
@@ -176,7 +176,7 @@ void PromoteFixture::MakeRooms() {
   for (int v = 0; v < 2; ++v) {
     Object* view = Object::Create("view" + std::to_string(v), views->transform());
     Object::Create("model", view->transform());
-    Points(Make("seats", view->transform(), Vec3::zero), Vec3::zero, v == 0 ? 3 : 7, Vec3::zero);
+    PointRow(MakeNode("seats", view->transform(), Vec3::zero), Vec3::zero, v == 0 ? 3 : 7, Vec3::zero);
     view->AddComponent<Tovik::PromoteLvCol>();
   }
   views->AddComponent<Tovik::PromoteLvMgr>();

@@ -28,7 +28,7 @@ using Tovik::RoomState;
 using Tovik::RoomType;
 using Tovik::VIPRoom;
 
-const Vec3 kAt(-40, 0, 30);
+const Vec3 kVipAt(-40, 0, 30);
 
 // The VIP room on the builder mall, started directly (nothing routes
 // customers there in the chapters); level 1 wins every draw, a visit takes 2 s.
@@ -46,7 +46,7 @@ class VIPRoomTest : public LiveMallFixture {
     Tovik::PlayerDataMgr::SetServices(parts);
     BuildMall({RoomType::VIPRoom});
     engine::Object* mgr = engine::Object::Create("VIPRoomMgr");
-    const testmall::RoomObjects objs = testmall::MakeRoomObjects("VIPRoom", mgr->transform(), kAt, 1);
+    const testmall::RoomObjects objs = testmall::MakeRoomObjects("VIPRoom", mgr->transform(), kVipAt, 1);
     objs.queue->object()->AddComponent<Tovik::VIPQueue>();
     objs.path->object()->AddComponent<Tovik::VIPPath>();
     room_ = objs.room->object()->AddComponent<VIPRoom>();

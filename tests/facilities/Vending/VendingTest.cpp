@@ -40,7 +40,7 @@ class BadgeAssets : public TemplateAssets {
   }
 };
 
-const Vec3 kAt(-40, 0, 20);
+const Vec3 kVendingAt(-40, 0, 20);
 
 // The real machine on the builder mall, with 5 built shop rooms and the
 // machine built (ShopIncome 50); its use takes 3 s and a tick 10 s.
@@ -70,12 +70,12 @@ class VendingTest : public LiveMallFixture {
     engine::Object::Create("view", views->transform())->AddComponent<Tovik::VendingLevelCol>();
     views->AddComponent<Tovik::VendingLevelMgr>();
     engine::Object* mgr = engine::Object::Create("VendingMgr");
-    const testmall::RoomObjects parts = testmall::MakeRoomObjects("Machine", mgr->transform(), kAt, 2);
-    engine::Object::Create("LineCheck3", parts.queue)->transform()->SetPosition(kAt + Vec3(0, 0, -8));
+    const testmall::RoomObjects parts = testmall::MakeRoomObjects("Machine", mgr->transform(), kVendingAt, 2);
+    engine::Object::Create("LineCheck3", parts.queue)->transform()->SetPosition(kVendingAt + Vec3(0, 0, -8));
     // A second exit-seat point beside the builder's one.
     engine::Object::Create("exitSit1", parts.path->Find("ExitSitPoints"))
         ->transform()
-        ->SetPosition(kAt + Vec3(0.5f, 0, 1));
+        ->SetPosition(kVendingAt + Vec3(0.5f, 0, 1));
     parts.queue->object()->AddComponent<VendingQueue>();
     parts.path->object()->AddComponent<Tovik::VendingPath>();
     parts.room->object()->AddComponent<Tovik::VendingMachine>();

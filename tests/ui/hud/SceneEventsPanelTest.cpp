@@ -33,7 +33,7 @@ using Tovik::LanguageMgr;
 using Tovik::SceneEventsPanel;
 using Tovik::SceneMonsterEvent;
 
-struct Row {
+struct EventRow {
   int need;
   int kind;  // 1 gold, 2 jewels
   float count;
@@ -42,11 +42,11 @@ struct Row {
 class MonsterWindow : public hudtest::EventGame {
  protected:
   template <class Getter>
-  void PutRows(const std::vector<Row>& rows) {
+  void PutRows(const std::vector<EventRow>& rows) {
     auto& cached = Rows(Getter::GetArray(-1));
     cached.clear();
     int id = 1;
-    for (const Row& r : rows) {
+    for (const EventRow& r : rows) {
       typename std::remove_reference_t<decltype(cached)>::value_type row;
       row.ID = id++;
       row.NeedCombatLowe = r.need;
@@ -55,7 +55,7 @@ class MonsterWindow : public hudtest::EventGame {
       cached.push_back(row);
     }
   }
-  void PutMonsterRows(int monster, const std::vector<Row>& rows) {
+  void PutMonsterRows(int monster, const std::vector<EventRow>& rows) {
     switch (monster) {
       case 1:
         return PutRows<Tovik::Monster1_DataGetter>(rows);

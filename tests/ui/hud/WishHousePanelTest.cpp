@@ -39,7 +39,7 @@ using Tovik::WishHouse_PropertyBase;
 using Tovik::WishHouseOpenBtn;
 using Tovik::WishHousePanel;
 
-class FixedClock : public engine::IClock {
+class WishClock : public engine::IClock {
  public:
   DateTime now = DateTime::FromCalendar(2026, 3, 10, 12);
   DateTime TrustedNow() override { return now; }
@@ -47,7 +47,7 @@ class FixedClock : public engine::IClock {
   DateTime UtcNow() override { return now; }
 };
 
-WishHouse_PropertyBase Row(int id, int kind, float amount, int weight, int precondition = 1) {
+WishHouse_PropertyBase WishRow(int id, int kind, float amount, int weight, int precondition = 1) {
   WishHouse_PropertyBase r;
   r.ID = id;
   r.Award = std::vector<float>{static_cast<float>(kind), amount};
@@ -58,7 +58,7 @@ WishHouse_PropertyBase Row(int id, int kind, float amount, int weight, int preco
 
 class WishHouse : public hudtest::EventGame {
  protected:
-  WishHouse() : clock(std::make_shared<FixedClock>()) {
+  WishHouse() : clock(std::make_shared<WishClock>()) {
     Tovik::TimeHelp::SetClock(clock);
     Writable(Tovik::Const_DataGetter::Data()).WishHouseCD = 1800;
     Pass(0.6f);  // the house's first compute
@@ -101,7 +101,7 @@ class WishHouse : public hudtest::EventGame {
     Pass(0.6f);
   }
 
-  std::shared_ptr<FixedClock> clock;
+  std::shared_ptr<WishClock> clock;
 };
 
 TEST_F(WishHouse, TheCountdownReadsMinutesAndSeconds) {
@@ -149,7 +149,7 @@ TEST_F(WishHouse, TheDrawsWalkTheRunningSums) {
   const Case cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 2}, {4, 2}, {5, -1}, {-1, -1}};
   for (const Case& c : cases) EXPECT_EQ(WishHousePanel::PositionOf({2, 5}, c.r), c.position) << c.r;
 
-  PutRows({Row(1, 2, 11, 2), Row(2, 2, 22, 3)});
+  PutRows({WishRow(1, 2, 11, 2), WishRow(2, 2, 22, 3)});
   GiftWaits();
   WishHousePanel& panel = Tap();
   for (int r = 0; r <= 4; ++r) {
@@ -166,7 +166,7 @@ TEST_F(WishHouse, TheDrawsWalkTheRunningSums) {
 }
 
 TEST_F(WishHouse, ARowOfALaterChapterIsNeverDrawn) {
-  PutRows({Row(1, 2, 1, 5), Row(2, 2, 2, 5), Row(3, 2, 3, 5), Row(4, 2, 4, 50, 2)});
+  PutRows({WishRow(1, 2, 1, 5), WishRow(2, 2, 2, 5), WishRow(3, 2, 3, 5), WishRow(4, 2, 4, 50, 2)});
   GiftWaits();
   WishHousePanel& panel = Tap();
   std::set<int64_t> drawn;
@@ -182,8 +182,8 @@ TEST_F(WishHouse, WithNothingToDrawEverySlotTakesTheFirstRow) {
     std::vector<WishHouse_PropertyBase> rows;
     bool logged;
   };
-  const Case cases[] = {{{Row(1, 2, 7, 0), Row(2, 2, 8, 0)}, true},          // weights all 0
-                        {{Row(1, 2, 7, 3, 5), Row(2, 2, 8, 3, 5)}, false}};  // no row of this chapter
+  const Case cases[] = {{{WishRow(1, 2, 7, 0), WishRow(2, 2, 8, 0)}, true},          // weights all 0
+                        {{WishRow(1, 2, 7, 3, 5), WishRow(2, 2, 8, 3, 5)}, false}};  // no row of this chapter
   GiftWaits();
   WishHousePanel& panel = Tap();
   for (const Case& c : cases) {

@@ -283,7 +283,7 @@ class PanelSweep : public roomstest::RoomsGame {
 
 using Step = std::function<testing::AssertionResult(PanelSweep&)>;
 
-struct Row {
+struct SweepRow {
   const char* panel;
   std::vector<Step> steps;  // the taps that open it, in order
   bool closes = true;       // false: it stays (the HUD) or closes by itself
@@ -433,7 +433,7 @@ TEST_F(PanelSweep, EveryWindowOpensFromItsOpenerInBothLanguagesAndCloses) {
     return testing::AssertionSuccess();
   };
   auto step = [](std::function<testing::AssertionResult(PanelSweep&)> f) -> Step { return f; };
-  const std::vector<Row> rows = {
+  const std::vector<SweepRow> rows = {
       {"TaskPanel", {hud("HomePagePanel", "@Task_btn")}},
       {"GameSettingPanel", {hud("HomePagePanel", "@Setting_Btn")}},
       {"TechtreePanel", {hud("HomePagePanel", "@Science_btn")}},
@@ -531,7 +531,7 @@ TEST_F(PanelSweep, EveryWindowOpensFromItsOpenerInBothLanguagesAndCloses) {
   for (int language : {1, 16}) {
     SwitchLanguage(language);
     if (HasFatalFailure()) return;
-    for (const Row& row : rows) {
+    for (const SweepRow& row : rows) {
       SCOPED_TRACE(std::string(row.panel) + " in language " + std::to_string(language));
       bool opened = true;
       for (const Step& step : row.steps) {
@@ -575,7 +575,7 @@ TEST_F(PanelSweep, EveryWindowOpensFromItsOpenerInBothLanguagesAndCloses) {
       // Windows a step opened on the way (the shop room's) close too.
       while (Mgr().GetShowUICount_NotUp() > 0) {
         bool closedOne = false;
-        for (const Row& other : rows)
+        for (const SweepRow& other : rows)
           if (other.closes && Mgr().IsShowing(Tovik::UIMgr::Key(other.panel)) && Close(other.panel)) closedOne = true;
         if (!closedOne) break;
       }
@@ -593,7 +593,7 @@ TEST_F(PanelSweep, EveryWindowOpensFromItsOpenerInBothLanguagesAndCloses) {
 
   // Every window type the game registers is one of the rows above.
   std::set<std::string> listed;
-  for (const Row& row : rows) listed.insert(row.panel);
+  for (const SweepRow& row : rows) listed.insert(row.panel);
   for (const ShownByTheGame& w : byTheGame) EXPECT_TRUE(listed.insert(w.panel).second) << w.panel << " twice";
   for (const ShownByTheGame& w : openedByNothing) {
     EXPECT_TRUE(listed.insert(w.panel).second) << w.panel << " is swept: take it off the list of unopened windows";

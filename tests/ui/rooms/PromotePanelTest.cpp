@@ -33,7 +33,7 @@ using Tovik::PromoteSave;
 
 const Tovik::AdcancerUpMsg_PropertyBase& Up(int id) { return Tovik::AdcancerUpMsg_DataGetter::GetDataByID(id); }
 const Tovik::Advancer_PropertyBase& Adv(int id) { return Tovik::Advancer_DataGetter::GetDataByID(id); }
-std::string Text(int table, int row) { return Tovik::LanguageMgr::GetTranstion(table, row); }
+std::string LangText(int table, int row) { return Tovik::LanguageMgr::GetTranstion(table, row); }
 
 class PromoteWindow : public roomstest::RoomsGame {
  public:
@@ -264,10 +264,10 @@ TEST_F(PromoteWindow, EachAdvancerShowsItsOwnLooksRateAndTipsRows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     PromotePanel& panel = OpenAdvancer(c.id);
-    EXPECT_EQ(ui.TextOf("@title_Text"), Text(c.table, 1));
-    EXPECT_EQ(ui.TextOf("@name1_Text"), Text(c.table, 2));
-    EXPECT_EQ(ui.TextOf("@name3_Text"), Text(c.table, 4));
-    EXPECT_EQ(ui.TextOf("@Lv1_Text"), Text(57, 5));
+    EXPECT_EQ(ui.TextOf("@title_Text"), LangText(c.table, 1));
+    EXPECT_EQ(ui.TextOf("@name1_Text"), LangText(c.table, 2));
+    EXPECT_EQ(ui.TextOf("@name3_Text"), LangText(c.table, 4));
+    EXPECT_EQ(ui.TextOf("@Lv1_Text"), LangText(57, 5));
     const size_t sprite = c.id == 1 ? 0 : 1;
     EXPECT_EQ(panel.btn1_img.Resolve()->sprite.Resolve(), panel.btn1Icon[sprite].Resolve());
     EXPECT_FLOAT_EQ(panel.btn1_img.Resolve()->transform()->localScale().x, c.scale);

@@ -28,7 +28,7 @@ using Tovik::VendingMachineSave;
 const Tovik::VendingPropsUnlock_PropertyBase& Unlock(int slot) {
   return Tovik::VendingPropsUnlock_DataGetter::GetDataByIndex(slot);
 }
-const Tovik::VendingPropsLevelData_PropertyBase& Row(int slot, int row) {
+const Tovik::VendingPropsLevelData_PropertyBase& PropsRow(int slot, int row) {
   return Tovik::VendingPropsLevelData_DataGetter::GetDataBySameID(slot + 1, row);
 }
 int& Lv(VendingMachineSave& s, int i) { return *Tovik::rooms::At(s.Level, i); }
@@ -61,8 +61,8 @@ TEST_F(VendingWindow, UnlockAndLevelUpChargeTheShownPriceBehindTheStarThreshold)
   };
   const Case cases[] = {
       {"slot 1 unlock", 1, 0, Unlock(1).UnlockGold, Unlock(1).UnlockNeedStar},
-      {"slot 0 level 1 to 2", 0, 1, Row(0, 0).UpGold, Row(0, 0).UpgradeNeedStar},
-      {"slot 0 level 2 to 3", 0, 2, Row(0, 1).UpGold, Row(0, 1).UpgradeNeedStar},
+      {"slot 0 level 1 to 2", 0, 1, PropsRow(0, 0).UpGold, PropsRow(0, 0).UpgradeNeedStar},
+      {"slot 0 level 2 to 3", 0, 2, PropsRow(0, 1).UpGold, PropsRow(0, 1).UpgradeNeedStar},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,7 +97,7 @@ TEST_F(VendingWindow, UnlockAndLevelUpChargeTheShownPriceBehindTheStarThreshold)
     EXPECT_EQ(Lv(s, c.slot), c.level + 1);
     EXPECT_EQ(ui.TextOf("@allPrice_Text"), Money(s.ShopIncome));
     EXPECT_NE(s.ShopIncome, income);
-    EXPECT_EQ(ui.TextOf("@GoldCount_Text"), "+" + Money(Row(c.slot, c.level).Income));
+    EXPECT_EQ(ui.TextOf("@GoldCount_Text"), "+" + Money(PropsRow(c.slot, c.level).Income));
   }
 }
 
