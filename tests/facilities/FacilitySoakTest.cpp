@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@
 #include "facilities/ParkingLot/ParkingLotMgr.hpp"
 #include "facilities/ParkingLot/ParkingLot_down.hpp"
 #include "facilities/ParkingLot/ParkingLot_up.hpp"
+#include "facilities/Promote/Promote.hpp"
+#include "facilities/Promote/PromoteQueue.hpp"
+#include "facilities/TStage/TStage.hpp"
 #include "facilities/TStage/TStageMgr.hpp"
 #include "facilities/Toilets/ToiletsPath.hpp"
 #include "framework/Pool/PoolMgr.hpp"
@@ -211,7 +215,34 @@ TEST_P(FacilitySoak, ThreeReloadsRefillTheMallAndCarryTheVendingOn) {
 INSTANTIATE_TEST_SUITE_P(Chapters, FacilitySoak, ::testing::Values(1, 2));
 
 // Each facility check catches the fault it stands for, seeded into a running mall.
-class FacilityFaults : public FacilitySoak {};
+class FacilityFaults : public FacilitySoak {
+ protected:
+  // A space whose car stands parked while its customer is in the mall.
+  static const Tovik::ParkingTab* ParkedWithItsCustomer() {
+    const Tovik::ParkingLotMgr* park = Park();
+    if (!park) return nullptr;
+    for (const Tovik::ParkingLot_up* lot :
+         {static_cast<const Tovik::ParkingLot_up*>(park->parkingLot_up.Resolve()),
+          static_cast<const Tovik::ParkingLot_up*>(park->parkingLot_up_right.Resolve())})
+      for (const auto& tab : lot ? lot->ParkingTabList : std::vector<std::shared_ptr<Tovik::ParkingTab>>{}) {
+        const Tovik::CarAi* car = tab->Car.Get();
+        const Tovik::AiBase_Move* ai = tab->ai.Resolve();
+        if (car && ai && car->m_nextPoint.IsNull() && ai->object()->activeInHierarchy() && ai->carAi.Resolve() == car)
+          return tab.get();
+      }
+    return nullptr;
+  }
+  static Tovik::PromoteQueue* Room3Line() {
+    Tovik::RoomKindMgr* kind = Tovik::RoomKinds::Get(Tovik::RoomType::Promote);
+    auto* room = kind ? dynamic_cast<Tovik::Promote*>(kind->GetRoom(Tovik::Promote::kLanes)) : nullptr;
+    return room ? room->Queue() : nullptr;
+  }
+  static Tovik::RoomPathBase* RunwayPath() {
+    Tovik::TStageMgr* stage = engine::FindFirst<Tovik::TStageMgr>();
+    Tovik::TStage* room = stage ? stage->Room() : nullptr;
+    return room ? room->GetPath() : nullptr;
+  }
+};
 
 TEST_F(FacilityFaults, EachFacilityCheckCatchesItsSeededFault) {
   struct Case {
@@ -250,6 +281,73 @@ TEST_F(FacilityFaults, EachFacilityCheckCatchesItsSeededFault) {
          return true;
        },
        "has not moved on", [&] { return down() && !down()->elevator_Enter.empty(); }},
+      // The customer of a parked car lets go of it: back at the lot he finds
+      // no car of his, and the car stands in its space for good.
+      {"a car that never leaves its space",
+       [] {
+         const Tovik::ParkingTab* tab = ParkedWithItsCustomer();
+         if (!tab) return false;
+         tab->ai.Resolve()->carAi = {};
+         return true;
+       },
+       "stands parked in", [] { return ParkedWithItsCustomer() != nullptr; }},
+      {"a waiting-seat flag not given back",
+       [] {
+         Tovik::PromoteQueue* line = Room3Line();
+         if (!line) return false;
+         for (size_t seat = 0; seat < line->canQueueArr.size(); ++seat)
+           if (line->canQueueArr[seat]) return !(line->canQueueArr[seat] = false);
+         return false;
+       },
+       "is taken with nobody waiting on it"},
+      {"a basement car counted twice",
+       [&] {
+         if (!down()) return false;
+         ++down()->carCount;
+         return true;
+       },
+       "the basement counts"},
+      // A model walking the runway in, dropped from its list (and its count).
+      {"a runway model the runway does not list",
+       [] {
+         Tovik::RoomPathBase* path = RunwayPath();
+         if (!path) return false;
+         for (auto it = path->StudyingList.begin(); it != path->StudyingList.end(); ++it)
+           if (const Tovik::AiBase_Move* ai = it->Get(); ai && ai->targetLineList == path->EnterDoorPosArr) {
+             path->StudyingList.erase(it);
+             --path->CurAiCount;
+             return true;
+           }
+         return false;
+       },
+       "walks the runway but its list does not hold him",
+       [] {
+         const Tovik::RoomPathBase* path = RunwayPath();
+         return path && std::any_of(path->StudyingList.begin(), path->StudyingList.end(), [path](const auto& e) {
+                  return e.Get() && e.Get()->targetLineList == path->EnterDoorPosArr;
+                });
+       }},
+      {"a runway clock set ahead of now",
+       [] {
+         Tovik::TStageMgr* stage = engine::FindFirst<Tovik::TStageMgr>();
+         if (!stage) return false;
+         stage->lastAiComeInTime = engine::Time::time() + 60.0f;
+         return true;
+       },
+       "ahead of now"},
+      // More than one frame's verdicts could give.
+      {"VIPs counted without a runway success",
+       [] {
+         for (int i = 0; i < 3; ++i) Tovik::PlayerDataMgr::Ins()->SetVIPNum(-1);
+         return true;
+       },
+       "the VIP count rose"},
+      {"gold paid outside any service",
+       [] {
+         Tovik::PlayerDataMgr::Ins()->SetGold(engine::BigInteger(7), false, -1);
+         return true;
+       },
+       "the gold went from"},
   };
   ASSERT_TRUE(Open(1));
   for (const Case& c : cases) {

@@ -78,7 +78,9 @@ TEST_P(FullMall, GrowingFromANewGameKeepsItsBooksEveryFrame) {
   engine::Random::InitState(7);
   testmall::ScriptedOwner owner;
   Soak(SoakSeconds(5 * 60), 7, nullptr, [&](int64_t frame) {
-    if (frame % 60 == 0) owner.Act();
+    if (frame % 60 != 0) return;
+    owner.Act();
+    books.NoteSpending();  // his buys are no payment of the frame
   });
   EXPECT_GT(owner.seatsBought + owner.levelsBought, 0) << "the owner spent his gold";
   EXPECT_GT(peak, 5u) << "customers came";
