@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Random.hpp"
@@ -19,6 +22,7 @@
 #include "facilities/ParkingLot/ParkingLot_down.hpp"
 #include "facilities/ParkingLot/ParkingLot_up.hpp"
 #include "facilities/Promote/Promote.hpp"
+#include "facilities/Promote/PromoteMgr.hpp"
 #include "facilities/Promote/PromoteQueue.hpp"
 #include "facilities/TStage/TStage.hpp"
 #include "facilities/TStage/TStageMgr.hpp"
@@ -29,7 +33,9 @@
 #include "mall/Rooms/QueueLineBase.hpp"
 #include "mall/Rooms/RoomBase.hpp"
 #include "mall/Rooms/RoomKindMgr.hpp"
+#include "mall/Rooms/RoomMgrController.hpp"
 #include "mall/Rooms/RoomPathBase.hpp"
+#include "mall/Rooms/ServiceTally.hpp"
 #include "mall/Scene/AIGenerator.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
 #include "playerdata/SaveRecords.hpp"
@@ -210,6 +216,61 @@ TEST_P(FacilitySoak, ThreeReloadsRefillTheMallAndCarryTheVendingOn) {
     EXPECT_EQ(after->ShopSavedIncome, pile);
     EXPECT_GE(after->incomeDownTime, clock) << "the vending clock carries on";
   }
+}
+
+// The lanes, which nothing routes to in play, under load: with advancer 1's
+// record in the save, one in five of the customers bound for room 3's line is
+// sent to the lanes instead, and the lanes' people level (and with it their
+// layout) rises twice while they are busy; twenty minutes on the books.
+TEST_P(FacilitySoak, TheLanesRunUnderLoadWhenOneInFiveBoundForRoom3IsSentThere) {
+  ASSERT_TRUE(Open(GetParam()));
+  Tovik::PlayerDataMgr* pd = Tovik::PlayerDataMgr::Ins();
+  pd->UnlockPromote(1, -1);
+  ASSERT_TRUE(pd->GetPromoteSave(1, -1));
+  pd->SaveData();
+  ASSERT_TRUE(Reenter(GetParam()));
+  Tovik::RoomKindMgr* promote = Tovik::RoomKinds::Get(Tovik::RoomType::Promote);
+  ASSERT_NE(promote, nullptr);
+  const auto* room3 = dynamic_cast<const Tovik::Promote*>(promote->GetRoom(Tovik::Promote::kLanes));
+  ASSERT_NE(room3, nullptr);
+  ASSERT_EQ(room3->roomState, Tovik::RoomState::_open);
+  ASSERT_EQ(promote->GetRoom(0)->roomState, Tovik::RoomState::_open) << "advancer 1's first lane";
+  Tovik::ServiceTally::Reset();
+  engine::Random::InitState(7);
+  books = testmall::MallInvariants(testmall::MallInvariants::ForTheFlow());
+  std::set<std::pair<uint32_t, uint64_t>> bound;  // each customer once, by shell and spawn
+  int sent = 0;
+  int lane = 0;
+  const int64_t minute = 60 * 60;
+  Soak(20 * 60, 7, nullptr, [&](int64_t frame) {
+    if (frame == 5 * minute || frame == 10 * minute) Tovik::PromoteMgr::Ins()->UpdateRoomLevel_people(1);
+    const Tovik::QueueLineBase* line = room3->GetQueueLine(0);
+    if (!line) return;
+    for (Tovik::AiStudent_Move* ai : engine::FindAllCached<Tovik::AiStudent_Move>()) {
+      if (!ai->object()->activeInHierarchy() || !ai->targetLineList || ai->targetLineList->size() != 1) continue;
+      const engine::Vec3 to = ai->targetLineList->front();
+      if (to != line->lineCheckPoint && !(line->hasLineCheck2 && to == line->lineCheck2Point)) continue;
+      const auto who = std::make_pair(ai->object()->handle().index, Tovik::PoolMgr::Ins()->SpawnCount(ai->transform()));
+      if (!bound.insert(who).second || bound.size() % 5 != 0) continue;
+      Tovik::RoomMgrController::Ins()->CheckQueueLine(Tovik::RoomType::Promote, lane, ai);
+      lane = (lane + 1) % Tovik::PromoteMgr::queueLineNum1;
+      ++sent;
+    }
+  });
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(pd->GetPromoteSave(1, -1)->peoplelv, 3);
+  EXPECT_GT(sent, 10) << "customers were sent to the lanes";
+  const auto& tally = Tovik::ServiceTally::ByRoom();
+  const auto served = tally.find(Tovik::RoomType::Promote);
+  ASSERT_NE(served, tally.end());
+  int64_t lanes = 0;
+  for (size_t i = 0; i < served->second.size() && i < Tovik::PromoteMgr::queueLineNum1; ++i) {
+    SCOPED_TRACE("lane " + std::to_string(i));
+    EXPECT_GT(served->second[i], 0) << "each lane served";
+    lanes += served->second[i];
+  }
+  EXPECT_GT(served->second.size(), static_cast<size_t>(Tovik::Promote::kLanes)) << "room 3 served too";
+  std::printf("lanes: %d sent, %lld served\n", sent, static_cast<long long>(lanes));
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, FacilitySoak, ::testing::Values(1, 2));
