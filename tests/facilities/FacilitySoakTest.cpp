@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -48,6 +49,13 @@ using testmall::SoakSeconds;
 class FacilitySoak : public testmall::FullMallGame {
  protected:
   void Drain(int chapter);
+  void DrainToEmpty();
+  // A minute of frames at time scale 0, in which nothing on the scaled clock
+  // moves, then a minute of frames at 1 % under the books.
+  void HoldStill();
+  // Saves, loads the chapter afresh and checks the load-time fill and the
+  // vending machine's carry-over.
+  void SaveAndReload(int chapter);
   static Tovik::ParkingLotMgr* Park() {
     const auto& parks = engine::FindAllCached<Tovik::ParkingLotMgr>();
     return parks.empty() ? nullptr : parks.front();
@@ -91,6 +99,11 @@ void FacilitySoak::Drain(int chapter) {
   engine::Random::InitState(7);
   books = testmall::MallInvariants(testmall::MallInvariants::ForTheFlow());
   Soak(SoakSeconds(2 * 60), 7);
+  if (HasFatalFailure()) return;
+  DrainToEmpty();
+}
+
+void FacilitySoak::DrainToEmpty() {
   ASSERT_GT(ActiveCars(), 0u) << "the car park was busy";
   Tovik::AIGenerator* gen = engine::FindFirst<Tovik::AIGenerator>();
   ASSERT_NE(gen, nullptr);
@@ -145,17 +158,7 @@ void FacilitySoak::Drain(int chapter) {
     EXPECT_TRUE(std::none_of(path->washbasin.begin(), path->washbasin.end(), [](bool taken) { return taken; }));
 }
 
-TEST_F(FacilitySoak, TheFullMallOfChapter2DrainsToEmpty) { Drain(2); }
-
-TEST_F(FacilitySoak, TheFullMallOfChapter1DrainsToEmpty) { Drain(1); }
-
-// At time scale 0 nothing on the scaled clock moves: cars, the lift, the
-// gates, the vending tick, the runway's admission; at 1 % the books hold.
-TEST_P(FacilitySoak, TimeScaleStretchesHoldTheScaledClockStill) {
-  ASSERT_TRUE(Open(GetParam()));
-  engine::Random::InitState(7);
-  books = testmall::MallInvariants(testmall::MallInvariants::ForTheFlow());
-  Soak(SoakSeconds(3 * 60), 7);
+void FacilitySoak::HoldStill() {
   const Tovik::ParkingLotMgr* park = Park();
   ASSERT_NE(park, nullptr);
   const auto machine = Tovik::PlayerDataMgr::Ins()->GetVendingMachineData(-1);
@@ -184,6 +187,45 @@ TEST_P(FacilitySoak, TimeScaleStretchesHoldTheScaledClockStill) {
   engine::Time::SetTimeScale(0.01f);
   Soak(0.6, 7);  // a minute of frames at 1 %
   engine::Time::SetTimeScale(1.0f);
+}
+
+void FacilitySoak::SaveAndReload(int chapter) {
+  Tovik::PlayerDataMgr* pd = Tovik::PlayerDataMgr::Ins();
+  pd->SaveData();
+  const auto machine = pd->GetVendingMachineData(-1);
+  ASSERT_TRUE(machine);
+  const engine::BigInteger pile = machine->ShopSavedIncome;
+  const float clock = machine->incomeDownTime;
+  // As the map's chapter change leaves a chapter: every pooled object back
+  // in its pool (the pools outlive the scene; the cars would stand on).
+  Tovik::AIGenerator::Ins()->ChangeScene();
+  Tovik::PoolMgr::Ins()->DespawnAll();
+  ASSERT_TRUE(Reenter(chapter));
+  ASSERT_NE(Park(), nullptr);
+  // Chapter 2 past its tutorial starts without the fill, by design of the spawner.
+  if (chapter == 1) {
+    EXPECT_GT(SeatedCustomers(), 0) << "the fill seated customers";
+    EXPECT_GT(ParkedCars(*Park()), 0) << "the fill parked cars";
+  }
+  const auto after = pd->GetVendingMachineData(-1);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->ShopSavedIncome, pile);
+  EXPECT_GE(after->incomeDownTime, clock) << "the vending clock carries on";
+}
+
+TEST_F(FacilitySoak, TheFullMallOfChapter2DrainsToEmpty) { Drain(2); }
+
+TEST_F(FacilitySoak, TheFullMallOfChapter1DrainsToEmpty) { Drain(1); }
+
+// At time scale 0 nothing on the scaled clock moves: cars, the lift, the
+// gates, the vending tick, the runway's admission; at 1 % the books hold.
+TEST_P(FacilitySoak, TimeScaleStretchesHoldTheScaledClockStill) {
+  ASSERT_TRUE(Open(GetParam()));
+  engine::Random::InitState(7);
+  books = testmall::MallInvariants(testmall::MallInvariants::ForTheFlow());
+  Soak(SoakSeconds(3 * 60), 7);
+  HoldStill();
+  if (HasFatalFailure()) return;
   Soak(60, 7);
 }
 
@@ -198,24 +240,35 @@ TEST_P(FacilitySoak, ThreeReloadsRefillTheMallAndCarryTheVendingOn) {
     books = testmall::MallInvariants(testmall::MallInvariants::ForTheFlow());
     Soak(stretch, 7);
     if (HasFatalFailure()) return;
-    Tovik::PlayerDataMgr* pd = Tovik::PlayerDataMgr::Ins();
-    pd->SaveData();
-    const auto machine = pd->GetVendingMachineData(-1);
-    ASSERT_TRUE(machine);
-    const engine::BigInteger pile = machine->ShopSavedIncome;
-    const float clock = machine->incomeDownTime;
-    ASSERT_TRUE(Reenter(GetParam()));
-    ASSERT_NE(Park(), nullptr);
-    // Chapter 2 past its tutorial starts without the fill, by design of the spawner.
-    if (GetParam() == 1) {
-      EXPECT_GT(SeatedCustomers(), 0) << "the fill seated customers";
-      EXPECT_GT(ParkedCars(*Park()), 0) << "the fill parked cars";
-    }
-    const auto after = pd->GetVendingMachineData(-1);
-    ASSERT_TRUE(after);
-    EXPECT_EQ(after->ShopSavedIncome, pile);
-    EXPECT_GE(after->incomeDownTime, clock) << "the vending clock carries on";
+    SaveAndReload(GetParam());
   }
+}
+
+// The long form, at the game time PLAZA_SOAK_SECONDS sets (the release
+// build's long tests and scripts/soak set it): the full mall at the top flow
+// with a save and a fresh chapter load every twenty minutes of game time (at
+// least three), the scaled clock held still after each load, and the drain.
+TEST_P(FacilitySoak, TheLongFormReloadsHoldsStillAndDrains) {
+  if (const char* set = std::getenv("PLAZA_SOAK_SECONDS"); !set || !*set)
+    GTEST_SKIP() << "the long form runs at the length PLAZA_SOAK_SECONDS sets";
+  const double total = SoakSeconds(0);
+  const int reloads = std::max(3, static_cast<int>(total / (20 * 60)));
+  const double stretch = total / (reloads + 1);
+  ASSERT_TRUE(Open(GetParam()));
+  engine::Random::InitState(7);
+  for (int part = 0; part <= reloads; ++part) {
+    SCOPED_TRACE("after " + std::to_string(part) + " reloads");
+    if (part > 0) SaveAndReload(GetParam());
+    if (HasFatalFailure()) return;
+    books = testmall::MallInvariants(testmall::MallInvariants::ForTheFlow());
+    Soak(60, 7);
+    HoldStill();
+    if (HasFatalFailure()) return;
+    Soak(stretch - 60, 7);
+    if (HasFatalFailure()) return;
+  }
+  std::printf("long form: %.0f s of game time, %d reloads, peak %zu customers\n", total, reloads, peak);
+  DrainToEmpty();
 }
 
 // The lanes, which nothing routes to in play, under load: with advancer 1's
