@@ -47,11 +47,12 @@ class FullMall : public testmall::FullMallGame {
     testsupport::EraseExpectedStartUpErrors(errors);
     // A served card and the arena it opens are logged at error level by design.
     std::erase_if(errors, [](const std::string& m) { return m.starts_with("解锁了新角色-") || m == "解锁竞技场"; });
-    // These tests link no HUD: the input blocker a room's unlock shows cannot load here.
+    // These tests link no HUD: the input blocker a room's unlock shows, and the
+    // review prompt a long play brings up, cannot load here.
     std::erase_if(errors, [](const std::string& m) {
       std::string lower = m;
       for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      return lower.find("coveringpanel") != std::string::npos;
+      return lower.find("coveringpanel") != std::string::npos || lower.find("inappreview") != std::string::npos;
     });
     return errors;
   }
