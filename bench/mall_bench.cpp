@@ -7,13 +7,16 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "AllocationCounter.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/base/Random.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Paths.hpp"
@@ -22,6 +25,7 @@
 #include "framework/Asset/AssetMgr.hpp"
 #include "framework/Config/GameConfig.hpp"
 #include "framework/GlobalFunction/TimeHelp.hpp"
+#include "framework/Pool/PoolMgr.hpp"
 #include "framework/Serializ/BinarySerializ.hpp"
 #include "framework/Startup/GameEntry.hpp"
 #include "mall/Rooms/RoadPathMgr.hpp"
@@ -34,7 +38,10 @@
 #include "engine/scene/Transform.hpp"
 #include "framework/Startup/GameMgr.hpp"
 #include "mall/Actors/AiBase_Move.hpp"
+#include "mall/Actors/CarAi.hpp"
 #include "playerdata/PlayerDataMgr.hpp"
+#include "playerdata/SaveRecords.hpp"
+#include "tables/gen/AppConst_Property.hpp"
 
 namespace bench {
 
@@ -167,6 +174,117 @@ void FullMallHeldAt(benchmark::State& state) {
   engine::Paths::Configure({});
 }
 BENCHMARK(FullMallHeldAt)->Arg(50)->Arg(200)->Arg(300)->Arg(500)->Unit(benchmark::kMicrosecond)->MinTime(5.0);
+
+// The facilities' share of the frame, by taking them away: the full mall of a
+// chapter held at 300 customers who arrive as the spawner mixes them (by car
+// while the car park is open, else from the door), then the same mall without
+// its car park, then without any facility (shops, counters and live rooms
+// only: the peer). The differences of the frame times split the frame into
+// the car park, the facilities' queues and services, and the rest.
+enum class Open { Everything = 0, NoCarPark = 1, NoFacility = 2 };
+
+const fs::path& ChapterSave(int chapter) {
+  static std::map<int, fs::path> made;
+  auto [it, fresh] = made.try_emplace(chapter);
+  if (fresh) {
+    it->second = fs::temp_directory_path() /
+                 ("plaza-mall-bench-" + std::to_string(::getpid()) + "-chapter" + std::to_string(chapter));
+    fs::remove_all(it->second);
+    const std::string command = std::string("'") + PLAZA_FULLMALL + "' --data-dir '" + (it->second / "save").string() +
+                                "' --chapter " + std::to_string(chapter) + " > /dev/null";
+    if (std::system(command.c_str()) != 0) std::abort();
+    fs::remove(it->second / "save" / ".plaza.lock");
+  }
+  return it->second;
+}
+
+void FacilitiesTakenAway(benchmark::State& state) {
+  const auto chapter = static_cast<int>(state.range(0));
+  const auto open = static_cast<Open>(state.range(1));
+  constexpr size_t kHeld = 300;
+  const std::string scene = "Chapter_" + std::to_string(chapter);
+  const fs::path data = PLAZA_DATA_DIR;
+  const fs::path run = ChapterSave(chapter) / ("run-" + std::to_string(state.range(1)));
+  fs::remove_all(run);
+  fs::create_directories(run / "persistent");
+  fs::copy(ChapterSave(chapter) / "save", run / "persistent", fs::copy_options::recursive);
+  engine::Paths::Configure({run / "persistent", data / "streaming", run / "cache", data / "resources"});
+  Tovik::GameConfig::SetGameSetting(nullptr);
+  engine::EngineConfig config;
+  config.persistentFolder = run / "persistent";
+  config.contentRoot = data / "resources";
+  config.workerCount = 1;
+  {
+    engine::Engine e(config);
+    engine::Log::SetEnabled(false);
+    const auto simulated = std::shared_ptr<engine::IClock>(&e.clock(), [](engine::IClock*) {});
+    Tovik::TimeHelp::SetClock(simulated);
+    Tovik::AssetMgr::RegisterSceneFiles();
+    engine::SceneManager::LoadScene(Tovik::GameEntry::kLoadingScene);
+    e.Step();
+    const auto inChapter = [&] { return engine::SceneManager::GetActiveScene()->name() == scene; };
+    bool in = e.RunUntil(inChapter, 600);
+    Tovik::TimeHelp::SetClock(simulated);
+    Tovik::PlayerDataMgr* pd = Tovik::PlayerDataMgr::Ins();
+    if (in && open != Open::Everything) {
+      // The records taken away, then the chapter loaded afresh without them.
+      const Tovik::SaveRef<Tovik::ChapterData> c = pd->GetChapterData(-1);
+      c->parkingSave = nullptr;
+      if (open == Open::NoFacility) {
+        c->toiletSave = nullptr;
+        c->photoStudioSave = nullptr;
+        c->VendingMachineSave = nullptr;
+        c->T_StageSave = nullptr;
+        c->PromoteSaveList = {};
+      }
+      Tovik::PoolMgr::Ins()->DespawnAll();
+      engine::SceneManager::LoadScene("Jump");
+      in = e.RunUntil([&] { return !inChapter(); }, 600) && e.RunUntil(inChapter, 600);
+      e.Step();
+    }
+    Tovik::AIGenerator* gen = in ? engine::FindFirst<Tovik::AIGenerator>() : nullptr;
+    if (!gen) {
+      state.SkipWithError("the full mall did not load");
+    } else {
+      gen->testBol = true;
+      // The spawner's own mix of arrivals at the saved flow.
+      const int a = std::max(0, pd->CalculateStudentsPerMinute(-1));
+      const float byCar = 1.0f / Tovik::AIGenerator::CarInterval(a, 0, false);
+      const float byFoot =
+          1.0f / Tovik::AIGenerator::WalkerInterval(a, Tovik::Const_DataGetter::Data().CustomerFlowRatio, 0, false);
+      const float carShare = pd->GetParkingLotSave(-1) ? byCar / (byCar + byFoot) : 0.0f;
+      int64_t frame = 0;
+      auto step = [&] {
+        // One arrival a frame at most: a car's customer comes once it is parked.
+        if (gen->allAi.size() < kHeld) {
+          if (engine::Random::Range(0.0f, 1.0f) < carShare)
+            gen->GeneratorCar(Tovik::carState::enter);
+          else if (Tovik::AiBase_Move* ai = gen->CreateAiModel(nullptr))
+            Tovik::RoadPathMgr::Ins()->WalkToSchoolDoor(ai);
+        }
+        if (++frame % 3600 == 1) e.input().KeyDown(engine::KeyCode::LeftShift);
+        e.Step();
+        if (frame % 3600 == 1) e.input().KeyUp(engine::KeyCode::LeftShift);
+      };
+      for (int i = 0; i < 60 * 180; ++i) step();
+      const size_t before = bench::Allocations();
+      for (auto _ : state) step();
+      const double frames = static_cast<double>(state.iterations());
+      state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+      state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
+      state.counters["customers"] = static_cast<double>(gen->allAi.size());
+    }
+    Tovik::BinarySerializ::Flush();
+    Tovik::TimeHelp::SetClock(nullptr);
+  }
+  engine::Log::SetEnabled(true);
+  engine::Paths::Configure({});
+}
+BENCHMARK(FacilitiesTakenAway)
+    ->ArgNames({"chapter", "taken_away"})
+    ->ArgsProduct({{1, 2}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(5.0);
 
 }  // namespace bench
 

@@ -47,8 +47,8 @@ class FullMall : public testmall::FullMallGame {
     testsupport::EraseExpectedStartUpErrors(errors);
     // A served card and the arena it opens are logged at error level by design.
     std::erase_if(errors, [](const std::string& m) { return m.starts_with("解锁了新角色-") || m == "解锁竞技场"; });
-    // These tests link no HUD: the input blocker a room's unlock shows and the
-    // rating prompt a later room's unlock asks for cannot load here.
+    // These tests link no HUD: the input blocker a room's unlock shows, and the
+    // review prompt a long play brings up, cannot load here.
     std::erase_if(errors, [](const std::string& m) {
       std::string lower = m;
       for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -79,7 +79,9 @@ TEST_P(FullMall, GrowingFromANewGameKeepsItsBooksEveryFrame) {
   engine::Random::InitState(7);
   testmall::ScriptedOwner owner;
   Soak(SoakSeconds(5 * 60), 7, nullptr, [&](int64_t frame) {
-    if (frame % 60 == 0) owner.Act();
+    if (frame % 60 != 0) return;
+    owner.Act();
+    books.NoteSpending();  // his buys are no payment of the frame
   });
   EXPECT_GT(owner.seatsBought + owner.levelsBought, 0) << "the owner spent his gold";
   EXPECT_GT(peak, 5u) << "customers came";

@@ -45,6 +45,11 @@ class CarParkKind : public CarParkOps {
 void Park(ParkingLot_up& lot, size_t i, CarAi* car, AiBase_Move* ai) {
   if (i >= lot.ParkingTabList.size() || !car) return;
   ParkingTab& tab = *lot.ParkingTabList[i];
+  // A pooled car may come back from a chapter left while it drove: that drive
+  // (and its end, which may send the car back to its pool) is over.
+  car->targetLineList.clear();
+  car->m_nextPoint = {};
+  car->arrivedAction = nullptr;
   lot.carList.push_back(ListedCar::Of(car));
   tab.Car = ListedCar::Of(car);
   tab.ai = engine::Ref<AiBase_Move>(ai);

@@ -11,6 +11,7 @@
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
 #include "facilities/ParkingLot/ParkingLotMgr.hpp"
+#include "facilities/TStage/TStageMgr.hpp"
 #include "facilities/Toilets/ToiletsPath.hpp"
 #include "framework/Pool/PoolMgr.hpp"
 #include "mall/Actors/AiStudent_Move.hpp"
@@ -131,6 +132,8 @@ void MallInvariants::FindManagers(int64_t frame) {
   park_ = parks.empty() ? engine::Ref<Tovik::ParkingLotMgr>() : engine::Ref<Tovik::ParkingLotMgr>(parks.front());
   toilets_.clear();
   for (Tovik::ToiletsPath* t : engine::FindAllCached<Tovik::ToiletsPath>()) toilets_.emplace_back(t);
+  const auto& stages = engine::FindAllCached<Tovik::TStageMgr>();
+  stage_ = stages.empty() ? engine::Ref<Tovik::TStageMgr>() : engine::Ref<Tovik::TStageMgr>(stages.front());
 }
 
 std::string MallInvariants::CheckSpawner(const std::string& at, const Walkers& walkersInScene) const {
@@ -318,8 +321,12 @@ std::string MallInvariants::Check(int64_t frame, double now) {
     return fault.str();
   }
   if (std::string spawner = CheckSpawner(at(), walkers); !spawner.empty()) return spawner;
+  collected_ = engine::BigInteger(0);
   if (std::string vending = CheckVending(at()); !vending.empty()) return vending;
   if (std::string toilets = CheckToilets(at(), walkers); !toilets.empty()) return toilets;
+  if (std::string seats = CheckWaitingSeats(at()); !seats.empty()) return seats;
+  if (std::string runway = CheckRunway(at(), walkers); !runway.empty()) return runway;
+  if (std::string gold = CheckFacilityGold(at(), collected_); !gold.empty()) return gold;
   return CheckGrowth(now, at());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -15,9 +16,16 @@ namespace Tovik {
 class AiBase_Move;
 class AiStudent_Move;
 class AIGenerator;
+class CarAi;
+class ParkingLot_down;
 class ParkingLotMgr;
+class TStageMgr;
 class ToiletsPath;
 }  // namespace Tovik
+
+namespace engine {
+class ParticleSystem;
+}
 
 namespace testmall {
 
@@ -50,6 +58,9 @@ class MallInvariants {
   const Limits& limits() const { return limits_; }
   // The mean crowd of each whole game hour checked so far.
   const std::vector<double>& hourlyMeans() const { return hourMeans_; }
+  // A player spent gold since the last check (builds, seats, levels): the
+  // next check does not hold the frame's gold to the facilities' payments.
+  void NoteSpending() { spent_ = true; }
 
  private:
   struct Seen {
@@ -85,11 +96,45 @@ class MallInvariants {
   void FindManagers(int64_t frame);
   using Walkers = std::vector<Tovik::AiStudent_Move*>;
   std::string CheckCarPark(double now, const std::string& at, std::unordered_set<const Tovik::AiBase_Move*>& listed);
+  // The basement's count against the cars seen driving in past its gate and
+  // seen driving on past the exit barrier since the count was first read.
+  struct CarLeg {
+    uint64_t spawn = 0;
+    int leg = 0;
+  };
+  std::unordered_map<engine::Handle, CarLeg> carLegs_;
+  engine::Ref<Tovik::ParkingLot_down> basement_;
+  int basementStart_ = 0;
+  int64_t admitted_ = 0;
+  int64_t departed_ = 0;
+  std::string CheckBasementCount(const Tovik::ParkingLot_down& down, const std::string& at);
+  // The runway: its models listed, its clock, and the VIPs its verdicts made.
+  engine::Ref<Tovik::TStageMgr> stage_;
+  engine::Ref<engine::ParticleSystem> successEffect_;
+  int successStart_ = 0;
+  int vipStart_ = 0;
+  int64_t vipRoomStart_ = 0;
+  std::string CheckRunway(const std::string& at, const Walkers& walkers);
+  std::string CheckWaitingSeats(const std::string& at) const;
+  // The gold between two checks against what the facilities' services of the
+  // frame pay: the toilets' and the studio's visitors who left, a collection.
+  struct Inside {
+    engine::Ref<Tovik::AiBase_Move> ai;
+    uint64_t spawn = 0;
+  };
+  bool goldSeen_ = false;
+  engine::Ref<Tovik::AIGenerator> goldScene_;  // the gold is read afresh on a new scene
+  bool spent_ = false;
+  engine::BigInteger gold_;
+  std::array<int64_t, 16> served_{};
+  std::vector<Inside> toiletsIn_, studioIn_, scratch_;
+  std::string CheckFacilityGold(const std::string& at, const engine::BigInteger& collected);
   std::string CheckSpawner(const std::string& at, const Walkers& walkers) const;
   // The vending pile between two frames: unchanged, one tick more, or collected.
   bool vendingSeen_ = false;
   engine::BigInteger vendingPile_;
   float vendingDown_ = 0;
+  engine::BigInteger collected_;  // the pile a collection took this frame
   std::string CheckVending(const std::string& at);
   std::string CheckToilets(const std::string& at, const Walkers& walkers) const;
   std::string CheckGrowth(double now, const std::string& at);
