@@ -75,8 +75,10 @@ engine::Transform* PoolMgr::InstantiateObj(PoolItem& poolItem, engine::Transform
 }
 
 bool PoolMgr::ReturnToPool(PoolItem& pool, engine::Transform* trans) {
+  // The live object's own handle names it: no look-up per listed object.
+  const engine::Handle wanted = trans->handle();
   auto it = std::find_if(pool.spwanedList.begin(), pool.spwanedList.end(),
-                         [trans](const engine::Ref<engine::Transform>& r) { return r.Resolve() == trans; });
+                         [wanted](const engine::Ref<engine::Transform>& r) { return r.handle() == wanted; });
   if (it == pool.spwanedList.end()) return false;
   pool.spwanedList.erase(it);
   pool.dispawnedQue.emplace_back(trans);
@@ -128,20 +130,20 @@ void PoolMgr::DespawnAll() {
 
 uint64_t PoolMgr::SpawnCount(const engine::Transform* trans) const {
   if (!trans) return 0;
-  auto it = spawnCounts_.find(trans->object()->handle());
-  return it == spawnCounts_.end() ? 0 : it->second;
+  const engine::Handle h = trans->object()->handle();
+  if (h.index >= spawnCounts_.size()) return 0;
+  const SpawnSlot& slot = spawnCounts_[h.index];
+  return slot.generation == h.generation ? slot.count : 0;
 }
 
 void PoolMgr::CountSpawn(const engine::Transform* trans) {
-  // Objects that are gone are forgotten whenever the table has doubled since
-  // the last sweep, so pooled objects destroyed over a long run cost nothing.
-  if (spawnCounts_.size() >= sweepAt_) {
-    std::erase_if(spawnCounts_, [](const auto& entry) {
-      return engine::Ref<engine::Object>::FromHandle(entry.first).Resolve() == nullptr;
-    });
-    sweepAt_ = std::max<size_t>(kFirstSweep, spawnCounts_.size() * 2);
-  }
-  ++spawnCounts_[trans->object()->handle()];
+  const engine::Handle h = trans->object()->handle();
+  if (h.index >= spawnCounts_.size()) spawnCounts_.resize(h.index + 1);
+  SpawnSlot& slot = spawnCounts_[h.index];
+  if (slot.count == 0) ++countedObjects_;
+  // An object gone from this slot is forgotten when the slot's next object is spawned.
+  if (slot.generation != h.generation) slot = {h.generation, 0};
+  ++slot.count;
 }
 
 }  // namespace Tovik

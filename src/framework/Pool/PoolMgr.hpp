@@ -4,7 +4,6 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Handle.hpp"
@@ -58,17 +57,23 @@ class PoolMgr : public Singleton<PoolMgr> {
 
   // How often the object has been handed out by a spawn (0 when never).
   uint64_t SpawnCount(const engine::Transform* trans) const;
-  // Objects the spawn counts remember (live ones, and gone ones not yet swept).
-  size_t CountedObjects() const { return spawnCounts_.size(); }
+  // Objects the spawn counts remember: live ones, and gone ones until their slot is taken again.
+  size_t CountedObjects() const { return countedObjects_; }
 
  private:
   // Removes trans from the pool's list and queues it deactivated; false when the list lacks it.
   static bool ReturnToPool(PoolItem& pool, engine::Transform* trans);
   void CountSpawn(const engine::Transform* trans);
 
-  std::unordered_map<engine::Handle, uint64_t> spawnCounts_;
-  static constexpr size_t kFirstSweep = 64;
-  size_t sweepAt_ = kFirstSweep;
+  // By the object's slot index: read for every listed customer and car each
+  // frame, so no hashing. A slot taken by a later object starts again from 0;
+  // the table is as long as the highest slot a spawned object had.
+  struct SpawnSlot {
+    uint32_t generation = 0;
+    uint32_t count = 0;  // one spawn a frame for a year stays far below its limit
+  };
+  std::vector<SpawnSlot> spawnCounts_;
+  size_t countedObjects_ = 0;
   int instantiating_ = 0;  // depth of template clones under way (a clone's OnEnable may spawn again)
 };
 ENGINE_COMPONENT(PoolMgr, engine::Component, "Tovik")

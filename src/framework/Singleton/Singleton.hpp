@@ -67,8 +67,12 @@ class Singleton : public engine::Component {
   // ones are logged and destroyed, and the first is returned uncached); or a
   // new object in the current scene, not kept alive across scene loads.
   static T* Ins() {
-    std::lock_guard guard(_lock);
     engine::World& world = engine::World::Require();
+    // The cached instance without the lock: it is written only on the main
+    // thread, the one thread that may use engine objects, and read there on
+    // every access of the game's hot paths.
+    if (T* cached = _ins.Resolve(world)) return cached;
+    std::lock_guard guard(_lock);
     if (T* cached = _ins.Resolve(world)) return cached;
     bool single = false;
     if (T* found = detail::FindSingleInstance<T>(single)) {
@@ -94,8 +98,9 @@ template <class T>
 class SDKSingleton : public engine::Component {
  public:
   static T* Ins() {
-    std::lock_guard guard(_lock);
     engine::World& world = engine::World::Require();
+    if (T* cached = _ins.Resolve(world)) return cached;  // as in Singleton<T>::Ins
+    std::lock_guard guard(_lock);
     if (T* cached = _ins.Resolve(world)) return cached;
     bool single = false;
     if (T* found = detail::FindSingleInstance<T>(single)) return found;

@@ -146,8 +146,10 @@ void AiBase_Move::Update() {
 }
 
 void AiBase_Move::MoveToTarget() {
-  // Hold the list: a callback may replace it while this step still reads it.
-  const std::shared_ptr<const PointList> list = targetLineList;
+  // The step ends on the list it started on, as long as it was then: the
+  // facing change below runs the models' callbacks. Only its length is kept,
+  // not a second owner of the list (a count change a frame for every walker).
+  const size_t size = targetLineList->size();
   m_nextPoint = GetNextTargetPos();
   engine::Transform* t = transform();
   const engine::Vec3 pos =
@@ -155,7 +157,7 @@ void AiBase_Move::MoveToTarget() {
   t->SetPosition(pos);
   SetPlayerDir();
   if (engine::Vec3::Distance(pos, m_nextPoint) >= kArriveDistance) return;
-  if (m_curIndex < static_cast<int>(list->size()) - 1) {
+  if (m_curIndex < static_cast<int>(size) - 1) {
     ++m_curIndex;
     return;
   }

@@ -202,3 +202,35 @@ TEST_F(Pools, SpawnCountsForgetObjectsThatAreGone) {
   EXPECT_LT(pools->CountedObjects(), 200u);
   EXPECT_EQ(pools->SpawnCount(kept.Resolve()), 1u) << "a live object keeps its count";
 }
+
+// A pooled object destroyed and its slot taken by a later spawn: the newcomer
+// counts from its own first spawn, so a list that held the gone one (by handle
+// and spawn count) cannot mistake the newcomer for it.
+TEST_F(Pools, AnObjectInTheSlotOfAGoneOneCountsItsOwnSpawnsOnly) {
+  engine::Object* holder = engine::Object::Create("Holder");
+  Transform* first = pools->Spawn("Bubble", holder->transform());
+  ASSERT_NE(first, nullptr);
+  pools->Despawn(first);
+  ASSERT_EQ(pools->Spawn("Bubble", holder->transform()), first);
+  ASSERT_EQ(pools->SpawnCount(first), 2u);
+  const engine::Handle gone = first->object()->handle();
+  engine::Destroy(first->object());
+  engine.Step();
+  // Until a new object takes the freed slot.
+  Transform* heir = nullptr;
+  std::vector<engine::Ref<Transform>> others;
+  for (int i = 0; i < 1000 && !heir; ++i) {
+    Transform* t = pools->Spawn("Bubble", holder->transform());
+    ASSERT_NE(t, nullptr);
+    if (t->object()->handle().index == gone.index)
+      heir = t;
+    else
+      others.emplace_back(t);
+  }
+  ASSERT_NE(heir, nullptr) << "the freed slot was never taken again";
+  EXPECT_NE(heir->object()->handle().generation, gone.generation);
+  EXPECT_EQ(pools->SpawnCount(heir), 1u);
+  pools->Despawn(heir);
+  ASSERT_NE(pools->Spawn("Bubble", holder->transform()), nullptr);
+  EXPECT_EQ(pools->SpawnCount(heir), 2u) << "the newcomer's own reuse counts on";
+}
