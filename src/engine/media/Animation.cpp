@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/media/CallRecord.hpp"
 #include "engine/scene/Object.hpp"
 
 namespace engine {
@@ -49,7 +50,7 @@ WrapMode Animation::EffectiveWrap(const AnimationClip& c) const {
 void Animation::SetWrapMode(WrapMode mode) {
   wrapMode_ = mode;
   const std::string* name = EngineEnumInfo(TypeTag<WrapMode>{}).NameOf(static_cast<int64_t>(mode));
-  log_.push_back("wrapMode=" + (name ? *name : std::string("?")));
+  RecordCall(log_, "wrapMode=" + (name ? *name : std::string("?")));
 }
 
 bool Animation::Begin(AnimationClip& c) {
@@ -60,7 +61,7 @@ bool Animation::Begin(AnimationClip& c) {
 }
 
 bool Animation::Play(std::string_view name) {
-  log_.push_back("Play(" + std::string(name) + ")");
+  RecordCall(log_, "Play(" + std::string(name) + ")");
   AnimationClip* c = GetClip(name);
   if (!c) {
     Log::Error("Animation.Play: no clip '" + std::string(name) + "' on '" + object()->Path() + "'");
@@ -70,13 +71,13 @@ bool Animation::Play(std::string_view name) {
 }
 
 bool Animation::Play() {
-  log_.push_back("Play()");
+  RecordCall(log_, "Play()");
   AnimationClip* c = clip.Resolve();
   return c ? Begin(*c) : false;
 }
 
 void Animation::Stop() {
-  log_.push_back("Stop");
+  RecordCall(log_, "Stop");
   playing_.clear();
   time_ = 0.0f;
 }
@@ -115,7 +116,7 @@ void Animation::Update() {
 // ---------------------------------------------------------------- Animator
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
-  log_.push_back("Play(" + std::string(state) + "," + std::to_string(layer) + "," + FloatText(normalizedTime) + ")");
+  RecordCall(log_, "Play(" + std::string(state) + "," + std::to_string(layer) + "," + FloatText(normalizedTime) + ")");
   for (Layer& l : layers_)
     if (l.layer == layer) {
       l.state = std::string(state);
@@ -144,23 +145,23 @@ const Animator::Parameter* Animator::FindParam(std::string_view name) const {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-  log_.push_back("SetBool(" + std::string(name) + "," + (value ? "true" : "false") + ")");
+  RecordCall(log_, "SetBool(" + std::string(name) + "," + (value ? "true" : "false") + ")");
   Param(name, Parameter::Kind::Bool).boolValue = value;
 }
 void Animator::SetTrigger(std::string_view name) {
-  log_.push_back("SetTrigger(" + std::string(name) + ")");
+  RecordCall(log_, "SetTrigger(" + std::string(name) + ")");
   Param(name, Parameter::Kind::Trigger).boolValue = true;
 }
 void Animator::ResetTrigger(std::string_view name) {
-  log_.push_back("ResetTrigger(" + std::string(name) + ")");
+  RecordCall(log_, "ResetTrigger(" + std::string(name) + ")");
   Param(name, Parameter::Kind::Trigger).boolValue = false;
 }
 void Animator::SetInteger(std::string_view name, int32_t value) {
-  log_.push_back("SetInteger(" + std::string(name) + "," + std::to_string(value) + ")");
+  RecordCall(log_, "SetInteger(" + std::string(name) + "," + std::to_string(value) + ")");
   Param(name, Parameter::Kind::Int).intValue = value;
 }
 void Animator::SetFloat(std::string_view name, float value) {
-  log_.push_back("SetFloat(" + std::string(name) + "," + FloatText(value) + ")");
+  RecordCall(log_, "SetFloat(" + std::string(name) + "," + FloatText(value) + ")");
   Param(name, Parameter::Kind::Float).floatValue = value;
 }
 

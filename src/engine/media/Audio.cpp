@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Time.hpp"
+#include "engine/media/CallRecord.hpp"
 #include "engine/media/WorldLocal.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
@@ -36,7 +37,8 @@ void AudioSource::Record(const char* call, const AudioClip* c, float volume) {
   if (c) e.clip = c->name;
   e.volume = volume;
   e.position = transform()->position();
-  State().log.push_back(std::move(e));
+  // Kept to its recent calls: a long run plays sounds for hours.
+  RecordCall(State().log, std::move(e), 4096);
 }
 
 double AudioSource::Played(double startedAt) const {

@@ -1,11 +1,12 @@
 #include "engine/media/ParticleSystem.hpp"
 
+#include "engine/media/CallRecord.hpp"
 #include "engine/scene/Transform.hpp"
 
 namespace engine {
 
 void ParticleSystem::Play() {
-  log_.push_back("Play");
+  RecordCall(log_, "Play");
   playing_ = true;
   ++playCount_;
   lastScale_ = transform()->lossyScale();
@@ -13,11 +14,11 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::Stop() {
-  log_.push_back("Stop");
+  RecordCall(log_, "Stop");
   playing_ = false;
 }
 
-void ParticleSystem::Clear() { log_.push_back("Clear"); }
+void ParticleSystem::Clear() { RecordCall(log_, "Clear"); }
 
 void ParticleSystem::OnEnable() {
   if (playOnAwake) Play();

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/media/CallRecord.hpp"
 #include "engine/scene/Object.hpp"
 
 namespace engine {
@@ -14,7 +15,7 @@ void SkeletonGraphic::Awake() {
 }
 
 void SkeletonGraphic::Initialize(bool overwrite) {
-  log_.push_back(std::string("Initialize(") + (overwrite ? "true" : "false") + ")");
+  RecordCall(log_, std::string("Initialize(") + (overwrite ? "true" : "false") + ")");
   if (valid_ && !overwrite && skeletonDataAsset.IsAlive()) return;
   tracks_.clear();
   skin_.clear();
@@ -26,7 +27,7 @@ void SkeletonGraphic::Initialize(bool overwrite) {
 }
 
 bool SkeletonGraphic::SetSkin(std::string_view name) {
-  log_.push_back("SetSkin(" + std::string(name) + ")");
+  RecordCall(log_, "SetSkin(" + std::string(name) + ")");
   SkeletonData* data = skeletonDataAsset.Resolve();
   if (!valid_ || !data || !data->HasSkin(name)) {
     Log::Error("SkeletonGraphic.SetSkin: no skin '" + std::string(name) + "' on '" + object()->Path() + "'");
@@ -37,8 +38,8 @@ bool SkeletonGraphic::SetSkin(std::string_view name) {
 }
 
 bool SkeletonGraphic::SetAnimation(int track, std::string_view name, bool loop) {
-  log_.push_back("SetAnimation(" + std::to_string(track) + "," + std::string(name) + "," + (loop ? "true" : "false") +
-                 ")");
+  RecordCall(log_,
+             "SetAnimation(" + std::to_string(track) + "," + std::string(name) + "," + (loop ? "true" : "false") + ")");
   SkeletonData* data = skeletonDataAsset.Resolve();
   const SkeletonData::Animation* anim = valid_ && data ? data->FindAnimation(name) : nullptr;
   if (track < 0 || !anim) {
@@ -63,12 +64,12 @@ bool SkeletonGraphic::SetAnimation(int track, std::string_view name, bool loop) 
 }
 
 void SkeletonGraphic::ClearTrack(int track) {
-  log_.push_back("ClearTrack(" + std::to_string(track) + ")");
+  RecordCall(log_, "ClearTrack(" + std::to_string(track) + ")");
   if (track >= 0 && static_cast<size_t>(track) < tracks_.size()) tracks_[static_cast<size_t>(track)] = Track{};
 }
 
 void SkeletonGraphic::ClearTracks() {
-  log_.push_back("ClearTracks");
+  RecordCall(log_, "ClearTracks");
   tracks_.clear();
 }
 

@@ -296,6 +296,27 @@ TEST_F(Sound, PlayOnAwakeAndDeactivation) {
   EXPECT_EQ(AudioListener::volume(), 0.0f);
 }
 
+// A pooled customer turns for hours: the records keep their recent calls only,
+// the newest last, so a long run's memory stays flat.
+TEST_F(Sound, TheCallRecordsKeepTheirRecentCallsOnly) {
+  auto* anim = Object::Create("Walker")->AddComponent<Animation>();
+  anim->AddClip(AnimationClip::Create("walk", 1.0f, WrapMode::Loop));
+  AudioSource* s = Source();
+  s->clip = AudioClip::Create("money", 0.5f);
+  for (int i = 0; i < 100000; ++i) {
+    anim->Play("walk");
+    s->Play();
+  }
+  anim->Stop();
+  EXPECT_LE(anim->CallLog().size(), 256u);
+  ASSERT_GE(anim->CallLog().size(), 2u);
+  EXPECT_EQ(anim->CallLog().back(), "Stop");
+  EXPECT_EQ(anim->CallLog()[anim->CallLog().size() - 2], "Play(walk)");
+  EXPECT_LE(AudioSource::GlobalLog().size(), 4096u);
+  ASSERT_FALSE(AudioSource::GlobalLog().empty());
+  EXPECT_EQ(AudioSource::GlobalLog().back().clip, "money");
+}
+
 TEST(SoundAcrossEngines, ANewEngineStartsWithAnEmptyLog) {
   {
     Engine e;
