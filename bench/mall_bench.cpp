@@ -117,30 +117,43 @@ const fs::path& FullMallSave() {
   return dir;
 }
 
-void FullMallHeldAt(benchmark::State& state) {
-  const auto held = static_cast<size_t>(state.range(0));
+// A fresh copy of a written save for one benchmark (the game saves as it
+// runs), with the engine's folders pointed at it.
+engine::EngineConfig FreshRun(const fs::path& saved, const std::string& name) {
   const fs::path data = PLAZA_DATA_DIR;
-  // Each benchmark on a fresh copy: the game saves as it runs.
-  const fs::path run = FullMallSave() / ("run-" + std::to_string(held));
+  const fs::path run = saved / name;
   fs::remove_all(run);
   fs::create_directories(run / "persistent");
-  fs::copy(FullMallSave() / "save", run / "persistent", fs::copy_options::recursive);
+  fs::copy(saved / "save", run / "persistent", fs::copy_options::recursive);
   engine::Paths::Configure({run / "persistent", data / "streaming", run / "cache", data / "resources"});
   Tovik::GameConfig::SetGameSetting(nullptr);
   engine::EngineConfig config;
   config.persistentFolder = run / "persistent";
   config.contentRoot = data / "resources";
   config.workerCount = 1;
+  return config;
+}
+
+// The game started on the simulated clock through its loading scene, until
+// the named chapter is open.
+bool StartInto(engine::Engine& e, const std::string& scene) {
+  engine::Log::SetEnabled(false);
+  const auto simulated = std::shared_ptr<engine::IClock>(&e.clock(), [](engine::IClock*) {});
+  Tovik::TimeHelp::SetClock(simulated);
+  Tovik::AssetMgr::RegisterSceneFiles();
+  engine::SceneManager::LoadScene(Tovik::GameEntry::kLoadingScene);
+  e.Step();
+  const bool in = e.RunUntil([&] { return engine::SceneManager::GetActiveScene()->name() == scene; }, 600);
+  Tovik::TimeHelp::SetClock(simulated);
+  return in;
+}
+
+void FullMallHeldAt(benchmark::State& state) {
+  const auto held = static_cast<size_t>(state.range(0));
+  const engine::EngineConfig config = FreshRun(FullMallSave(), "run-" + std::to_string(held));
   {
     engine::Engine e(config);
-    engine::Log::SetEnabled(false);
-    const auto simulated = std::shared_ptr<engine::IClock>(&e.clock(), [](engine::IClock*) {});
-    Tovik::TimeHelp::SetClock(simulated);
-    Tovik::AssetMgr::RegisterSceneFiles();
-    engine::SceneManager::LoadScene(Tovik::GameEntry::kLoadingScene);
-    e.Step();
-    const bool in = e.RunUntil([] { return engine::SceneManager::GetActiveScene()->name() == "Chapter_1"; }, 600);
-    Tovik::TimeHelp::SetClock(simulated);
+    const bool in = StartInto(e, "Chapter_1");
     Tovik::AIGenerator* gen = in ? engine::FindFirst<Tovik::AIGenerator>() : nullptr;
     if (!gen) {
       state.SkipWithError("the full mall did not load");
@@ -203,28 +216,11 @@ void FacilitiesTakenAway(benchmark::State& state) {
   const auto open = static_cast<Open>(state.range(1));
   constexpr size_t kHeld = 300;
   const std::string scene = "Chapter_" + std::to_string(chapter);
-  const fs::path data = PLAZA_DATA_DIR;
-  const fs::path run = ChapterSave(chapter) / ("run-" + std::to_string(state.range(1)));
-  fs::remove_all(run);
-  fs::create_directories(run / "persistent");
-  fs::copy(ChapterSave(chapter) / "save", run / "persistent", fs::copy_options::recursive);
-  engine::Paths::Configure({run / "persistent", data / "streaming", run / "cache", data / "resources"});
-  Tovik::GameConfig::SetGameSetting(nullptr);
-  engine::EngineConfig config;
-  config.persistentFolder = run / "persistent";
-  config.contentRoot = data / "resources";
-  config.workerCount = 1;
+  const engine::EngineConfig config = FreshRun(ChapterSave(chapter), "run-" + std::to_string(state.range(1)));
   {
     engine::Engine e(config);
-    engine::Log::SetEnabled(false);
-    const auto simulated = std::shared_ptr<engine::IClock>(&e.clock(), [](engine::IClock*) {});
-    Tovik::TimeHelp::SetClock(simulated);
-    Tovik::AssetMgr::RegisterSceneFiles();
-    engine::SceneManager::LoadScene(Tovik::GameEntry::kLoadingScene);
-    e.Step();
     const auto inChapter = [&] { return engine::SceneManager::GetActiveScene()->name() == scene; };
-    bool in = e.RunUntil(inChapter, 600);
-    Tovik::TimeHelp::SetClock(simulated);
+    bool in = StartInto(e, scene);
     Tovik::PlayerDataMgr* pd = Tovik::PlayerDataMgr::Ins();
     if (in && open != Open::Everything) {
       // The records taken away, then the chapter loaded afresh without them.

@@ -341,4 +341,16 @@ std::string UiHarness::Dump(const Object* from) const {
   return out.str();
 }
 
+void DragFinger(engine::Input& input, UiHarness& ui, engine::Vec2 from, engine::Vec2 by) {
+  input.TouchBegin(UiHarness::kFinger, from);
+  ui.Tick();
+  constexpr int kSteps = 12;
+  for (int i = 1; i <= kSteps; ++i) {
+    input.TouchMove(UiHarness::kFinger, from + by * (static_cast<float>(i) / kSteps));
+    ui.Tick();
+  }
+  input.TouchEnd(UiHarness::kFinger, from + by);
+  ui.Tick(2);
+}
+
 }  // namespace testsupport

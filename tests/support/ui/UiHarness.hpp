@@ -101,6 +101,10 @@ class UiHarness {
   engine::Ref<engine::Object> panel_;
 };
 
+// A finger dragging from `from` by `by` in twelve moves, a frame each, on the
+// given input (the mall's camera drag reads the engine's).
+void DragFinger(engine::Input& input, UiHarness& ui, engine::Vec2 from, engine::Vec2 by);
+
 // A test with a fresh harness.
 class UiHarnessTest : public ::testing::Test {
  protected:

@@ -234,18 +234,7 @@ class PlayedChapter : public hudtest::GuideGame {
   }
 
   // A finger dragging the mall from the middle of the screen.
-  void Drag(engine::Vec2 by) {
-    const engine::Vec2 from(360, 640);
-    engine().input().TouchBegin(0, from);
-    ui.Tick();
-    constexpr int kSteps = 12;
-    for (int i = 1; i <= kSteps; ++i) {
-      engine().input().TouchMove(0, from + by * (static_cast<float>(i) / kSteps));
-      ui.Tick();
-    }
-    engine().input().TouchEnd(0, from + by);
-    ui.Tick(2);
-  }
+  void Drag(engine::Vec2 by) { testsupport::DragFinger(engine().input(), ui, engine::Vec2(360, 640), by); }
 
   // A tap on a scene object, the mall dragged until it is on the screen and
   // dragged back after done(), so the next tap finds the view it left.

@@ -97,18 +97,7 @@ class PanelSweep : public roomstest::RoomsGame {
   }
 
   // A finger dragging the mall from the middle of the screen by the offset.
-  void Drag(engine::Vec2 by) {
-    const engine::Vec2 from(360, 640);
-    engine().input().TouchBegin(0, from);
-    ui.Tick();
-    constexpr int kSteps = 12;
-    for (int i = 1; i <= kSteps; ++i) {
-      engine().input().TouchMove(0, from + by * (static_cast<float>(i) / kSteps));
-      ui.Tick();
-    }
-    engine().input().TouchEnd(0, from + by);
-    ui.Tick(2);
-  }
+  void Drag(engine::Vec2 by) { testsupport::DragFinger(engine().input(), ui, engine::Vec2(360, 640), by); }
 
   // Taps the first active object of that name in a shown window.
   testing::AssertionResult TapNamed(std::string_view panel, std::string_view name) {
