@@ -41,6 +41,7 @@
 #include "playerdata/PlayerDataMgr.hpp"
 #include "playerdata/SaveRecords.hpp"
 #include "support/mall/FullMall.hpp"
+#include "tables/gen/AppConst_Property.hpp"
 
 namespace {
 
@@ -209,8 +210,15 @@ void FacilitySoak::SaveAndReload(int chapter) {
   }
   const auto after = pd->GetVendingMachineData(-1);
   ASSERT_TRUE(after);
-  EXPECT_EQ(after->ShopSavedIncome, pile);
-  EXPECT_GE(after->incomeDownTime, clock) << "the vending clock carries on";
+  if (after->incomeDownTime >= clock) {
+    EXPECT_EQ(after->ShopSavedIncome, pile) << "the vending pile carries on";
+  } else {
+    // Saved within the reentry's few frames of its tick: the clock carried on
+    // into the tick, which added to the pile.
+    const auto period = static_cast<float>(Tovik::Const_DataGetter::Data().vendingIncomeTime);
+    EXPECT_GT(clock + 1.0f, period) << "the vending clock carries on, from " << clock << " s";
+    EXPECT_GT(after->ShopSavedIncome, pile) << "the tick added to the pile";
+  }
 }
 
 TEST_F(FacilitySoak, TheFullMallOfChapter2DrainsToEmpty) { Drain(2); }
