@@ -148,6 +148,18 @@ bool StartInto(engine::Engine& e, const std::string& scene) {
   return in;
 }
 
+// The measured frames and their counters, after the warm-up frames.
+template <class Step>
+void MeasureFrames(benchmark::State& state, Step& step, int warmUp, const Tovik::AIGenerator& gen) {
+  for (int i = 0; i < warmUp; ++i) step();
+  const size_t before = bench::Allocations();
+  for (auto _ : state) step();
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
+  state.counters["customers"] = static_cast<double>(gen.allAi.size());
+}
+
 void FullMallHeldAt(benchmark::State& state) {
   const auto held = static_cast<size_t>(state.range(0));
   const engine::EngineConfig config = FreshRun(FullMallSave(), "run-" + std::to_string(held));
@@ -172,13 +184,7 @@ void FullMallHeldAt(benchmark::State& state) {
         e.Step();
         if (frame % 3600 == 1) e.input().KeyUp(engine::KeyCode::LeftShift);
       };
-      for (int i = 0; i < 60 * 120; ++i) step();  // the crowd filled and spread through the rooms
-      const size_t before = bench::Allocations();
-      for (auto _ : state) step();
-      const double frames = static_cast<double>(state.iterations());
-      state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-      state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
-      state.counters["customers"] = static_cast<double>(gen->allAi.size());
+      MeasureFrames(state, step, 60 * 120, *gen);  // after the crowd filled and spread through the rooms
     }
     Tovik::BinarySerializ::Flush();
     Tovik::TimeHelp::SetClock(nullptr);
@@ -262,13 +268,7 @@ void FacilitiesTakenAway(benchmark::State& state) {
         e.Step();
         if (frame % 3600 == 1) e.input().KeyUp(engine::KeyCode::LeftShift);
       };
-      for (int i = 0; i < 60 * 180; ++i) step();
-      const size_t before = bench::Allocations();
-      for (auto _ : state) step();
-      const double frames = static_cast<double>(state.iterations());
-      state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-      state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
-      state.counters["customers"] = static_cast<double>(gen->allAi.size());
+      MeasureFrames(state, step, 60 * 180, *gen);
     }
     Tovik::BinarySerializ::Flush();
     Tovik::TimeHelp::SetClock(nullptr);
