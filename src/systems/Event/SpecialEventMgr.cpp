@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/base/Log.hpp"
-#include "engine/base/Numbers.hpp"
 #include "engine/core/Time.hpp"
 #include "framework/GlobalFunction/GlobalFunction.hpp"
 #include "framework/UI/UIMgr.hpp"
@@ -110,11 +109,7 @@ bool SpecialEventMgr::CountDown(float t) {
   // Right after a load curTime is 1000: a longer time is neither shown nor ended.
   if (!(t < curTime + 1)) return false;
   curTime = t - 1;
-  if (const int second = engine::num::TruncToInt(t); second != shownSecond_) {
-    shownText_ = GlobalFunction::Ins()->TimeToString(second);
-    shownSecond_ = second;
-  }
-  OnHomePage(&SystemsServices::HomePagePanel_EventMaintainTime, shownText_);
+  OnHomePage(&SystemsServices::HomePagePanel_EventMaintainTime, shownText_.Of(t));
   return t <= 0;
 }
 

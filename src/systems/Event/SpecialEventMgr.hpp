@@ -1,8 +1,6 @@
 #pragma once
 
-#include <climits>
-#include <string>
-
+#include "framework/GlobalFunction/CountdownText.hpp"
 #include "framework/Singleton/Singleton.hpp"
 #include "playerdata/SaveRecords.hpp"
 
@@ -47,10 +45,8 @@ class SpecialEventMgr : public Singleton<SpecialEventMgr> {
  private:
   // The countdown step of the field just decreased: true when it ran out.
   bool CountDown(float t);
-  // The HUD text of the last whole second shown: the countdown passes it on
-  // every frame but formats it only when the second changes.
-  int shownSecond_ = INT_MIN;
-  std::string shownText_;
+  // The HUD text, passed on every frame.
+  CountdownText shownText_;
 };
 ENGINE_COMPONENT(SpecialEventMgr, engine::Component, "Tovik")
 

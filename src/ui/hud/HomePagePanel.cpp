@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "engine/base/BigInteger.hpp"
-#include "engine/base/Numbers.hpp"
 #include "engine/scene/Find.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
@@ -269,12 +268,7 @@ void HomePagePanel::RefreshDoubleIncome() {
     kit::SetShown(DoubleInCo_obj, true);
   } else if (storeSave && storeSave->DoubleIncome_DownTime > 0) {
     kit::SetShown(DoubleInCo_obj, false);
-    // Set every frame, formatted only when the whole second changes.
-    if (const int second = engine::num::TruncToInt(storeSave->DoubleIncome_DownTime); second != shownDoubleSecond_) {
-      shownDoubleText_ = GlobalFunction::Ins()->TimeToString(second);
-      shownDoubleSecond_ = second;
-    }
-    kit::SetText(text, shownDoubleText_);
+    kit::SetText(text, doubleIncomeText_.Of(storeSave->DoubleIncome_DownTime));
   } else {
     kit::SetShown(DoubleInCo_obj, true);
     kit::SetText(text, "");

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <climits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 #include "engine/scene/Fields.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/ui/Selectable.hpp"
+#include "framework/GlobalFunction/CountdownText.hpp"
 #include "framework/Records/RestId.hpp"
 #include "framework/UI/UIBase.hpp"
 #include "ui/rooms/kit/PanelKit.hpp"
@@ -105,9 +105,8 @@ class HomePagePanel : public UIBase {
   // True while the special event's button is shown by BeginSpecialEvent.
   bool isLoad = false;
   std::shared_ptr<HomePagePanelData> mPanelData;
-  // The double-income countdown's last whole second and its text.
-  int shownDoubleSecond_ = INT_MIN;
-  std::string shownDoubleText_;
+  // The double-income countdown's text, set every frame.
+  CountdownText doubleIncomeText_;
 
   // The badge of the chapter's task by its state.
   void ShowTaskTips();
