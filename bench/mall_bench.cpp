@@ -148,12 +148,19 @@ bool StartInto(engine::Engine& e, const std::string& scene) {
   return in;
 }
 
+// One measured frame, out of line so that a profiler can count these frames
+// alone (bench/frame_split.py).
+template <class Step>
+[[gnu::noinline]] void MeasuredFrame(Step& step) {
+  step();
+}
+
 // The measured frames and their counters, after the warm-up frames.
 template <class Step>
 void MeasureFrames(benchmark::State& state, Step& step, int warmUp, const Tovik::AIGenerator& gen) {
   for (int i = 0; i < warmUp; ++i) step();
   const size_t before = bench::Allocations();
-  for (auto _ : state) step();
+  for (auto _ : state) MeasuredFrame(step);
   const double frames = static_cast<double>(state.iterations());
   state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
