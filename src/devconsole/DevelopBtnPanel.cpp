@@ -109,4 +109,6 @@ void DevelopBtnPanel::Awake() {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(DevelopBtnPanel, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -39,6 +39,6 @@ class DevelopBtnPanel : public engine::Component {
  protected:
   void Awake() override;
 };
-ENGINE_COMPONENT(DevelopBtnPanel, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(DevelopBtnPanel)
 
 }  // namespace Tovik

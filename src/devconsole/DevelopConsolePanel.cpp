@@ -212,4 +212,7 @@ void DevelopConsolePanel::OnLogClick(uint64_t wanted) {
   if (engine::Text* detail = detailText.Resolve()) detail->SetText(entry->message + "\n\n" + entry->stackTrace);
 }
 
+ENGINE_COMPONENT_DEFINE(DevelopLogID, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(DevelopConsolePanel, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -34,7 +34,7 @@ class DevelopLogID : public engine::Component {
  private:
   engine::Ref<engine::Text> logText_;
 };
-ENGINE_COMPONENT(DevelopLogID, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(DevelopLogID)
 
 // Tab window 0 of the overlay: lists the captured messages, filtered by type
 // and by a search text, scrolled to the newest unless locked, with the detail
@@ -94,6 +94,6 @@ class DevelopConsolePanel : public Singleton<DevelopConsolePanel> {
  private:
   void WireTypeToggle(const engine::Ref<engine::Toggle>& toggle, bool DevelopConsolePanel::*flag, const char* key);
 };
-ENGINE_COMPONENT(DevelopConsolePanel, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(DevelopConsolePanel)
 
 }  // namespace Tovik

@@ -54,4 +54,6 @@ std::string DevelopOtherPanel::GetvSyncNmae(int vSyncCount) {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(DevelopOtherPanel, DevelopPanelBase, "Tovik")
+
 }  // namespace Tovik

@@ -18,6 +18,6 @@ class DevelopOtherPanel : public DevelopPanelBase {
  protected:
   void Awake() override;
 };
-ENGINE_COMPONENT(DevelopOtherPanel, DevelopPanelBase, "Tovik")
+ENGINE_COMPONENT_DECL(DevelopOtherPanel)
 
 }  // namespace Tovik

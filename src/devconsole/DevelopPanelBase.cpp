@@ -82,4 +82,6 @@ engine::Object* DevelopPanelBase::InstantiateObj() {
   return line->object();
 }
 
+ENGINE_COMPONENT_DEFINE(DevelopPanelBase, engine::Component, "Tovik")
+
 }  // namespace Tovik

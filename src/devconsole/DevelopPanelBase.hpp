@@ -47,6 +47,6 @@ class DevelopPanelBase : public engine::Component {
   // The list being filled, as the name of its sub-tab.
   std::string tempRecotdList;
 };
-ENGINE_COMPONENT(DevelopPanelBase, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(DevelopPanelBase)
 
 }  // namespace Tovik

@@ -223,4 +223,6 @@ const bool kInstalled = [] {
 
 }  // namespace
 
+ENGINE_COMPONENT_DEFINE(DevelopPanelMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -112,6 +112,6 @@ class DevelopPanelMgr : public Singleton<DevelopPanelMgr> {
   float fpsShown_ = 0.0f;
   int logSubscription_ = 0;
 };
-ENGINE_COMPONENT(DevelopPanelMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(DevelopPanelMgr)
 
 }  // namespace Tovik

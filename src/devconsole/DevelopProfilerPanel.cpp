@@ -55,4 +55,6 @@ engine::Routine DevelopProfilerPanel::Refresh() {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(DevelopProfilerPanel, DevelopPanelBase, "Tovik")
+
 }  // namespace Tovik

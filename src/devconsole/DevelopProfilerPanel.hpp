@@ -23,6 +23,6 @@ class DevelopProfilerPanel : public DevelopPanelBase {
  private:
   engine::Routine Refresh();
 };
-ENGINE_COMPONENT(DevelopProfilerPanel, DevelopPanelBase, "Tovik")
+ENGINE_COMPONENT_DECL(DevelopProfilerPanel)
 
 }  // namespace Tovik

@@ -51,4 +51,6 @@ void DevelopUIDrag::SetDraggedPosition(const engine::PointerEventData& e) {
     rect->SetPosition(*point + m_offset);
 }
 
+ENGINE_COMPONENT_DEFINE(DevelopUIDrag, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -35,6 +35,6 @@ class DevelopUIDrag : public engine::Component,
   engine::Vec3 m_offset;
   bool m_drag = false;
 };
-ENGINE_COMPONENT(DevelopUIDrag, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(DevelopUIDrag)
 
 }  // namespace Tovik

@@ -178,4 +178,6 @@ void ChapterSceneColl::CameraExcursion_UpdateChangeCamPos(int kind, int roomInde
   CameraExcursion::Ins()->UpdateChangeCamPos(static_cast<CamToTrans>(kind), roomIndex, immediateChange, nullptr);
 }
 
+ENGINE_COMPONENT_DEFINE(ChapterSceneColl, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -68,7 +68,7 @@ class ChapterSceneColl : public engine::Component, public ChapterSceneState {
   void LoadChapterUI();
   static inline WorldRef<ChapterSceneColl> ins_;
 };
-ENGINE_COMPONENT(ChapterSceneColl, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(ChapterSceneColl)
 
 // Whether the current chapter's main tutorial is over: chapter 1 from rate 5
 // on (chapter 2's tutorial leaves the rate at 11), chapter 2 from 11, chapter

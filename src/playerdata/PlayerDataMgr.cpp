@@ -288,4 +288,6 @@ engine::DateTime PlayerDataMgr::GetOfflineTime(int chapterID) {
   return chapter->OfflineSave->LastOfflineTime;
 }
 
+ENGINE_COMPONENT_DEFINE(PlayerDataMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

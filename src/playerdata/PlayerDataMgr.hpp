@@ -384,6 +384,6 @@ class PlayerDataMgr : public Singleton<PlayerDataMgr> {
   bool WriteMainNow();
 };
 
-ENGINE_COMPONENT(PlayerDataMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(PlayerDataMgr)
 
 }  // namespace Tovik

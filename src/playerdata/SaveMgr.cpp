@@ -112,4 +112,7 @@ void SaveMgr::Init() {
   CallRepeating(12, 61, [] { PlayerDataMgr::Ins()->SaveBackUpData(); });
 }
 
+ENGINE_COMPONENT_DEFINE(SaveMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(OfflineMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -49,11 +49,11 @@ class SaveMgr : public Singleton<SaveMgr> {
   void OnApplicationFocus(bool focus) override;
 };
 
-ENGINE_COMPONENT(SaveMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(SaveMgr)
 
 // Reserved for the offline revenue; it does nothing yet.
 class OfflineMgr : public Singleton<OfflineMgr> {};
 
-ENGINE_COMPONENT(OfflineMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(OfflineMgr)
 
 }  // namespace Tovik

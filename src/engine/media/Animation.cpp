@@ -194,4 +194,7 @@ float Animator::CurrentNormalizedTime(int layer) const {
   return 0.0f;
 }
 
+ENGINE_COMPONENT_DEFINE(Animation, Component, "engine")
+ENGINE_COMPONENT_DEFINE(Animator, Component, "engine")
+
 }  // namespace engine

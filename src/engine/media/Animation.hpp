@@ -63,7 +63,7 @@ class Animation : public Component {
   float time_ = 0.0f;
   std::vector<std::string> log_;
 };
-ENGINE_COMPONENT(Animation, Component, "engine")
+ENGINE_COMPONENT_DECL(Animation)
 
 // The state-machine player, headless: no graph, only the last state asked
 // for on each layer and the parameters, as written.
@@ -109,6 +109,6 @@ class Animator : public Component {
   std::vector<Parameter> parameters_;
   std::vector<std::string> log_;
 };
-ENGINE_COMPONENT(Animator, Component, "engine")
+ENGINE_COMPONENT_DECL(Animator)
 
 }  // namespace engine

@@ -138,4 +138,7 @@ void AudioListener::SetVolume(float v) { State().listenerVolume = Clamp(v, 0.0f,
 bool AudioListener::pause() { return State().listenerPaused; }
 void AudioListener::SetPause(bool paused) { State().listenerPaused = paused; }
 
+ENGINE_COMPONENT_DEFINE(AudioSource, Component, "engine")
+ENGINE_COMPONENT_DEFINE(AudioListener, Component, "engine")
+
 }  // namespace engine

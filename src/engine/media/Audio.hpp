@@ -86,7 +86,7 @@ class AudioSource : public Component {
   };
   std::vector<OneShot> oneShots_;
 };
-ENGINE_COMPONENT(AudioSource, Component, "engine")
+ENGINE_COMPONENT_DECL(AudioSource)
 
 // The ear of the scene. The engine-wide volume and pause are kept for tests;
 // nothing is mixed headless.
@@ -97,6 +97,6 @@ class AudioListener : public Component {
   static bool pause();
   static void SetPause(bool paused);
 };
-ENGINE_COMPONENT(AudioListener, Component, "engine")
+ENGINE_COMPONENT_DECL(AudioListener)
 
 }  // namespace engine

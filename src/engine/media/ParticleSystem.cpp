@@ -27,4 +27,6 @@ void ParticleSystem::OnEnable() {
 // An inactive emitter emits nothing; it starts over when it comes back.
 void ParticleSystem::OnDisable() { playing_ = false; }
 
+ENGINE_COMPONENT_DEFINE(ParticleSystem, Component, "engine")
+
 }  // namespace engine

@@ -41,6 +41,6 @@ class ParticleSystem : public Component {
   Vec3 lastPosition_;
   std::vector<std::string> log_;
 };
-ENGINE_COMPONENT(ParticleSystem, Component, "engine")
+ENGINE_COMPONENT_DECL(ParticleSystem)
 
 }  // namespace engine

@@ -111,4 +111,6 @@ void SkeletonGraphic::Update() {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(SkeletonGraphic, Component, "engine")
+
 }  // namespace engine

@@ -67,6 +67,6 @@ class SkeletonGraphic : public Component {
   std::vector<Track> tracks_;
   std::vector<std::string> log_;
 };
-ENGINE_COMPONENT(SkeletonGraphic, Component, "engine")
+ENGINE_COMPONENT_DECL(SkeletonGraphic)
 
 }  // namespace engine

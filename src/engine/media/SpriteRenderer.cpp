@@ -69,4 +69,7 @@ void SpriteFrameAnimation::Update() {
   Show();
 }
 
+ENGINE_COMPONENT_DEFINE(SpriteRenderer, Component, "engine")
+ENGINE_COMPONENT_DEFINE(SpriteFrameAnimation, Component, "engine")
+
 }  // namespace engine

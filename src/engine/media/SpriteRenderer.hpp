@@ -39,7 +39,7 @@ class SpriteRenderer : public Component {
   Ref<Material> material_;
   Ref<Material> instance_;  // the copy material() made, unloaded with the renderer
 };
-ENGINE_COMPONENT(SpriteRenderer, Component, "engine")
+ENGINE_COMPONENT_DECL(SpriteRenderer)
 
 // Steps a SpriteRenderer on the same object through frames on scaled time.
 class SpriteFrameAnimation : public Component {
@@ -68,6 +68,6 @@ class SpriteFrameAnimation : public Component {
   int frame_ = 0;
   double elapsed_ = 0.0;
 };
-ENGINE_COMPONENT(SpriteFrameAnimation, Component, "engine")
+ENGINE_COMPONENT_DECL(SpriteFrameAnimation)
 
 }  // namespace engine

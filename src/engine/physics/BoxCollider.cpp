@@ -54,4 +54,6 @@ std::optional<RaycastHit> BoxCollider::Raycast(const Ray& ray, float maxDistance
   return hit;
 }
 
+ENGINE_COMPONENT_DEFINE(BoxCollider, Component, "engine")
+
 }  // namespace engine

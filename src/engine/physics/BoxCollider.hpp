@@ -39,6 +39,6 @@ class BoxCollider : public Component {
          field("isTrigger", &BoxCollider::isTrigger))
 };
 
-ENGINE_COMPONENT(BoxCollider, Component, "engine")
+ENGINE_COMPONENT_DECL(BoxCollider)
 
 }  // namespace engine

@@ -68,4 +68,6 @@ Vec3 Camera::ViewportToWorldPoint(const Vec3& viewport) const {
   return engine::ViewportToWorldPoint(params(), cameraToWorldMatrix(), ScreenSize(), viewport);
 }
 
+ENGINE_COMPONENT_DEFINE(Camera, Component, "engine")
+
 }  // namespace engine

@@ -60,6 +60,6 @@ class Camera : public Component {
          field("backgroundColor", &Camera::backgroundColor))
 };
 
-ENGINE_COMPONENT(Camera, Component, "engine")
+ENGINE_COMPONENT_DECL(Camera)
 
 }  // namespace engine

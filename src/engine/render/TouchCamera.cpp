@@ -81,4 +81,6 @@ void TouchCamera::Pinch(Vec2 a, Vec2 b, Vec2 prevA, Vec2 prevB) {
   SetZoom(size);
 }
 
+ENGINE_COMPONENT_DEFINE(TouchCamera, Component, "engine")
+
 }  // namespace engine

@@ -39,6 +39,6 @@ class TouchCamera : public Component {
   void Pinch(Vec2 a, Vec2 b, Vec2 prevA, Vec2 prevB);
 };
 
-ENGINE_COMPONENT(TouchCamera, Component, "engine")
+ENGINE_COMPONENT_DECL(TouchCamera)
 
 }  // namespace engine

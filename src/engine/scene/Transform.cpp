@@ -177,4 +177,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   SetLocalScale(local.LossyScale(localRot));
 }
 
+ENGINE_COMPONENT_DEFINE(Transform, Component, "engine")
+
 }  // namespace engine

@@ -165,6 +165,6 @@ class Transform : public Component {
   mutable Mat4 inverse_;
 };
 
-ENGINE_COMPONENT(Transform, Component, "engine")
+ENGINE_COMPONENT_DECL(Transform)
 
 }  // namespace engine

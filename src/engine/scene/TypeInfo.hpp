@@ -150,10 +150,28 @@ const std::string& TypeName() {
 }  // namespace engine
 
 // Registers a component type: simple name, "Namespace.Name", base, factory,
-// callbacks and field table. Use it after the class, in the class's namespace,
-// with the class's unqualified name. The by-name entry is made during static
-// initialisation of a translation unit that includes the header (and on first
-// use), so a type only ever named in data must have its header linked in.
+// callbacks and field table. A type declared in a header is registered in two
+// halves, so that only its own unit compiles the entry:
+//   in the header, after the class:  ENGINE_COMPONENT_DECL(T)
+//   in the type's own .cpp:          ENGINE_COMPONENT_DEFINE(T, Base, Namespace)
+// both in the class's namespace, with the class's unqualified name. The by-name
+// entry is made during static initialisation of the defining unit (and on
+// first use); the game libraries are shared, so every unit of a linked library
+// registers its types even when only data names them.
+#define ENGINE_COMPONENT_DECL(T) const ::engine::TypeInfo& EngineTypeInfo(::engine::TypeTag<T>);
+
+#define ENGINE_COMPONENT_DEFINE(T, Base, Namespace)                                          \
+  const ::engine::TypeInfo& EngineTypeInfo(::engine::TypeTag<T>) {                           \
+    static_assert(std::is_base_of_v<Base, T>, "ENGINE_COMPONENT: Base must be a base of T"); \
+    static const ::engine::TypeInfo& info =                                                  \
+        ::engine::detail::MakeComponentType<T>(#T, Namespace, &::engine::TypeOf<Base>());    \
+    return info;                                                                             \
+  }                                                                                          \
+  [[maybe_unused]] static const bool engineRegistered_##T =                                  \
+      (::engine::TypeRegistry::Register(::engine::TypeOf<T>()), true);
+
+// The one-unit form, for a type that lives in a single .cpp (or a test
+// header): the entry is inline, compiled by every unit that sees it.
 #define ENGINE_COMPONENT(T, Base, Namespace)                                                 \
   inline const ::engine::TypeInfo& EngineTypeInfo(::engine::TypeTag<T>) {                    \
     static_assert(std::is_base_of_v<Base, T>, "ENGINE_COMPONENT: Base must be a base of T"); \

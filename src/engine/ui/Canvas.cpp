@@ -122,4 +122,8 @@ Vec2 ScreenToCanvasPoint(const Canvas& canvas, Vec2 screenPoint) {
 
 }  // namespace RectTransformUtility
 
+ENGINE_COMPONENT_DEFINE(Canvas, Component, "engine")
+ENGINE_COMPONENT_DEFINE(CanvasScaler, Component, "engine")
+ENGINE_COMPONENT_DEFINE(CanvasGroup, Component, "engine")
+
 }  // namespace engine

@@ -59,7 +59,7 @@ class Canvas : public Component {
   mutable float scaleValue_ = 0.0f;
   mutable RenderMode seenMode_ = RenderMode::ScreenSpaceOverlay;
 };
-ENGINE_COMPONENT(Canvas, Component, "engine")
+ENGINE_COMPONENT_DECL(Canvas)
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 ENGINE_ENUM(ScaleMode, {"ConstantPixelSize", ScaleMode::ConstantPixelSize},
@@ -81,7 +81,7 @@ class CanvasScaler : public Component {
          field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight),
          field("scaleFactor", &CanvasScaler::scaleFactor))
 };
-ENGINE_COMPONENT(CanvasScaler, Component, "engine")
+ENGINE_COMPONENT_DECL(CanvasScaler)
 
 // Transparency and input for a subtree. Effective values run up the ancestors
 // to the first group with ignoreParentGroups (included): alpha multiplies,
@@ -97,7 +97,7 @@ class CanvasGroup : public Component {
          field("blocksRaycasts", &CanvasGroup::blocksRaycasts),
          field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups))
 };
-ENGINE_COMPONENT(CanvasGroup, Component, "engine")
+ENGINE_COMPONENT_DECL(CanvasGroup)
 
 struct GroupState {
   float alpha = 1.0f;

@@ -22,4 +22,8 @@ void Image::SetNativeSize() {
   rt->SetSizeDelta(Vec2(s->width(), s->height()));
 }
 
+ENGINE_COMPONENT_DEFINE(Graphic, Component, "engine")
+ENGINE_COMPONENT_DEFINE(Image, Graphic, "engine")
+ENGINE_COMPONENT_DEFINE(Mask, Component, "engine")
+
 }  // namespace engine

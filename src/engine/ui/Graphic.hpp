@@ -33,7 +33,7 @@ class Graphic : public Component {
  private:
   Ref<Material> material_;
 };
-ENGINE_COMPONENT(Graphic, Component, "engine")
+ENGINE_COMPONENT_DECL(Graphic)
 
 enum class ImageType { Simple, Sliced, Tiled, Filled };
 ENGINE_ENUM(ImageType, {"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Tiled", ImageType::Tiled},
@@ -68,7 +68,7 @@ class Image : public Graphic {
  private:
   float fillAmount_ = 1.0f;
 };
-ENGINE_COMPONENT(Image, Graphic, "engine")
+ENGINE_COMPONENT_DECL(Image)
 
 // Clips pointer hits on its descendants to its own rect.
 class Mask : public Component {
@@ -77,6 +77,6 @@ class Mask : public Component {
 
   FIELDS(Mask, field("showMaskGraphic", &Mask::showMaskGraphic))
 };
-ENGINE_COMPONENT(Mask, Component, "engine")
+ENGINE_COMPONENT_DECL(Mask)
 
 }  // namespace engine

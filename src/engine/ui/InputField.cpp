@@ -82,4 +82,6 @@ void InputField::OnDisable() {
   EndEdit();
 }
 
+ENGINE_COMPONENT_DEFINE(InputField, Selectable, "engine")
+
 }  // namespace engine

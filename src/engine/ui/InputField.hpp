@@ -55,7 +55,7 @@ class InputField : public Selectable, public IPointerClick, public IDeselect {
   int characterLimit_ = 0;
   bool focused_ = false;
 };
-ENGINE_COMPONENT(InputField, Selectable, "engine")
+ENGINE_COMPONENT_DECL(InputField)
 
 // The first count code points of s (all of it when count is negative).
 std::string Utf8Prefix(std::string_view s, int count);

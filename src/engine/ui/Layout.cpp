@@ -202,4 +202,12 @@ void ForceRebuildLayout(RectTransform& rect) {
     if (auto* g = static_cast<LayoutGroup*>(ref.Resolve()); g && g->isActiveAndEnabled()) g->SetLayout();
 }
 
+ENGINE_COMPONENT_DEFINE(LayoutElement, Component, "engine")
+ENGINE_COMPONENT_DEFINE(LayoutGroup, Component, "engine")
+ENGINE_COMPONENT_DEFINE(HorizontalOrVerticalLayoutGroup, LayoutGroup, "engine")
+ENGINE_COMPONENT_DEFINE(HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup, "engine")
+ENGINE_COMPONENT_DEFINE(VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup, "engine")
+ENGINE_COMPONENT_DEFINE(GridLayoutGroup, LayoutGroup, "engine")
+ENGINE_COMPONENT_DEFINE(ContentSizeFitter, Component, "engine")
+
 }  // namespace engine

@@ -31,7 +31,7 @@ class LayoutElement : public Component {
          field("preferredWidth", &LayoutElement::preferredWidth),
          field("preferredHeight", &LayoutElement::preferredHeight))
 };
-ENGINE_COMPONENT(LayoutElement, Component, "engine")
+ENGINE_COMPONENT_DECL(LayoutElement)
 
 // Places its active children (LayoutElement.ignoreLayout ones excepted) at
 // the UI rebuild or on ForceRebuildLayout, parents first. Placed children are
@@ -53,7 +53,7 @@ class LayoutGroup : public Component {
   // Puts child's top-left corner at (x, y) from this rect's top-left (y grows downward), at the given size.
   void Place(RectTransform& child, float x, float y, Vec2 size) const;
 };
-ENGINE_COMPONENT(LayoutGroup, Component, "engine")
+ENGINE_COMPONENT_DECL(LayoutGroup)
 
 // Children keep their sizes; the row (or column) is aligned in the padded rect.
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
@@ -66,21 +66,21 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   void Lay(bool vertical);
   Vec2 Preferred(bool vertical) const;
 };
-ENGINE_COMPONENT(HorizontalOrVerticalLayoutGroup, LayoutGroup, "engine")
+ENGINE_COMPONENT_DECL(HorizontalOrVerticalLayoutGroup)
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
  public:
   void SetLayout() override { Lay(false); }
   Vec2 PreferredSize() const override { return Preferred(false); }
 };
-ENGINE_COMPONENT(HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup, "engine")
+ENGINE_COMPONENT_DECL(HorizontalLayoutGroup)
 
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
  public:
   void SetLayout() override { Lay(true); }
   Vec2 PreferredSize() const override { return Preferred(true); }
 };
-ENGINE_COMPONENT(VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup, "engine")
+ENGINE_COMPONENT_DECL(VerticalLayoutGroup)
 
 enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
 ENGINE_ENUM(GridConstraint, {"Flexible", GridConstraint::Flexible},
@@ -102,7 +102,7 @@ class GridLayoutGroup : public LayoutGroup {
   FIELDS(GridLayoutGroup, field("cellSize", &GridLayoutGroup::cellSize), field("spacing", &GridLayoutGroup::spacing),
          field("constraint", &GridLayoutGroup::constraint), field("constraintCount", &GridLayoutGroup::constraintCount))
 };
-ENGINE_COMPONENT(GridLayoutGroup, LayoutGroup, "engine")
+ENGINE_COMPONENT_DECL(GridLayoutGroup)
 
 enum class FitMode { Unconstrained, MinSize, PreferredSize };
 ENGINE_ENUM(FitMode, {"Unconstrained", FitMode::Unconstrained}, {"MinSize", FitMode::MinSize},
@@ -120,7 +120,7 @@ class ContentSizeFitter : public Component {
   FIELDS(ContentSizeFitter, field("horizontalFit", &ContentSizeFitter::horizontalFit),
          field("verticalFit", &ContentSizeFitter::verticalFit))
 };
-ENGINE_COMPONENT(ContentSizeFitter, Component, "engine")
+ENGINE_COMPONENT_DECL(ContentSizeFitter)
 
 // The preferred size of a node for its parent's layout and fitters.
 Vec2 PreferredSizeOf(const RectTransform& rect);

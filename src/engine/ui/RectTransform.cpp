@@ -253,4 +253,6 @@ Canvas* RectTransform::rootCanvas() const {
   return found;
 }
 
+ENGINE_COMPONENT_DEFINE(RectTransform, Transform, "engine")
+
 }  // namespace engine

@@ -89,7 +89,7 @@ class RectTransform : public Transform {
   mutable Vec2 size_;
   mutable const Canvas* placing_ = nullptr;
 };
-ENGINE_COMPONENT(RectTransform, Transform, "engine")
+ENGINE_COMPONENT_DECL(RectTransform)
 
 // The RectTransform of an object, or null for a plain Transform.
 inline RectTransform* RectOf(const Object* object) {

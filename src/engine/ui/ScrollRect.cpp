@@ -124,4 +124,6 @@ void ScrollRect::OnEndDrag(PointerEventData&) {
 
 void ScrollRect::Notify() { onValueChanged.Invoke(World::Describe(*this, "onValueChanged"), normalizedPosition()); }
 
+ENGINE_COMPONENT_DEFINE(ScrollRect, Component, "engine")
+
 }  // namespace engine

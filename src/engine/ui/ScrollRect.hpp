@@ -61,6 +61,6 @@ class ScrollRect : public Component, public IBeginDrag, public IDrag, public IEn
   Vec2 dragStartPointer;  // viewport space
   Vec2 lastPointer;
 };
-ENGINE_COMPONENT(ScrollRect, Component, "engine")
+ENGINE_COMPONENT_DECL(ScrollRect)
 
 }  // namespace engine

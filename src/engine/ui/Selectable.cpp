@@ -234,4 +234,10 @@ void Slider::UpdateVisuals() {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(Selectable, Component, "engine")
+ENGINE_COMPONENT_DEFINE(Button, Selectable, "engine")
+ENGINE_COMPONENT_DEFINE(Toggle, Selectable, "engine")
+ENGINE_COMPONENT_DEFINE(ToggleGroup, Component, "engine")
+ENGINE_COMPONENT_DEFINE(Slider, Selectable, "engine")
+
 }  // namespace engine

@@ -37,7 +37,7 @@ class Selectable : public Component, public IPointerDown, public IPointerUp {
  private:
   bool pointerDown_ = false;
 };
-ENGINE_COMPONENT(Selectable, Component, "engine")
+ENGINE_COMPONENT_DECL(Selectable)
 
 class Button : public Selectable, public IPointerClick {
  public:
@@ -48,7 +48,7 @@ class Button : public Selectable, public IPointerClick {
   // A tap clicks only while the button is active, enabled and interactable.
   void OnPointerClick(PointerEventData& e) override;
 };
-ENGINE_COMPONENT(Button, Selectable, "engine")
+ENGINE_COMPONENT_DECL(Button)
 
 class ToggleGroup;
 
@@ -80,7 +80,7 @@ class Toggle : public Selectable, public IPointerClick {
   bool isOn_ = true;
   Ref<ToggleGroup> group_;
 };
-ENGINE_COMPONENT(Toggle, Selectable, "engine")
+ENGINE_COMPONENT_DECL(Toggle)
 
 class ToggleGroup : public Component {
  public:
@@ -106,7 +106,7 @@ class ToggleGroup : public Component {
 
   std::vector<Ref<Toggle>> toggles_;
 };
-ENGINE_COMPONENT(ToggleGroup, Component, "engine")
+ENGINE_COMPONENT_DECL(ToggleGroup)
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 ENGINE_ENUM(SliderDirection, {"LeftToRight", SliderDirection::LeftToRight},
@@ -158,6 +158,6 @@ class Slider : public Selectable, public IDrag {
   bool wholeNumbers_ = false;
   float value_ = 0.0f;
 };
-ENGINE_COMPONENT(Slider, Selectable, "engine")
+ENGINE_COMPONENT_DECL(Slider)
 
 }  // namespace engine

@@ -257,4 +257,6 @@ float Text::preferredHeight() const {
   return static_cast<float>(fontSize) * static_cast<float>(Lines(glyphs, 0.0f).size());
 }
 
+ENGINE_COMPONENT_DEFINE(Text, Graphic, "engine")
+
 }  // namespace engine

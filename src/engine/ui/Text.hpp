@@ -116,7 +116,7 @@ class Text : public Graphic {
   std::string text_;
   std::vector<UIVertex> vertices_;
 };
-ENGINE_COMPONENT(Text, Graphic, "engine")
+ENGINE_COMPONENT_DECL(Text)
 
 namespace textlayout {
 // One entry per code point of s, in order, telling whether it belongs to a

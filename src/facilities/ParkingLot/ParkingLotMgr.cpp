@@ -309,4 +309,6 @@ void ParkingLotMgr::MergeAiData(AiBase_Move* ai, AiBase_Move* oldAi) {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(ParkingLotMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

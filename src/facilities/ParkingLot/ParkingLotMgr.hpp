@@ -70,6 +70,6 @@ class ParkingLotMgr : public Singleton<ParkingLotMgr> {
   int SurfaceSpaces();
   bool SeatFake(ClassRoom& shop, RoomPathBase& path, int room, AiBase_Move* ai);
 };
-ENGINE_COMPONENT(ParkingLotMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(ParkingLotMgr)
 
 }  // namespace Tovik

@@ -323,4 +323,6 @@ void ParkingLot_down::Update() {
   if (openGNCD <= 0.0f && waiting && waiting->isWait) GoToParkingLot(waiting);
 }
 
+ENGINE_COMPONENT_DEFINE(ParkingLot_down, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -84,6 +84,6 @@ class ParkingLot_down : public engine::Component {
   // Set when a departing car came back to drive out.
   bool outParkingCalled_ = false;
 };
-ENGINE_COMPONENT(ParkingLot_down, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(ParkingLot_down)
 
 }  // namespace Tovik

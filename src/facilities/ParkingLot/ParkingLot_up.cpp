@@ -377,4 +377,8 @@ void ParkingLot_up::Update() {
   if (openGNCD <= 0.0f && waiting && waiting->isWait && CarCount() < curF2Count()) GoToParkingLot(waiting);
 }
 
+ENGINE_COMPONENT_DEFINE(ParkingLot_up, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(ParkingLot_up_lift, ParkingLot_up, "Tovik")
+ENGINE_COMPONENT_DEFINE(ParkingLot_up_right, ParkingLot_up, "Tovik")
+
 }  // namespace Tovik

@@ -123,11 +123,11 @@ class ParkingLot_up : public engine::Component {
   void TurnAway(CarAi* car);
   engine::Animator* Barrier(const engine::Ref<engine::Animator>& anima) const;
 };
-ENGINE_COMPONENT(ParkingLot_up, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(ParkingLot_up)
 
 // The left lot; it adds nothing to the common lot.
 class ParkingLot_up_lift : public ParkingLot_up {};
-ENGINE_COMPONENT(ParkingLot_up_lift, ParkingLot_up, "Tovik")
+ENGINE_COMPONENT_DECL(ParkingLot_up_lift)
 
 // The right lot: the spaces above ten, preferred from the far end.
 class ParkingLot_up_right : public ParkingLot_up {
@@ -137,6 +137,6 @@ class ParkingLot_up_right : public ParkingLot_up {
  protected:
   bool IsRight() const override { return true; }
 };
-ENGINE_COMPONENT(ParkingLot_up_right, ParkingLot_up, "Tovik")
+ENGINE_COMPONENT_DECL(ParkingLot_up_right)
 
 }  // namespace Tovik

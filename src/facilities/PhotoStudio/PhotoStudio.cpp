@@ -113,4 +113,6 @@ void PhotoStudio::EndofCD_shop(AiBase_Move* ai) {
   if (auto* path = dynamic_cast<PhotoStudioPath*>(GetPath())) path->ExitDoor(ai, false);
 }
 
+ENGINE_COMPONENT_DEFINE(PhotoStudio, RoomBase, "Tovik")
+
 }  // namespace Tovik

@@ -40,6 +40,6 @@ class PhotoStudio : public RoomBase {
   // The pooled flash, at the seat marker's position.
   void ShowFlash(int seat);
 };
-ENGINE_COMPONENT(PhotoStudio, RoomBase, "Tovik")
+ENGINE_COMPONENT_DECL(PhotoStudio)
 
 }  // namespace Tovik

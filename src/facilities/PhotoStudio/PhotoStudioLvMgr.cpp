@@ -105,4 +105,7 @@ void PhotoStudioLvMgr::OnInit() {
   photoStudioSave = PlayerDataMgr::Ins()->GetPhotoStudioData(-1);
 }
 
+ENGINE_COMPONENT_DEFINE(PhotoStudioLvCol, RoomLevelBase, "Tovik")
+ENGINE_COMPONENT_DEFINE(PhotoStudioLvMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -37,7 +37,7 @@ class PhotoStudioLvCol : public RoomLevelBase {
  private:
   void Build();
 };
-ENGINE_COMPONENT(PhotoStudioLvCol, RoomLevelBase, "Tovik")
+ENGINE_COMPONENT_DECL(PhotoStudioLvCol)
 
 // The studio's level view (child 0) and its save.
 class PhotoStudioLvMgr : public Singleton<PhotoStudioLvMgr> {
@@ -48,6 +48,6 @@ class PhotoStudioLvMgr : public Singleton<PhotoStudioLvMgr> {
   void OnInit();
   PhotoStudioLvCol* View() const { return allRoom.Resolve(); }
 };
-ENGINE_COMPONENT(PhotoStudioLvMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(PhotoStudioLvMgr)
 
 }  // namespace Tovik

@@ -125,4 +125,6 @@ bool PhotoStudioMgr::RemoveAi(AiBase_Move* ai) {
   return line->RemoveAi(ai);
 }
 
+ENGINE_COMPONENT_DEFINE(PhotoStudioMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

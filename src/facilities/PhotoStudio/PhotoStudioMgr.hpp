@@ -36,6 +36,6 @@ class PhotoStudioMgr : public Singleton<PhotoStudioMgr> {
   // The start state from the built shop rooms and the save.
   static RoomState StartState(bool saved, int shopRooms);
 };
-ENGINE_COMPONENT(PhotoStudioMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(PhotoStudioMgr)
 
 }  // namespace Tovik

@@ -84,4 +84,6 @@ void PhotoStudioPath::ExitDoor(AiBase_Move* ai, bool) {
   });
 }
 
+ENGINE_COMPONENT_DEFINE(PhotoStudioPath, RoomPathBase, "Tovik")
+
 }  // namespace Tovik

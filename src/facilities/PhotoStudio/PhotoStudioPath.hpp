@@ -27,6 +27,6 @@ class PhotoStudioPath : public RoomPathBase {
   PhotoStudio* Room();
   int SeatCap() const;
 };
-ENGINE_COMPONENT(PhotoStudioPath, RoomPathBase, "Tovik")
+ENGINE_COMPONENT_DECL(PhotoStudioPath)
 
 }  // namespace Tovik

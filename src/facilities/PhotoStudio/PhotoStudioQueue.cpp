@@ -84,4 +84,6 @@ bool PhotoStudioQueue::JoinAtCheckPoint(AiBase_Move* ai) {
   return true;
 }
 
+ENGINE_COMPONENT_DEFINE(PhotoStudioQueue, QueueLineBase, "Tovik")
+
 }  // namespace Tovik

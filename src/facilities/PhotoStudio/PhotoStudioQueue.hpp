@@ -26,6 +26,6 @@ class PhotoStudioQueue : public QueueLineBase {
  protected:
   bool JoinAtCheckPoint(AiBase_Move* ai) override;
 };
-ENGINE_COMPONENT(PhotoStudioQueue, QueueLineBase, "Tovik")
+ENGINE_COMPONENT_DECL(PhotoStudioQueue)
 
 }  // namespace Tovik

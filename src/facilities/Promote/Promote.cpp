@@ -235,4 +235,6 @@ AiBase_Move* Promote::SwapForModel(AiBase_Move* ai) {
   return model;
 }
 
+ENGINE_COMPONENT_DEFINE(Promote, RoomBase, "Tovik")
+
 }  // namespace Tovik

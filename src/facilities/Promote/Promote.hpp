@@ -64,6 +64,6 @@ class Promote : public RoomBase {
   // The customer becomes a runway model; null when no model could be made.
   AiBase_Move* SwapForModel(AiBase_Move* ai);
 };
-ENGINE_COMPONENT(Promote, RoomBase, "Tovik")
+ENGINE_COMPONENT_DECL(Promote)
 
 }  // namespace Tovik

@@ -254,4 +254,8 @@ PromoteLvCol* PromoteLvMgr::View(int index) const {
                                                                    : nullptr;
 }
 
+ENGINE_COMPONENT_DEFINE(PromoteEff, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(PromoteLvCol, RoomLevelBase, "Tovik")
+ENGINE_COMPONENT_DEFINE(PromoteLvMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

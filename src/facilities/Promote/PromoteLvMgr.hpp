@@ -32,7 +32,7 @@ class PromoteEff : public engine::Component {
   FIELDS(PromoteEff, field("eff1", &PromoteEff::eff1), field("eff2", &PromoteEff::eff2),
          field("eff3", &PromoteEff::eff3))
 };
-ENGINE_COMPONENT(PromoteEff, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(PromoteEff)
 
 // One advancer's look. View 0 (advancer 1): the three lane layouts of
 // "Promote1_1" with their score texts and lane effects. View 1 (advancer 2):
@@ -78,7 +78,7 @@ class PromoteLvCol : public RoomLevelBase {
   // Bounded to the seven booths; 0 without a record.
   int PeopleLv() const;
 };
-ENGINE_COMPONENT(PromoteLvCol, RoomLevelBase, "Tovik")
+ENGINE_COMPONENT_DECL(PromoteLvCol)
 
 // The two advancers' views, one per child: 0 advancer 1, 1 advancer 2.
 class PromoteLvMgr : public Singleton<PromoteLvMgr> {
@@ -89,6 +89,6 @@ class PromoteLvMgr : public Singleton<PromoteLvMgr> {
   void OnInit();
   PromoteLvCol* View(int index) const;
 };
-ENGINE_COMPONENT(PromoteLvMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(PromoteLvMgr)
 
 }  // namespace Tovik

@@ -234,4 +234,6 @@ void PromoteMgr::SetQueuePos() {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(PromoteMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -45,6 +45,6 @@ class PromoteMgr : public Singleton<PromoteMgr> {
   // After a people upgrade: lane k's seated customer follows his seat, its waiting ones their slots.
   void FollowLayout(int lane, int layout);
 };
-ENGINE_COMPONENT(PromoteMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(PromoteMgr)
 
 }  // namespace Tovik

@@ -117,4 +117,6 @@ bool PromotePath::ReplaceListed(const AiBase_Move* old, AiBase_Move* model) {
   return true;
 }
 
+ENGINE_COMPONENT_DEFINE(PromotePath, RoomPathBase, "Tovik")
+
 }  // namespace Tovik

@@ -29,6 +29,6 @@ class PromotePath : public RoomPathBase {
   // Index in the customer list; -1 when not listed.
   int ListIndex(const AiBase_Move* ai) const;
 };
-ENGINE_COMPONENT(PromotePath, RoomPathBase, "Tovik")
+ENGINE_COMPONENT_DECL(PromotePath)
 
 }  // namespace Tovik

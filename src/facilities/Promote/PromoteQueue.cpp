@@ -102,4 +102,6 @@ void PromoteQueue::FirstQueueAiExitEvent(AiBase_Move* ai) {
   if (ai) ai->SetIsArrivedCheckPos(false);
 }
 
+ENGINE_COMPONENT_DEFINE(PromoteQueue, QueueLineBase, "Tovik")
+
 }  // namespace Tovik

@@ -33,6 +33,6 @@ class PromoteQueue : public QueueLineBase {
  private:
   void Full(AiBase_Move* ai);
 };
-ENGINE_COMPONENT(PromoteQueue, QueueLineBase, "Tovik")
+ENGINE_COMPONENT_DECL(PromoteQueue)
 
 }  // namespace Tovik

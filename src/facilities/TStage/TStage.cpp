@@ -106,4 +106,6 @@ void TStage::EndofCD_shop(AiBase_Move* ai, bool success) {
   if (view) view->ClearScores();
 }
 
+ENGINE_COMPONENT_DEFINE(TStage, RoomBase, "Tovik")
+
 }  // namespace Tovik

@@ -40,6 +40,6 @@ class TStage : public RoomBase {
   static bool Verdict(int r, int succRatePercent) { return r < succRatePercent; }
   TStageLvCol* LevelView() const;
 };
-ENGINE_COMPONENT(TStage, RoomBase, "Tovik")
+ENGINE_COMPONENT_DECL(TStage)
 
 }  // namespace Tovik

@@ -105,4 +105,7 @@ TStageLvCol* TStageLvMgr::View(int index) const {
                                                                    : nullptr;
 }
 
+ENGINE_COMPONENT_DEFINE(TStageLvCol, RoomLevelBase, "Tovik")
+ENGINE_COMPONENT_DEFINE(TStageLvMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

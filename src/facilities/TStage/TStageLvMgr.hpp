@@ -34,7 +34,7 @@ class TStageLvCol : public RoomLevelBase {
   void ShowLight(bool on);
   void ClearScores();
 };
-ENGINE_COMPONENT(TStageLvCol, RoomLevelBase, "Tovik")
+ENGINE_COMPONENT_DECL(TStageLvCol)
 
 class TStageLvMgr : public Singleton<TStageLvMgr> {
  public:
@@ -47,6 +47,6 @@ class TStageLvMgr : public Singleton<TStageLvMgr> {
   void UnlockRoomSit(int index);
   TStageLvCol* View(int index) const;
 };
-ENGINE_COMPONENT(TStageLvMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(TStageLvMgr)
 
 }  // namespace Tovik

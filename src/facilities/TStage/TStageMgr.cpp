@@ -106,4 +106,6 @@ void TStageMgr::SetWaitOpen() {
   if (TStage* r = Room()) r->SetState(RoomState::_waitUnlock);
 }
 
+ENGINE_COMPONENT_DEFINE(TStageMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -34,6 +34,6 @@ class TStageMgr : public Singleton<TStageMgr> {
  protected:
   void Update() override;
 };
-ENGINE_COMPONENT(TStageMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(TStageMgr)
 
 }  // namespace Tovik

@@ -42,4 +42,6 @@ void TStagePath::ExitDoor(AiBase_Move* ai) {
   });
 }
 
+ENGINE_COMPONENT_DEFINE(TStagePath, RoomPathBase, "Tovik")
+
 }  // namespace Tovik

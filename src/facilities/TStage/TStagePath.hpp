@@ -21,6 +21,6 @@ class TStagePath : public RoomPathBase {
   void SetCurMaxSitCount() override {}
   void UnlockSit() override {}
 };
-ENGINE_COMPONENT(TStagePath, RoomPathBase, "Tovik")
+ENGINE_COMPONENT_DECL(TStagePath)
 
 }  // namespace Tovik

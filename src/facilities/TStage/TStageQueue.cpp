@@ -46,4 +46,6 @@ void TStageQueue::FristAiQueueGoToRoom(int) {
   QueueLineBase::FirstQueueAiExitEvent(head);
 }
 
+ENGINE_COMPONENT_DEFINE(TStageQueue, QueueLineBase, "Tovik")
+
 }  // namespace Tovik

@@ -15,6 +15,6 @@ class TStageQueue : public QueueLineBase {
  protected:
   bool JoinAtCheckPoint(AiBase_Move* ai) override;
 };
-ENGINE_COMPONENT(TStageQueue, QueueLineBase, "Tovik")
+ENGINE_COMPONENT_DECL(TStageQueue)
 
 }  // namespace Tovik

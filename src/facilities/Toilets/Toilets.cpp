@@ -104,4 +104,6 @@ void Toilets::EndofCD_shop(AiBase_Move* ai) {
   if (AiBase_Col* col = ai->GetAiBase_Col()) col->ShowBubble(BubbleType::Succeed_WC, 0);
 }
 
+ENGINE_COMPONENT_DEFINE(Toilets, RoomBase, "Tovik")
+
 }  // namespace Tovik

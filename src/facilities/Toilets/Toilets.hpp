@@ -37,6 +37,6 @@ class Toilets : public RoomBase {
 
   ToiletsLevelCol* LevelView() const;
 };
-ENGINE_COMPONENT(Toilets, RoomBase, "Tovik")
+ENGINE_COMPONENT_DECL(Toilets)
 
 }  // namespace Tovik

@@ -167,4 +167,7 @@ void ToiletsLevelMgr::UnlockRoomSit(int) {
   if (ToiletsLevelCol* view = View()) view->UnlockSit();
 }
 
+ENGINE_COMPONENT_DEFINE(ToiletsLevelCol, RoomLevelBase, "Tovik")
+ENGINE_COMPONENT_DEFINE(ToiletsLevelMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -57,7 +57,7 @@ class ToiletsLevelCol : public RoomLevelBase {
   int Level(int k) const;
   void SetDoor(int stall, bool open);
 };
-ENGINE_COMPONENT(ToiletsLevelCol, RoomLevelBase, "Tovik")
+ENGINE_COMPONENT_DECL(ToiletsLevelCol)
 
 // The toilets' level view (child 0) and its save.
 class ToiletsLevelMgr : public Singleton<ToiletsLevelMgr> {
@@ -71,6 +71,6 @@ class ToiletsLevelMgr : public Singleton<ToiletsLevelMgr> {
   void UnlockRoomSit(int index);
   ToiletsLevelCol* View() const { return allRoom.Resolve(); }
 };
-ENGINE_COMPONENT(ToiletsLevelMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(ToiletsLevelMgr)
 
 }  // namespace Tovik

@@ -102,4 +102,6 @@ void ToiletsMgr::FristAiQueueGoToRoom(int roomIndex) {
   if (Toilets* r = Room()) r->FristAiQueueGoToRoom(roomIndex);
 }
 
+ENGINE_COMPONENT_DEFINE(ToiletsMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -30,6 +30,6 @@ class ToiletsMgr : public Singleton<ToiletsMgr> {
   // The start state from the save and the built shop rooms.
   static RoomState StartState(bool saved, int shopRooms);
 };
-ENGINE_COMPONENT(ToiletsMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(ToiletsMgr)
 
 }  // namespace Tovik

@@ -159,4 +159,6 @@ void ToiletsPath::LeaveDirectly(AiBase_Move* ai) {
   });
 }
 
+ENGINE_COMPONENT_DEFINE(ToiletsPath, RoomPathBase, "Tovik")
+
 }  // namespace Tovik

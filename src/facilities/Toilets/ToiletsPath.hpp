@@ -38,6 +38,6 @@ class ToiletsPath : public RoomPathBase {
   void Wash(AiBase_Move* ai, int basin);
   void LeaveDirectly(AiBase_Move* ai);
 };
-ENGINE_COMPONENT(ToiletsPath, RoomPathBase, "Tovik")
+ENGINE_COMPONENT_DECL(ToiletsPath)
 
 }  // namespace Tovik

@@ -36,4 +36,6 @@ bool ToiletsQueue::JoinAtCheckPoint(AiBase_Move* ai) {
   return true;
 }
 
+ENGINE_COMPONENT_DEFINE(ToiletsQueue, QueueLineBase, "Tovik")
+
 }  // namespace Tovik

@@ -16,6 +16,6 @@ class ToiletsQueue : public QueueLineBase {
  protected:
   bool JoinAtCheckPoint(AiBase_Move* ai) override;
 };
-ENGINE_COMPONENT(ToiletsQueue, QueueLineBase, "Tovik")
+ENGINE_COMPONENT_DECL(ToiletsQueue)
 
 }  // namespace Tovik

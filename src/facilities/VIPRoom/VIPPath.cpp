@@ -40,4 +40,6 @@ void VIPPath::ExitDoor(AiBase_Move* ai) {
   StartExitDoor(ai, [](AiBase_Move* a) { RoomMgrController::Ins()->ExitDoorOverEvent(a, true); });
 }
 
+ENGINE_COMPONENT_DEFINE(VIPPath, RoomPathBase, "Tovik")
+
 }  // namespace Tovik

@@ -19,6 +19,6 @@ class VIPPath : public RoomPathBase {
   void ExitDoor(AiBase_Move* ai) override;
   void SetCurMaxSitCount() override { maxAiCount = 1; }
 };
-ENGINE_COMPONENT(VIPPath, RoomPathBase, "Tovik")
+ENGINE_COMPONENT_DECL(VIPPath)
 
 }  // namespace Tovik

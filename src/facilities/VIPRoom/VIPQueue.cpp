@@ -14,4 +14,6 @@ bool VIPQueue::JoinAtCheckPoint(AiBase_Move* ai) {
   return QueueLineBase::JoinAtCheckPoint(ai);
 }
 
+ENGINE_COMPONENT_DEFINE(VIPQueue, QueueLineBase, "Tovik")
+
 }  // namespace Tovik

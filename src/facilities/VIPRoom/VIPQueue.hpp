@@ -9,6 +9,6 @@ class VIPQueue : public QueueLineBase {
  protected:
   bool JoinAtCheckPoint(AiBase_Move* ai) override;
 };
-ENGINE_COMPONENT(VIPQueue, QueueLineBase, "Tovik")
+ENGINE_COMPONENT_DECL(VIPQueue)
 
 }  // namespace Tovik

@@ -81,4 +81,6 @@ void VIPRoom::EndofCD_shop(AiBase_Move* ai) {
   if (RoomPathBase* path = GetPath()) path->ExitDoor(ai);
 }
 
+ENGINE_COMPONENT_DEFINE(VIPRoom, RoomBase, "Tovik")
+
 }  // namespace Tovik

@@ -29,6 +29,6 @@ class VIPRoom : public RoomBase {
   static engine::BigInteger Payout(const engine::BigInteger& mallRevenue, float coe, bool superTourist,
                                    float skill4Bonus);
 };
-ENGINE_COMPONENT(VIPRoom, RoomBase, "Tovik")
+ENGINE_COMPONENT_DECL(VIPRoom)
 
 }  // namespace Tovik

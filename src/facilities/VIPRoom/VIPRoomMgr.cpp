@@ -53,4 +53,6 @@ bool VIPRoomMgr::EnterDoor(int index, AiBase_Move* ai) {
   return true;
 }
 
+ENGINE_COMPONENT_DEFINE(VIPRoomMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -23,6 +23,6 @@ class VIPRoomMgr : public Singleton<VIPRoomMgr> {
 
   FIELDS(VIPRoomMgr, field("room", &VIPRoomMgr::room))
 };
-ENGINE_COMPONENT(VIPRoomMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(VIPRoomMgr)
 
 }  // namespace Tovik

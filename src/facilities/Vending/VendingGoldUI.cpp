@@ -27,4 +27,6 @@ void VendingGoldUI::ReceiveGold() {
   object()->SetActive(false);
 }
 
+ENGINE_COMPONENT_DEFINE(VendingGoldUI, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -22,6 +22,6 @@ class VendingGoldUI : public engine::Component {
 
   FIELDS(VendingGoldUI, field("gold_Trans", &VendingGoldUI::gold_Trans))
 };
-ENGINE_COMPONENT(VendingGoldUI, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(VendingGoldUI)
 
 }  // namespace Tovik

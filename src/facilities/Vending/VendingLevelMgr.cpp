@@ -32,4 +32,7 @@ void VendingLevelMgr::OnInit() {
   vendingSave = PlayerDataMgr::Ins()->GetVendingMachineData(-1);
 }
 
+ENGINE_COMPONENT_DEFINE(VendingLevelCol, RoomLevelBase, "Tovik")
+ENGINE_COMPONENT_DEFINE(VendingLevelMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

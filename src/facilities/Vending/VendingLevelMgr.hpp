@@ -22,7 +22,7 @@ class VendingLevelCol : public RoomLevelBase {
   void UpdateRoom() override {}
   void UnlockSit() override {}
 };
-ENGINE_COMPONENT(VendingLevelCol, RoomLevelBase, "Tovik")
+ENGINE_COMPONENT_DECL(VendingLevelCol)
 
 class VendingLevelMgr : public Singleton<VendingLevelMgr> {
  public:
@@ -31,6 +31,6 @@ class VendingLevelMgr : public Singleton<VendingLevelMgr> {
 
   void OnInit();
 };
-ENGINE_COMPONENT(VendingLevelMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(VendingLevelMgr)
 
 }  // namespace Tovik

@@ -84,4 +84,6 @@ void VendingMachine::EndofCD_shop(AiBase_Move* ai) {
   if (RoomPathBase* path = GetPath()) path->ExitDoor(ai);
 }
 
+ENGINE_COMPONENT_DEFINE(VendingMachine, RoomBase, "Tovik")
+
 }  // namespace Tovik

@@ -34,6 +34,6 @@ class VendingMachine : public RoomBase {
   // Whether a customer is a promoted one (who skips the places' entry points).
   static bool Promoted(const AiBase_Move* ai);
 };
-ENGINE_COMPONENT(VendingMachine, RoomBase, "Tovik")
+ENGINE_COMPONENT_DECL(VendingMachine)
 
 }  // namespace Tovik

@@ -178,4 +178,6 @@ void VendingMgr::Update() {
     vendingMachineSave->ShopSavedIncome += income;
 }
 
+ENGINE_COMPONENT_DEFINE(VendingMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

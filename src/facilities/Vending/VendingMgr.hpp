@@ -46,6 +46,6 @@ class VendingMgr : public Singleton<VendingMgr> {
   // The chapter's badge, made once; null when its asset is missing.
   VendingGoldUI* MakeBadge(bool atUnlock);
 };
-ENGINE_COMPONENT(VendingMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(VendingMgr)
 
 }  // namespace Tovik

@@ -44,4 +44,6 @@ void VendingPath::ExitDoor(AiBase_Move* ai) {
   });
 }
 
+ENGINE_COMPONENT_DEFINE(VendingPath, RoomPathBase, "Tovik")
+
 }  // namespace Tovik

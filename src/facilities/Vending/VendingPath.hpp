@@ -19,6 +19,6 @@ class VendingPath : public RoomPathBase {
   void SetCurMaxSitCount() override { maxAiCount = 2; }
   void UnlockSit() override {}
 };
-ENGINE_COMPONENT(VendingPath, RoomPathBase, "Tovik")
+ENGINE_COMPONENT_DECL(VendingPath)
 
 }  // namespace Tovik

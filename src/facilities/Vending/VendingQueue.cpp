@@ -65,4 +65,6 @@ void VendingQueue::Arrived(AiBase_Move* ai, CheckPoint at) {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(VendingQueue, QueueLineBase, "Tovik")
+
 }  // namespace Tovik

@@ -26,6 +26,6 @@ class VendingQueue : public QueueLineBase {
  private:
   void Arrived(AiBase_Move* ai, CheckPoint at);
 };
-ENGINE_COMPONENT(VendingQueue, QueueLineBase, "Tovik")
+ENGINE_COMPONENT_DECL(VendingQueue)
 
 }  // namespace Tovik

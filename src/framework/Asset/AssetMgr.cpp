@@ -306,4 +306,6 @@ engine::Handle AssetMgr::LoadFromOpenBundle(AssetBundleCache& entry, std::string
   return made;
 }
 
+ENGINE_COMPONENT_DEFINE(AssetMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

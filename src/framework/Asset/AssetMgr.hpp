@@ -120,6 +120,6 @@ class AssetMgr : public Singleton<AssetMgr>, public IAssetLoader {
 
   std::vector<std::string> loadingTemplates_;  // "key/name" being built, against cycles
 };
-ENGINE_COMPONENT(AssetMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(AssetMgr)
 
 }  // namespace Tovik

@@ -44,4 +44,8 @@ void AutoHide_Alpha::Update() {
   object()->SetActive(false);
 }
 
+ENGINE_COMPONENT_DEFINE(AutoDespawn, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(AutoHide, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(AutoHide_Alpha, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -18,7 +18,7 @@ class AutoDespawn : public engine::Component {
  protected:
   void OnEnable() override;
 };
-ENGINE_COMPONENT(AutoDespawn, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(AutoDespawn)
 
 // Hides its object hideTime seconds of scaled time after each enabling.
 class AutoHide : public engine::Component {
@@ -39,7 +39,7 @@ class AutoHide : public engine::Component {
   void OnEnable() override { curTime = hideTime; }
   void Update() override;
 };
-ENGINE_COMPONENT(AutoHide, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(AutoHide)
 
 // Hides its object hideTime seconds after each OnShow, which also puts its
 // group's alpha back to 1. Enabling alone does not restart the count, so an
@@ -60,6 +60,6 @@ class AutoHide_Alpha : public engine::Component {
  protected:
   void Update() override;
 };
-ENGINE_COMPONENT(AutoHide_Alpha, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(AutoHide_Alpha)
 
 }  // namespace Tovik

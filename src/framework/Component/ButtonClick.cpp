@@ -46,4 +46,6 @@ void ButtonClick::Update() {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(ButtonClick, engine::Component, "Tovik")
+
 }  // namespace Tovik

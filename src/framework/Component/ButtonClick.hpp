@@ -47,6 +47,6 @@ class ButtonClick : public engine::Component,
  private:
   bool Interactable() const;
 };
-ENGINE_COMPONENT(ButtonClick, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(ButtonClick)
 
 }  // namespace Tovik

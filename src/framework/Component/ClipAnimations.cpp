@@ -81,4 +81,7 @@ void SwitchTwoAnimation::Update() {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(PlayOnecAnim, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(SwitchTwoAnimation, engine::Component, "Tovik")
+
 }  // namespace Tovik

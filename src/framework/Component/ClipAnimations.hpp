@@ -29,7 +29,7 @@ class PlayOnecAnim : public engine::Component {
  protected:
   void Update() override;
 };
-ENGINE_COMPONENT(PlayOnecAnim, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(PlayOnecAnim)
 
 // Loops an idle clip for 4 to 8 s, then the attack clip once for its length,
 // and again. Initialises once; a later Init only changes the names played at
@@ -66,6 +66,6 @@ class SwitchTwoAnimation : public engine::Component {
  protected:
   void Update() override;
 };
-ENGINE_COMPONENT(SwitchTwoAnimation, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(SwitchTwoAnimation)
 
 }  // namespace Tovik

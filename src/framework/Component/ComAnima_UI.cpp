@@ -126,6 +126,8 @@ void ComAnima_UI::Fade(float dt) {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(ComAnima_UI, engine::Component, "Qorv")
+
 }  // namespace Qorv
 
 namespace PravelTools {
@@ -135,6 +137,8 @@ void LookAtCamera::OnEnable() {
     transform()->SetRotation(engine::Quat::LookRotation(camera->transform()->forward()));
   }
 }
+
+ENGINE_COMPONENT_DEFINE(LookAtCamera, engine::Component, "PravelTools")
 
 }  // namespace PravelTools
 
@@ -147,5 +151,10 @@ void SelfRotate::Update() {
 void CameraSetting::Start() {
   if (engine::TouchCamera* camera = GetComponent<engine::TouchCamera>()) camera->autoScrollDamp = kAutoScrollDamp;
 }
+
+ENGINE_COMPONENT_DEFINE(SelfRotate, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(CameraSetting, engine::Component, "")
+ENGINE_COMPONENT_DEFINE(IphoneXCutRact, engine::Component, "")
+ENGINE_COMPONENT_DEFINE(IphoneXSetting, engine::Component, "")
 
 }  // namespace Tovik

@@ -76,7 +76,7 @@ class ComAnima_UI : public engine::Component {
   void Move(float dt);
   void Fade(float dt);
 };
-ENGINE_COMPONENT(ComAnima_UI, engine::Component, "Qorv")
+ENGINE_COMPONENT_DECL(ComAnima_UI)
 
 }  // namespace Qorv
 
@@ -87,7 +87,7 @@ class LookAtCamera : public engine::Component {
  protected:
   void OnEnable() override;
 };
-ENGINE_COMPONENT(LookAtCamera, engine::Component, "PravelTools")
+ENGINE_COMPONENT_DECL(LookAtCamera)
 
 }  // namespace PravelTools
 
@@ -104,7 +104,7 @@ class SelfRotate : public engine::Component {
  protected:
   void Update() override;
 };
-ENGINE_COMPONENT(SelfRotate, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(SelfRotate)
 
 // Sets the touch camera of its object to an auto-scroll damping of 600 at start.
 class CameraSetting : public engine::Component {
@@ -114,7 +114,7 @@ class CameraSetting : public engine::Component {
  protected:
   void Start() override;
 };
-ENGINE_COMPONENT(CameraSetting, engine::Component, "")
+ENGINE_COMPONENT_DECL(CameraSetting)
 
 // Notch-layout placeholders: they keep their values and change nothing.
 class IphoneXCutRact : public engine::Component {
@@ -123,7 +123,7 @@ class IphoneXCutRact : public engine::Component {
   int32_t ExtraHigt = 15;
   FIELDS(IphoneXCutRact, field("Hight", &IphoneXCutRact::Hight), field("ExtraHigt", &IphoneXCutRact::ExtraHigt))
 };
-ENGINE_COMPONENT(IphoneXCutRact, engine::Component, "")
+ENGINE_COMPONENT_DECL(IphoneXCutRact)
 
 class IphoneXSetting : public engine::Component {
  public:
@@ -131,6 +131,6 @@ class IphoneXSetting : public engine::Component {
   int32_t ExtraHigt = 15;
   FIELDS(IphoneXSetting, field("Hight", &IphoneXSetting::Hight), field("ExtraHigt", &IphoneXSetting::ExtraHigt))
 };
-ENGINE_COMPONENT(IphoneXSetting, engine::Component, "")
+ENGINE_COMPONENT_DECL(IphoneXSetting)
 
 }  // namespace Tovik

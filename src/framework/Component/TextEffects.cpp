@@ -55,4 +55,7 @@ void TextFade::MarkTextDirty() {
   if (engine::Text* text = GetComponent<engine::Text>()) text->SetVerticesDirty();
 }
 
+ENGINE_COMPONENT_DEFINE(AutoSetFont, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(TextFade, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -27,7 +27,7 @@ class AutoSetFont : public engine::Component {
  protected:
   void Start() override;
 };
-ENGINE_COMPONENT(AutoSetFont, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(AutoSetFont)
 
 // Paints each character of the text widget on its object with a vertical
 // two-colour gradient (top edge topColor, bottom edge bottomColor, replacing
@@ -61,6 +61,6 @@ class TextFade : public engine::Component, public engine::IMeshModifier {
  private:
   void MarkTextDirty();
 };
-ENGINE_COMPONENT(TextFade, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(TextFade)
 
 }  // namespace Tovik

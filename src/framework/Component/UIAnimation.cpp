@@ -76,4 +76,7 @@ void UISpriteAnimation::OnAnimationComplete() { Complete(*this); }
 
 void UISpriteAnimation::Update() { Step(*this); }
 
+ENGINE_COMPONENT_DEFINE(UIAnimation, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(UISpriteAnimation, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -43,7 +43,7 @@ class UIAnimation : public engine::Component {
  protected:
   void Update() override;
 };
-ENGINE_COMPONENT(UIAnimation, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(UIAnimation)
 
 // The same frame rules on the scene sprite renderer of its object. Its
 // sprites, when none are set, are all sprites of the bundle abName in their
@@ -75,6 +75,6 @@ class UISpriteAnimation : public engine::Component {
   void OnEnable() override { PlayAnitiom(0); }
   void Update() override;
 };
-ENGINE_COMPONENT(UISpriteAnimation, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(UISpriteAnimation)
 
 }  // namespace Tovik

@@ -19,4 +19,6 @@ engine::Routine UpDownAnim::Bob() {
   sequence.Play();
 }
 
+ENGINE_COMPONENT_DEFINE(UpDownAnim, engine::Component, "Tovik")
+
 }  // namespace Tovik

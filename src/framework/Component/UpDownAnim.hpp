@@ -21,6 +21,6 @@ class UpDownAnim : public engine::Component {
  private:
   engine::Routine Bob();
 };
-ENGINE_COMPONENT(UpDownAnim, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(UpDownAnim)
 
 }  // namespace Tovik

@@ -41,4 +41,7 @@ void Main::Update() {
   material->SetVector(kTargetProperty, engine::Vec4{p.x, p.y, p.z, 0.0f});
 }
 
+ENGINE_COMPONENT_DEFINE(CarmerMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(Main, engine::Component, "")
+
 }  // namespace Tovik

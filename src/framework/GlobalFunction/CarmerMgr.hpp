@@ -23,7 +23,7 @@ class CarmerMgr : public Singleton<CarmerMgr> {
   engine::Ref<engine::Transform> m_UICameraTrans;
   engine::Ref<engine::Camera> m_UICamera;
 };
-ENGINE_COMPONENT(CarmerMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(CarmerMgr)
 
 // Feeds a shader the world position of a target every frame.
 class Main : public engine::Component {
@@ -38,6 +38,6 @@ class Main : public engine::Component {
  protected:
   void Update() override;
 };
-ENGINE_COMPONENT(Main, engine::Component, "")
+ENGINE_COMPONENT_DECL(Main)
 
 }  // namespace Tovik

@@ -244,4 +244,6 @@ void GlobalFunction::SetScreenPos(const engine::Vec3& targetPos, engine::RectTra
   img->SetAnchoredPosition(panelScreenPos);
 }
 
+ENGINE_COMPONENT_DEFINE(GlobalFunction, engine::Component, "")
+
 }  // namespace Tovik

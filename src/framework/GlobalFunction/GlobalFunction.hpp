@@ -130,6 +130,6 @@ class GlobalFunction : public Singleton<GlobalFunction> {
   engine::Vec3 CameraMovePos(const engine::Transform* targetPos, float heightFactor);
   engine::Camera* MainCamera();
 };
-ENGINE_COMPONENT(GlobalFunction, engine::Component, "")
+ENGINE_COMPONENT_DECL(GlobalFunction)
 
 }  // namespace Tovik

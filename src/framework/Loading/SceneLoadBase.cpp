@@ -103,4 +103,7 @@ void SceneLoadBase::SetProgramValue(float value) {
     text->SetText(engine::numtext::G7(MathExtension::ConvertTwoDecimal(value, 2)) + "%");
 }
 
+ENGINE_COMPONENT_DEFINE(SceneLoadBase, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(SceneLoader, SceneLoadBase, "")
+
 }  // namespace Tovik

@@ -68,7 +68,7 @@ class SceneLoadBase : public engine::Component {
 };
 ENGINE_ENUM(SceneLoadBase::LoadType, {"Immediate", SceneLoadBase::LoadType::Immediate},
             {"Simulate", SceneLoadBase::LoadType::Simulate}, {"Async", SceneLoadBase::LoadType::Async})
-ENGINE_COMPONENT(SceneLoadBase, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(SceneLoadBase)
 
 // The plain loader: the three hooks do nothing.
 class SceneLoader : public SceneLoadBase, public SceneLoadInterface {
@@ -78,6 +78,6 @@ class SceneLoader : public SceneLoadBase, public SceneLoadInterface {
   void UpdateLoading(GameScene, float) override {}
   void CompleteLoading(GameScene) override {}
 };
-ENGINE_COMPONENT(SceneLoader, SceneLoadBase, "")
+ENGINE_COMPONENT_DECL(SceneLoader)
 
 }  // namespace Tovik

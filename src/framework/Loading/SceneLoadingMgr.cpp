@@ -105,4 +105,8 @@ void JumpSceneMgr::Update() {
                        distance);
 }
 
+ENGINE_COMPONENT_DEFINE(SceneLoadingParm, engine::Component, "")
+ENGINE_COMPONENT_DEFINE(SceneLoadingMgr, engine::Component, "")
+ENGINE_COMPONENT_DEFINE(JumpSceneMgr, engine::Component, "")
+
 }  // namespace Tovik

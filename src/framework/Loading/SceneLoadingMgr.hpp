@@ -32,7 +32,7 @@ class SceneLoadingParm : public engine::Component {
          field("ParticTrans", &SceneLoadingParm::ParticTrans), field("androidName", &SceneLoadingParm::androidName),
          field("iosName", &SceneLoadingParm::iosName))
 };
-ENGINE_COMPONENT(SceneLoadingParm, engine::Component, "")
+ENGINE_COMPONENT_DECL(SceneLoadingParm)
 
 // The start-up loading screen of the scene "Loading": started by step 14, it
 // fills its bar and then loads "Chapter_{0}" of the player's chapter.
@@ -63,7 +63,7 @@ class SceneLoadingMgr : public Singleton<SceneLoadingMgr> {
  protected:
   void Update() override;
 };
-ENGINE_COMPONENT(SceneLoadingMgr, engine::Component, "")
+ENGINE_COMPONENT_DECL(SceneLoadingMgr)
 
 // The chapter-jump screen of the scene "Jump": the chapter's icon and name,
 // then the same bar as the start-up screen.
@@ -93,6 +93,6 @@ class JumpSceneMgr : public engine::Component {
   void Awake() override;
   void Update() override;
 };
-ENGINE_COMPONENT(JumpSceneMgr, engine::Component, "")
+ENGINE_COMPONENT_DECL(JumpSceneMgr)
 
 }  // namespace Tovik

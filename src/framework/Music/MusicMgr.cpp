@@ -155,4 +155,6 @@ void MusicMgr::ResumAll() {
   isPauseEffect = false;
 }
 
+ENGINE_COMPONENT_DEFINE(MusicMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

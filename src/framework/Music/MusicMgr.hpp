@@ -65,6 +65,6 @@ class MusicMgr : public Singleton<MusicMgr> {
  private:
   engine::AudioSource* MakePlayer(const char* name, bool loop);
 };
-ENGINE_COMPONENT(MusicMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(MusicMgr)
 
 }  // namespace Tovik

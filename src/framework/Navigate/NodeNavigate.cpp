@@ -101,4 +101,7 @@ Node* NodeNavigate::GetCloseNode(const engine::Vec3& startPos) {
   return best;
 }
 
+ENGINE_COMPONENT_DEFINE(Node, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(NodeNavigate, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -21,7 +21,7 @@ class Node : public engine::Component {
 
   FIELDS(Node, field("transPostion", &Node::transPostion), field("finded", &Node::finded))
 };
-ENGINE_COMPONENT(Node, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(Node)
 
 // A greedy way-finder over the Node markers below its object: from the
 // marker nearest the start it hops, each time to the unvisited marker
@@ -58,6 +58,6 @@ class NodeNavigate : public engine::Component {
  private:
   bool initialised_ = false;
 };
-ENGINE_COMPONENT(NodeNavigate, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(NodeNavigate)
 
 }  // namespace Tovik

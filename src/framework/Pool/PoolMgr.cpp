@@ -146,4 +146,6 @@ void PoolMgr::CountSpawn(const engine::Transform* trans) {
   ++slot.count;
 }
 
+ENGINE_COMPONENT_DEFINE(PoolMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -76,6 +76,6 @@ class PoolMgr : public Singleton<PoolMgr> {
   size_t countedObjects_ = 0;
   int instantiating_ = 0;  // depth of template clones under way (a clone's OnEnable may spawn again)
 };
-ENGINE_COMPONENT(PoolMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(PoolMgr)
 
 }  // namespace Tovik

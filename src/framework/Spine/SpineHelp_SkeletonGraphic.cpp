@@ -49,4 +49,6 @@ void SpineHelp_SkeletonGraphic::LoadSkeletonDataAssetInAssetBundle(const std::st
   widget->Initialize(true);
 }
 
+ENGINE_COMPONENT_DEFINE(SpineHelp_SkeletonGraphic, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -45,7 +45,7 @@ class SpineHelp_SkeletonGraphic : public engine::Component {
  private:
   static bool InBundleMode();
 };
-ENGINE_COMPONENT(SpineHelp_SkeletonGraphic, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(SpineHelp_SkeletonGraphic)
 
 // The name some panels know the skeleton loader by.
 using SkeletonViewHelp = SpineHelp_SkeletonGraphic;

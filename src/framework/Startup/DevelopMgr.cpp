@@ -56,4 +56,6 @@ void FPSDisplay::Update(float deltaTime) {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(DevelopMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -17,7 +17,7 @@ class DevelopMgr : public Singleton<DevelopMgr> {
 
   static constexpr std::string_view kDevelopPanelPath = "ModulesAssets/DevelopPanel";
 };
-ENGINE_COMPONENT(DevelopMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(DevelopMgr)
 
 // The frame-rate counter of the developer console: a whole number, renewed
 // once more than half a second has passed.

@@ -56,4 +56,6 @@ void GameEntry::SceneManager_sceneLoaded(const std::string& sceneName, engine::L
   m_isLoadingScene = sceneName == kLoadingScene || sceneName == kJumpScene;
 }
 
+ENGINE_COMPONENT_DEFINE(GameEntry, engine::Component, "")
+
 }  // namespace Tovik

@@ -44,6 +44,6 @@ class GameEntry : public Singleton<GameEntry> {
   bool started_ = false;
   bool finished_ = false;
 };
-ENGINE_COMPONENT(GameEntry, engine::Component, "")
+ENGINE_COMPONENT_DECL(GameEntry)
 
 }  // namespace Tovik

@@ -32,4 +32,8 @@ void ThirdPartySdkMgr::InitSDK() {
 
 void InputTestMgr::Awake() { engine::KeepAlive(object()); }
 
+ENGINE_COMPONENT_DEFINE(GameMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(ThirdPartySdkMgr, engine::Component, "")
+ENGINE_COMPONENT_DEFINE(InputTestMgr, engine::Component, "")
+
 }  // namespace Tovik

@@ -15,14 +15,14 @@ class GameMgr : public Singleton<GameMgr> {
   // Adds the chapter's record unless the save holds it already.
   void AddNewChapter(int chapterID);
 };
-ENGINE_COMPONENT(GameMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(GameMgr)
 
 // The advert start-up hook: step 10.
 class ThirdPartySdkMgr : public Singleton<ThirdPartySdkMgr> {
  public:
   void InitSDK();
 };
-ENGINE_COMPONENT(ThirdPartySdkMgr, engine::Component, "")
+ENGINE_COMPONENT_DECL(ThirdPartySdkMgr)
 
 // The test switch board. A scene may carry it with its own values; when no
 // scene does, the first access creates it with every switch true.
@@ -41,6 +41,6 @@ class InputTestMgr : public Singleton<InputTestMgr> {
   // Kept for the run from its creation, so the chapter scenes read the same switches.
   void Awake() override;
 };
-ENGINE_COMPONENT(InputTestMgr, engine::Component, "")
+ENGINE_COMPONENT_DECL(InputTestMgr)
 
 }  // namespace Tovik

@@ -53,4 +53,6 @@ void TrustedClock::OnDestroy() {
   if (source_ && TimeHelp::GetClock() == source_) TimeHelp::SetClock(nullptr);
 }
 
+ENGINE_COMPONENT_DEFINE(TrustedClock, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -41,6 +41,6 @@ class TrustedClock : public Singleton<TrustedClock> {
  private:
   std::shared_ptr<TrustedClockSource> source_;
 };
-ENGINE_COMPONENT(TrustedClock, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(TrustedClock)
 
 }  // namespace Tovik

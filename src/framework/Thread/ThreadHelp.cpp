@@ -200,4 +200,8 @@ engine::Routine CoroutineManager::Delay(float waitTime, std::function<void()> To
 
 engine::RoutineId CoroutineManager::DoCoroutine(engine::Routine routine) { return StartCoroutine(std::move(routine)); }
 
+ENGINE_COMPONENT_DEFINE(ThreadHelp, engine::Component, "")
+ENGINE_COMPONENT_DEFINE(AsyncThreadMgr, engine::Component, "")
+ENGINE_COMPONENT_DEFINE(CoroutineManager, engine::Component, "")
+
 }  // namespace Tovik

@@ -74,7 +74,7 @@ class ThreadHelp : public engine::Component {
   std::vector<NoDelayedQueueItem> _currentActions;
   std::vector<DelayedQueueItem> _currentDelayed;
 };
-ENGINE_COMPONENT(ThreadHelp, engine::Component, "")
+ENGINE_COMPONENT_DECL(ThreadHelp)
 
 // Posts actions to the main thread.
 class AsyncThreadMgr : public engine::Component {
@@ -85,7 +85,7 @@ class AsyncThreadMgr : public engine::Component {
   // Runs later on the main thread, never on the caller; nothing before the first Instance().
   static void RunOnMainThread(std::function<void()> action);
 };
-ENGINE_COMPONENT(AsyncThreadMgr, engine::Component, "")
+ENGINE_COMPONENT_DECL(AsyncThreadMgr)
 
 // Runs an action after a delay of scaled game time, and routines for objects
 // that cannot run them themselves. Created on first access and kept, so a
@@ -96,6 +96,6 @@ class CoroutineManager : public SDKSingleton<CoroutineManager> {
   engine::Routine Delay(float waitTime, std::function<void()> ToDo);
   engine::RoutineId DoCoroutine(engine::Routine routine);
 };
-ENGINE_COMPONENT(CoroutineManager, engine::Component, "")
+ENGINE_COMPONENT_DECL(CoroutineManager)
 
 }  // namespace Tovik

@@ -19,4 +19,6 @@ void AutoMachCanvasScaler::SetScaler(bool rever) {
   if (engine::RectTransform* rect = engine::RectOf(object())) rect->SyncTree();
 }
 
+ENGINE_COMPONENT_DEFINE(AutoMachCanvasScaler, engine::Component, "Tovik")
+
 }  // namespace Tovik

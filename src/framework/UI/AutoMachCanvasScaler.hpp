@@ -25,6 +25,6 @@ class AutoMachCanvasScaler : public Singleton<AutoMachCanvasScaler> {
          field("MatchWidth", &AutoMachCanvasScaler::MatchWidth),
          field("MatchHeight", &AutoMachCanvasScaler::MatchHeight))
 };
-ENGINE_COMPONENT(AutoMachCanvasScaler, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(AutoMachCanvasScaler)
 
 }  // namespace Tovik

@@ -110,4 +110,7 @@ void GoldOrJewel::ShowIcon(const engine::Ref<engine::Sprite>& sprite) {
   if (img && sprite.IsAlive()) img->sprite = sprite;
 }
 
+ENGINE_COMPONENT_DEFINE(ComButton, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(GoldOrJewel, engine::Component, "Tovik")
+
 }  // namespace Tovik

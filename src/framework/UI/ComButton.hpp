@@ -88,7 +88,7 @@ class ComButton : public engine::Component,
   // The shared part of the grey, green and orange looks.
   void ShowButton(engine::Sprite* sprite, bool greyMaterial);
 };
-ENGINE_COMPONENT(ComButton, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(ComButton)
 
 // A currency icon that switches between the gold, jewel and star sprites.
 class GoldOrJewel : public engine::Component {
@@ -113,6 +113,6 @@ class GoldOrJewel : public engine::Component {
  private:
   void ShowIcon(const engine::Ref<engine::Sprite>& sprite);
 };
-ENGINE_COMPONENT(GoldOrJewel, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(GoldOrJewel)
 
 }  // namespace Tovik

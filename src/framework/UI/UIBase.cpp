@@ -160,3 +160,5 @@ void UIBase::OnHideScaleTween() { RestartHide(); }
 void UIBase::OnHideHorizTween() { RestartHide(); }
 void UIBase::OnHideVertlTween() { RestartHide(); }
 void UIBase::OnHideFadeTween() { RestartHide(); }
+
+ENGINE_COMPONENT_DEFINE(UIBase, engine::Component, "")

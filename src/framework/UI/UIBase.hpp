@@ -93,4 +93,4 @@ class UIBase : public engine::Component {
   // Pause the open sequence and play the close one from its start.
   void RestartHide();
 };
-ENGINE_COMPONENT(UIBase, engine::Component, "")
+ENGINE_COMPONENT_DECL(UIBase)

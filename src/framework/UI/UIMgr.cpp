@@ -306,4 +306,6 @@ void UIMgr::CheckIsNeedShowWaitedUI() {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(UIMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -137,6 +137,6 @@ class UIMgr : public Singleton<UIMgr> {
 
   int sceneHook_ = 0;
 };
-ENGINE_COMPONENT(UIMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(UIMgr)
 
 }  // namespace Tovik

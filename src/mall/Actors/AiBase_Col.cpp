@@ -100,4 +100,6 @@ void AiBase_Col::ShowBubble_Guide(const std::string& str) {
   bubble->ShowBubble_Guide(str, aiLogic());
 }
 
+ENGINE_COMPONENT_DEFINE(AiBase_Col, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -42,7 +42,7 @@ class AiBase_Col : public engine::Component {
   void ShowBubble_Guide(const std::string& str);
   void SetMaSaiKeActive(bool) {}
 };
-ENGINE_COMPONENT(AiBase_Col, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(AiBase_Col)
 
 // The cool-down gate shared by customers and cars: the (kind, room) pair's
 // last request at least bubbleCD whole seconds ago; a passing request is restamped.

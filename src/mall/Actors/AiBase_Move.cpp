@@ -263,4 +263,6 @@ AiDir GetPlayerDir::SetPlayerDir(const engine::Vec3& v) {
   return AiDir::Up;
 }
 
+ENGINE_COMPONENT_DEFINE(AiBase_Move, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -132,7 +132,7 @@ class AiBase_Move : public engine::Component {
   engine::Ref<AiBase_Col> aiBaseCol_;
   std::shared_ptr<PointList> copyList_;
 };
-ENGINE_COMPONENT(AiBase_Move, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(AiBase_Move)
 
 // A second facing rule with other thresholds; nothing in the game calls it.
 class GetPlayerDir {

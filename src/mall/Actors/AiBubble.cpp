@@ -302,4 +302,6 @@ void AiBubble::ShowBubble_Guide(const std::string& str, AiBase_Move* ai) {
 
 void AiBubble::Guide_ShowUI() { SetActive(bubble_obj, true); }
 
+ENGINE_COMPONENT_DEFINE(AiBubble, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -97,6 +97,6 @@ class AiBubble : public engine::Component {
   bool RunDueMoment(float left);
   void StartCountdown(float length, FinishAction action);
 };
-ENGINE_COMPONENT(AiBubble, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(AiBubble)
 
 }  // namespace Tovik

@@ -158,4 +158,8 @@ void TestAi::Init(engine::Transform* model, CarAi* car) {
   SetUpBody(model, skin);
 }
 
+ENGINE_COMPONENT_DEFINE(AiStudent_Move, AiBase_Move, "Tovik")
+ENGINE_COMPONENT_DEFINE(AiMonster_Move, AiStudent_Move, "Tovik")
+ENGINE_COMPONENT_DEFINE(TestAi, AiStudent_Move, "Tovik")
+
 }  // namespace Tovik

@@ -41,7 +41,7 @@ class AiStudent_Move : public AiBase_Move {
   // OnInit with the skin, then every slot with the variant, on both halves.
   void DressAll(int skin, int variant);
 };
-ENGINE_COMPONENT(AiStudent_Move, AiBase_Move, "Tovik")
+ENGINE_COMPONENT_DECL(AiStudent_Move)
 
 // A scene-event monster standing in the mall.
 class AiMonster_Move : public AiStudent_Move {
@@ -57,7 +57,7 @@ class AiMonster_Move : public AiStudent_Move {
   // the monster can no longer be tapped.
   void EventOver();
 };
-ENGINE_COMPONENT(AiMonster_Move, AiStudent_Move, "Tovik")
+ENGINE_COMPONENT_DECL(AiMonster_Move)
 
 // A customer for test scenes: speed 5, the chapter-1 models, no bubble.
 class TestAi : public AiStudent_Move {
@@ -65,6 +65,6 @@ class TestAi : public AiStudent_Move {
   float MoveSpeed() const override { return 5.0f; }
   void Init(engine::Transform* model, CarAi* car) override;
 };
-ENGINE_COMPONENT(TestAi, AiStudent_Move, "Tovik")
+ENGINE_COMPONENT_DECL(TestAi)
 
 }  // namespace Tovik

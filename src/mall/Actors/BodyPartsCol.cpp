@@ -124,4 +124,8 @@ void BodyPartsCol::SetBody(int index, int randIndex) {
   ShowPart(variant, index);
 }
 
+ENGINE_COMPONENT_DEFINE(BodyPartsColItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(BodyInitPartsColI, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(BodyPartsCol, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -28,7 +28,7 @@ class BodyPartsColItem : public engine::Component {
 
   FIELDS(BodyPartsColItem, field("body", &BodyPartsColItem::body))
 };
-ENGINE_COMPONENT(BodyPartsColItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(BodyPartsColItem)
 
 // The default parts of one view: a head per skin colour (its first child the
 // default piece of slot 1) and the default pieces of slots 2 and 3.
@@ -48,7 +48,7 @@ class BodyInitPartsColI : public engine::Component {
          field("role_Mat", &BodyInitPartsColI::role_Mat), field("role_Render", &BodyInitPartsColI::role_Render),
          field("body", &BodyInitPartsColI::body))
 };
-ENGINE_COMPONENT(BodyInitPartsColI, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(BodyInitPartsColI)
 
 // The look switcher of one body half, with its front and back views.
 class BodyPartsCol : public engine::Component {
@@ -77,6 +77,6 @@ class BodyPartsCol : public engine::Component {
  private:
   void ShowPart(int variant, int slot);
 };
-ENGINE_COMPONENT(BodyPartsCol, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(BodyPartsCol)
 
 }  // namespace Tovik

@@ -112,4 +112,6 @@ void CarAi::OnInit(int _id) {
   MoveSpeed = 7.0f;
 }
 
+ENGINE_COMPONENT_DEFINE(CarAi, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -57,6 +57,6 @@ class CarAi : public engine::Component {
  private:
   void Drive(std::span<const engine::Ref<engine::Transform>> targetList, ArrivedAction action, int startIndex);
 };
-ENGINE_COMPONENT(CarAi, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(CarAi)
 
 }  // namespace Tovik

@@ -216,4 +216,7 @@ void SimpleMoveBase::Step() {
   if (m_isInit && nav && nav->IsArrived() && m_arrivedActionCount > 0) DequeueArrivedAction();
 }
 
+ENGINE_COMPONENT_DEFINE(SimpleNavigate, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(SimpleMoveBase, engine::Component, "Tovik")
+
 }  // namespace Tovik

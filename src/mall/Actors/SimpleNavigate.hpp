@@ -69,7 +69,7 @@ class SimpleNavigate : public engine::Component {
   void Begin(SimpleNavigateMoveModel model);
   static float ByTimeDivisor(float time);
 };
-ENGINE_COMPONENT(SimpleNavigate, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(SimpleNavigate)
 
 // A mover with a queue of arrival callbacks: each move queues its callback,
 // and each arrival runs the oldest, one per frame.
@@ -99,6 +99,6 @@ class SimpleMoveBase : public engine::Component {
  protected:
   void Update() override { Step(); }
 };
-ENGINE_COMPONENT(SimpleMoveBase, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(SimpleMoveBase)
 
 }  // namespace Tovik

@@ -77,4 +77,10 @@ void Test_QORV::Update() {
   if (KeyDown(engine::KeyCode::Space)) UIMgr::Ins()->ShowUI("ArenaTowerPanel");
 }
 
+ENGINE_COMPONENT_DEFINE(TestNodeNavigate, SimpleMoveBase, "Tovik")
+ENGINE_COMPONENT_DEFINE(TeseSimpleNavigateMove, SimpleMoveBase, "Tovik")
+ENGINE_COMPONENT_DEFINE(TestMove, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(Test_QORV, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(AILogic, engine::Component, "Tovik")
+
 }  // namespace Tovik

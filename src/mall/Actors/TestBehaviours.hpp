@@ -33,7 +33,7 @@ class TestNodeNavigate : public SimpleMoveBase {
  protected:
   void Start() override { Init(); }
 };
-ENGINE_COMPONENT(TestNodeNavigate, SimpleMoveBase, "Tovik")
+ENGINE_COMPONENT_DECL(TestNodeNavigate)
 
 // A chain of four moves on its first frame; A pauses, B resumes, C stops.
 class TeseSimpleNavigateMove : public SimpleMoveBase {
@@ -46,7 +46,7 @@ class TeseSimpleNavigateMove : public SimpleMoveBase {
  private:
   bool chained_ = false;
 };
-ENGINE_COMPONENT(TeseSimpleNavigateMove, SimpleMoveBase, "Tovik")
+ENGINE_COMPONENT_DECL(TeseSimpleNavigateMove)
 
 // Keys 1 to 9 send the actor to posArr[0..8].
 class TestMove : public engine::Component {
@@ -60,14 +60,14 @@ class TestMove : public engine::Component {
   void Start() override;
   void Update() override;
 };
-ENGINE_COMPONENT(TestMove, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(TestMove)
 
 // The space key opens the arena-tower panel.
 class Test_QORV : public engine::Component {
  protected:
   void Update() override;
 };
-ENGINE_COMPONENT(Test_QORV, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(Test_QORV)
 
 enum class AiActionState : int32_t { None = 0, Idle = 1, Walk = 2 };
 
@@ -80,6 +80,6 @@ class AILogic : public engine::Component {
   void InitAiDirObj(engine::Transform*) {}
   void SetAiActionState(AiActionState actionState) { _aiActionState = actionState; }
 };
-ENGINE_COMPONENT(AILogic, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(AILogic)
 
 }  // namespace Tovik

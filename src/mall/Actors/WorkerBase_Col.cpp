@@ -114,4 +114,6 @@ void WorkerBase_Col::MoveToTarget() {
   m_curIndex += isToEnd ? 1 : -1;
 }
 
+ENGINE_COMPONENT_DEFINE(WorkerBase_Col, AiBase_Move, "Tovik")
+
 }  // namespace Tovik

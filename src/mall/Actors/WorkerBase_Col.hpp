@@ -27,6 +27,6 @@ class WorkerBase_Col : public AiBase_Move {
  private:
   void PauseThenWalk();
 };
-ENGINE_COMPONENT(WorkerBase_Col, AiBase_Move, "Tovik")
+ENGINE_COMPONENT_DECL(WorkerBase_Col)
 
 }  // namespace Tovik

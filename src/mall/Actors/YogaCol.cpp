@@ -13,4 +13,6 @@ void YogaCol::OnInit(int skinIndex, int hairindex) {
     if (engine::SpriteRenderer* renderer = r.Resolve()) renderer->SetSharedMaterial(mat);
 }
 
+ENGINE_COMPONENT_DEFINE(YogaCol, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -25,6 +25,6 @@ class YogaCol : public engine::Component {
 
   FIELDS(YogaCol, field("skinMat", &YogaCol::skinMat), field("hair", &YogaCol::hair), field("skin", &YogaCol::skin))
 };
-ENGINE_COMPONENT(YogaCol, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(YogaCol)
 
 }  // namespace Tovik

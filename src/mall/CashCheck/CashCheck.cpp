@@ -98,4 +98,6 @@ void CashCheck::EndofCD_shop(AiBase_Move* ai) {
   if (RoomPathBase* path = GetPath()) path->ExitDoor(ai);
 }
 
+ENGINE_COMPONENT_DEFINE(CashCheck, RoomBase, "Tovik")
+
 }  // namespace Tovik

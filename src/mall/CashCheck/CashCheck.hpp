@@ -35,6 +35,6 @@ class CashCheck : public RoomBase {
   // Counter 0-2's desk model (shown once built) and queue model (shown while open).
   void ShowModels() const;
 };
-ENGINE_COMPONENT(CashCheck, RoomBase, "Tovik")
+ENGINE_COMPONENT_DECL(CashCheck)
 
 }  // namespace Tovik

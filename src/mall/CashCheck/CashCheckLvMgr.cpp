@@ -38,4 +38,7 @@ CashCheckLvCol* CashCheckLvMgr::View(int index) const {
                                                                    : nullptr;
 }
 
+ENGINE_COMPONENT_DEFINE(CashCheckLvCol, RoomLevelBase, "Tovik")
+ENGINE_COMPONENT_DEFINE(CashCheckLvMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

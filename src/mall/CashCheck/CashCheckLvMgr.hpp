@@ -22,7 +22,7 @@ class CashCheckLvCol : public RoomLevelBase {
   void UpdateRoom() override {}
   void UnlockSit() override {}
 };
-ENGINE_COMPONENT(CashCheckLvCol, RoomLevelBase, "Tovik")
+ENGINE_COMPONENT_DECL(CashCheckLvCol)
 
 // The counters' level views, one per child in counter order.
 class CashCheckLvMgr : public Singleton<CashCheckLvMgr> {
@@ -34,6 +34,6 @@ class CashCheckLvMgr : public Singleton<CashCheckLvMgr> {
   // Null past the views.
   CashCheckLvCol* View(int index) const;
 };
-ENGINE_COMPONENT(CashCheckLvMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(CashCheckLvMgr)
 
 }  // namespace Tovik

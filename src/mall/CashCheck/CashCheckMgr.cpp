@@ -173,4 +173,6 @@ void CashCheckMgr::Update() {
     wastersNum.erase(wastersNum.begin());
 }
 
+ENGINE_COMPONENT_DEFINE(CashCheckMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -46,6 +46,6 @@ class CashCheckMgr : public Singleton<CashCheckMgr> {
  private:
   void TurnAwayNoCounter(AiBase_Move* ai);
 };
-ENGINE_COMPONENT(CashCheckMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(CashCheckMgr)
 
 }  // namespace Tovik

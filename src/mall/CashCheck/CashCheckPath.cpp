@@ -38,4 +38,6 @@ void CashCheckPath::ExitDoor(AiBase_Move* ai) {
   });
 }
 
+ENGINE_COMPONENT_DEFINE(CashCheckPath, RoomPathBase, "Tovik")
+
 }  // namespace Tovik

@@ -19,6 +19,6 @@ class CashCheckPath : public RoomPathBase {
   void ExitDoor(AiBase_Move* ai) override;
   void SetCurMaxSitCount() override { maxAiCount = 1; }
 };
-ENGINE_COMPONENT(CashCheckPath, RoomPathBase, "Tovik")
+ENGINE_COMPONENT_DECL(CashCheckPath)
 
 }  // namespace Tovik

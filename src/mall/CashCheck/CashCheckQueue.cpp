@@ -59,4 +59,6 @@ void CashCheckQueue::AllotFakeData(AiBase_Move* ai) {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(CashCheckQueue, QueueLineBase, "Tovik")
+
 }  // namespace Tovik

@@ -18,6 +18,6 @@ class CashCheckQueue : public QueueLineBase {
  protected:
   bool JoinAtCheckPoint(AiBase_Move* ai) override;
 };
-ENGINE_COMPONENT(CashCheckQueue, QueueLineBase, "Tovik")
+ENGINE_COMPONENT_DECL(CashCheckQueue)
 
 }  // namespace Tovik

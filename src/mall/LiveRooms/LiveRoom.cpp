@@ -122,4 +122,6 @@ void LiveRoom::EndofCD_Live(AiBase_Move* ai) {
   if (AiBase_Col* col = ai->GetAiBase_Col()) col->ShowBubble(BubbleType::Succeed_LiveRoom, index);
 }
 
+ENGINE_COMPONENT_DEFINE(LiveRoom, RoomBase, "Tovik")
+
 }  // namespace Tovik

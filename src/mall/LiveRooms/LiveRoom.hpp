@@ -34,6 +34,6 @@ class LiveRoom : public RoomBase {
   QueueLineBase* ArrivalLine() const;
   LiveRoomLvCol* LevelView() const;
 };
-ENGINE_COMPONENT(LiveRoom, RoomBase, "Tovik")
+ENGINE_COMPONENT_DECL(LiveRoom)
 
 }  // namespace Tovik

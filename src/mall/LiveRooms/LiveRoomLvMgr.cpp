@@ -182,4 +182,7 @@ LiveRoomLvCol* LiveRoomLvMgr::View(int index) const {
                                                                    : nullptr;
 }
 
+ENGINE_COMPONENT_DEFINE(LiveRoomLvCol, RoomLevelBase, "Tovik")
+ENGINE_COMPONENT_DEFINE(LiveRoomLvMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

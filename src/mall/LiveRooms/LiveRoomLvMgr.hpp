@@ -41,7 +41,7 @@ class LiveRoomLvCol : public RoomLevelBase {
   void Build(int index);
   void ShowLooks();
 };
-ENGINE_COMPONENT(LiveRoomLvCol, RoomLevelBase, "Tovik")
+ENGINE_COMPONENT_DECL(LiveRoomLvCol)
 
 // The live rooms' level views, one per child in room order. Tells the player
 // data how many there are while it lives.
@@ -58,6 +58,6 @@ class LiveRoomLvMgr : public Singleton<LiveRoomLvMgr> {
   void Awake() override;
   void OnDestroy() override;
 };
-ENGINE_COMPONENT(LiveRoomLvMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(LiveRoomLvMgr)
 
 }  // namespace Tovik

@@ -153,4 +153,6 @@ bool LiveRoomMgr::RemoveAi(AiBase_Move* ai) {
   return false;
 }
 
+ENGINE_COMPONENT_DEFINE(LiveRoomMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -36,6 +36,6 @@ class LiveRoomMgr : public Singleton<LiveRoomMgr> {
   // The start state of a room from the saves.
   static RoomState StartState(int index, int shopRooms, int liveSaves);
 };
-ENGINE_COMPONENT(LiveRoomMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(LiveRoomMgr)
 
 }  // namespace Tovik

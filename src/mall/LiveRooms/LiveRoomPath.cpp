@@ -151,4 +151,6 @@ bool LiveRoomPath::SpecialHandling_Exit(AiBase_Move* ai, bool shoppingSucc) {
   return true;
 }
 
+ENGINE_COMPONENT_DEFINE(LiveRoomPath, RoomPathBase, "Tovik")
+
 }  // namespace Tovik

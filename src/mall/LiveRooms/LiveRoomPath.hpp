@@ -43,6 +43,6 @@ class LiveRoomPath : public RoomPathBase {
   Points LeaveBed(AiBase_Move* ai) const;
   void WalkOut(AiBase_Move* ai, Points walk, bool shoppingSucc);
 };
-ENGINE_COMPONENT(LiveRoomPath, RoomPathBase, "Tovik")
+ENGINE_COMPONENT_DECL(LiveRoomPath)
 
 }  // namespace Tovik

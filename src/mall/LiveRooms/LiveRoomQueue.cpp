@@ -55,4 +55,6 @@ void LiveRoomQueue::ToQueuePos(AiBase_Move* ai, int index) {
   QueueLineBase::ToQueuePos(ai, index);
 }
 
+ENGINE_COMPONENT_DEFINE(LiveRoomQueue, QueueLineBase, "Tovik")
+
 }  // namespace Tovik

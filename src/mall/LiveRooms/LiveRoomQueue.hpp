@@ -18,6 +18,6 @@ class LiveRoomQueue : public QueueLineBase {
  protected:
   bool JoinAtCheckPoint(AiBase_Move* ai) override;
 };
-ENGINE_COMPONENT(LiveRoomQueue, QueueLineBase, "Tovik")
+ENGINE_COMPONENT_DECL(LiveRoomQueue)
 
 }  // namespace Tovik

@@ -224,4 +224,6 @@ std::vector<AiBase_Move*> QueueLineBase::GetInQueueLineAiList() const {
   return out;
 }
 
+ENGINE_COMPONENT_DEFINE(QueueLineBase, engine::Component, "Tovik")
+
 }  // namespace Tovik

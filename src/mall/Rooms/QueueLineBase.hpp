@@ -73,6 +73,6 @@ class QueueLineBase : public engine::Component {
   // His arrival at the check point; a kind may decide before he joins.
   virtual bool JoinAtCheckPoint(AiBase_Move* ai);
 };
-ENGINE_COMPONENT(QueueLineBase, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(QueueLineBase)
 
 }  // namespace Tovik

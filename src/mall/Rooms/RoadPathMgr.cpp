@@ -260,4 +260,6 @@ void RoadPathMgr::OutDespawn(AiBase_Move* ai) {
 
 void RoadPathMgr::DestroyAi(AiBase_Move* ai) { AIGenerator::Ins()->DestroyAi(ai); }
 
+ENGINE_COMPONENT_DEFINE(RoadPathMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -74,7 +74,7 @@ class RoadPathMgr : public Singleton<RoadPathMgr> {
  private:
   void AtFountainExit(AiBase_Move* ai);
 };
-ENGINE_COMPONENT(RoadPathMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(RoadPathMgr)
 
 // Walks the objects' present positions, then action; none arrives at once.
 void WalkNodes(AiBase_Move* ai, const std::vector<engine::Ref<engine::Transform>>& nodes,

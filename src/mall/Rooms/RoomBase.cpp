@@ -60,4 +60,7 @@ void RoomLevelBase::OnInit(int roomIndex) {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(RoomBase, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(RoomLevelBase, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -45,7 +45,7 @@ class RoomBase : public engine::Component {
   QueueLineBase* GetQueueLine(size_t i = 0) const;
   RoomPathBase* GetPath() const;
 };
-ENGINE_COMPONENT(RoomBase, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(RoomBase)
 
 // The look of one room by level: its seats (child 1's children) and its
 // decorations (the children of child 0's first child).
@@ -62,6 +62,6 @@ class RoomLevelBase : public engine::Component {
   virtual void UnlockSit() = 0;
   virtual const std::vector<engine::Ref<engine::Object>>& GetSitTrans() const { return SitList; }
 };
-ENGINE_COMPONENT(RoomLevelBase, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(RoomLevelBase)
 
 }  // namespace Tovik

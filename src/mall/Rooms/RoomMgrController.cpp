@@ -332,4 +332,6 @@ void RoomMgrController::UnlockRoomSit(RoomType type, int index) {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(RoomMgrController, engine::Component, "Tovik")
+
 }  // namespace Tovik

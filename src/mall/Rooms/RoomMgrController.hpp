@@ -43,6 +43,6 @@ class RoomMgrController : public Singleton<RoomMgrController> {
   void LeaveShopRoom(AiBase_Move* ai);
   void LeavePromote(AiBase_Move* ai);
 };
-ENGINE_COMPONENT(RoomMgrController, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(RoomMgrController)
 
 }  // namespace Tovik

@@ -146,4 +146,6 @@ void RoomPathBase::TakeSitDownTriples() {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(RoomPathBase, engine::Component, "Tovik")
+
 }  // namespace Tovik

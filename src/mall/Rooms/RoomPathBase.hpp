@@ -74,6 +74,6 @@ class RoomPathBase : public engine::Component {
   // sitDownArr from the seat points' first three children (unset where a seat has fewer).
   void TakeSitDownTriples();
 };
-ENGINE_COMPONENT(RoomPathBase, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(RoomPathBase)
 
 }  // namespace Tovik

@@ -156,4 +156,6 @@ void UnlockRoomWallMgr::UnlockParkingLot_Down() {
   Show(parkingLot_Down, PlayerDataMgr::Ins()->GetAllParkingSpaceNum_1F(-1) == 0);
 }
 
+ENGINE_COMPONENT_DEFINE(UnlockRoomWallMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -56,6 +56,6 @@ class UnlockRoomWallMgr : public Singleton<UnlockRoomWallMgr> {
          field("waitOpenPlane", &UnlockRoomWallMgr::waitOpenPlane), field("windowArr", &UnlockRoomWallMgr::windowArr),
          field("parkingLot_Down", &UnlockRoomWallMgr::parkingLot_Down))
 };
-ENGINE_COMPONENT(UnlockRoomWallMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(UnlockRoomWallMgr)
 
 }  // namespace Tovik

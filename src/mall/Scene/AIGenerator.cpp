@@ -273,4 +273,6 @@ void AIGenerator::FakeData() {
   park.AllotFakeData();
 }
 
+ENGINE_COMPONENT_DEFINE(AIGenerator, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -92,6 +92,6 @@ class AIGenerator : public Singleton<AIGenerator> {
   engine::Routine TwoCustomers();
   bool noCarParkLogged_ = false;
 };
-ENGINE_COMPONENT(AIGenerator, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(AIGenerator)
 
 }  // namespace Tovik

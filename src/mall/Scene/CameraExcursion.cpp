@@ -183,4 +183,6 @@ void CameraExcursion::OnDestroy() {
   for (const Pending& p : due) RunOnce(p.action);
 }
 
+ENGINE_COMPONENT_DEFINE(CameraExcursion, engine::Component, "Tovik")
+
 }  // namespace Tovik

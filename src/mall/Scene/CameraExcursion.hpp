@@ -83,6 +83,6 @@ class CameraExcursion : public Singleton<CameraExcursion> {
   static void RunOnce(const std::shared_ptr<std::function<void()>>& action);
   std::vector<Pending> pending_;
 };
-ENGINE_COMPONENT(CameraExcursion, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(CameraExcursion)
 
 }  // namespace Tovik

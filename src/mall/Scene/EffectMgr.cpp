@@ -282,4 +282,6 @@ void EffectMgr::Update() {
   if (const SceneModelEffertPos* a = ModelEffPos()) Focus(a->testPos.Resolve());
 }
 
+ENGINE_COMPONENT_DEFINE(EffectMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

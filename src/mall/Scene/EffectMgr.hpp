@@ -65,6 +65,6 @@ class EffectMgr : public Singleton<EffectMgr> {
   // The development model's test key: space focuses on testPos.
   void Update() override;
 };
-ENGINE_COMPONENT(EffectMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(EffectMgr)
 
 }  // namespace Tovik

@@ -55,4 +55,6 @@ void EffectPrefab::SetEffScale(float _effScale) {
     particles->transform()->SetLocalScale(engine::Vec3{_effScale, _effScale, _effScale});
 }
 
+ENGINE_COMPONENT_DEFINE(EffectPrefab, engine::Component, "Tovik")
+
 }  // namespace Tovik

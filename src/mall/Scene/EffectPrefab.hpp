@@ -30,6 +30,6 @@ class EffectPrefab : public engine::Component {
   FIELDS(EffectPrefab, field("money_Text", &EffectPrefab::money_Text), field("Text_CGroup", &EffectPrefab::Text_CGroup),
          field("effect", &EffectPrefab::effect), field("animator", &EffectPrefab::animator))
 };
-ENGINE_COMPONENT(EffectPrefab, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(EffectPrefab)
 
 }  // namespace Tovik

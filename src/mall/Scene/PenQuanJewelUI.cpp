@@ -83,4 +83,6 @@ void PenQuanJewelUI::OnClickFountain() {
   pd->SetCurCapaityJewel(0);
 }
 
+ENGINE_COMPONENT_DEFINE(PenQuanJewelUI, engine::Component, "Tovik")
+
 }  // namespace Tovik

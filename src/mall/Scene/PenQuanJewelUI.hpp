@@ -33,6 +33,6 @@ class PenQuanJewelUI : public Singleton<PenQuanJewelUI> {
   void Start() override;
   void Update() override;
 };
-ENGINE_COMPONENT(PenQuanJewelUI, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(PenQuanJewelUI)
 
 }  // namespace Tovik

@@ -147,4 +147,6 @@ void RaycastMgr::HandleCompareTag() {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(RaycastMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

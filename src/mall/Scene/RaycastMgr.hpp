@@ -49,6 +49,6 @@ class RaycastMgr : public engine::Component {
   static constexpr float kMouseAxisPerPixel = 0.1f;
   engine::Vec2 lastMouse_;
 };
-ENGINE_COMPONENT(RaycastMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(RaycastMgr)
 
 }  // namespace Tovik

@@ -78,4 +78,6 @@ void SceneModelEffertPos::OnInit() {
     for (size_t s = 1; s < kWcSlots && s < wc->childCount(); ++s) wcEffList[s] = Children(wc->GetChild(s));
 }
 
+ENGINE_COMPONENT_DEFINE(SceneModelEffertPos, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -93,6 +93,6 @@ class SceneModelEffertPos : public engine::Component {
          field("CamTo_parking", &SceneModelEffertPos::CamTo_parking),
          field("CamTo_promote", &SceneModelEffertPos::CamTo_promote), field("testPos", &SceneModelEffertPos::testPos))
 };
-ENGINE_COMPONENT(SceneModelEffertPos, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(SceneModelEffertPos)
 
 }  // namespace Tovik

@@ -43,4 +43,6 @@ void ScreenToWorldMgr::AddChild(engine::Transform* childTrans, bool isFirstLayer
   childTrans->SetLocalPosition(engine::Vec3::zero);
 }
 
+ENGINE_COMPONENT_DEFINE(ScreenToWorldMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -36,6 +36,6 @@ class ScreenToWorldMgr : public Singleton<ScreenToWorldMgr> {
  protected:
   void Awake() override;
 };
-ENGINE_COMPONENT(ScreenToWorldMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(ScreenToWorldMgr)
 
 }  // namespace Tovik

@@ -15,4 +15,6 @@ std::array<std::string, TagMgr::kTagCount> TagMgr::ConverTagToArray() {
   return names;
 }
 
+ENGINE_COMPONENT_DEFINE(TagMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -52,6 +52,6 @@ class TagMgr : public Singleton<TagMgr> {
   // The names of the values 0 to 21 in value order.
   static std::array<std::string, kTagCount> ConverTagToArray();
 };
-ENGINE_COMPONENT(TagMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(TagMgr)
 
 }  // namespace Tovik

@@ -323,4 +323,6 @@ void WaitOpen::ShowSceneBuild() {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(WaitOpen, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -81,6 +81,6 @@ class WaitOpen : public engine::Component {
   // A shop room the building list has already paid for.
   bool PreBought() const;
 };
-ENGINE_COMPONENT(WaitOpen, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(WaitOpen)
 
 }  // namespace Tovik

@@ -52,4 +52,8 @@ void SpeedUpUI::Update() {
   if (marker->activeSelf() != show) marker->SetActive(show);
 }
 
+ENGINE_COMPONENT_DEFINE(WordUIMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(MusicSup, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(SpeedUpUI, engine::Component, "Tovik")
+
 }  // namespace Tovik

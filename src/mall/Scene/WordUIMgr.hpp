@@ -14,7 +14,7 @@ namespace Tovik {
 // The chapter's world-space canvas: bubbles, money pop-ups and the car-park
 // labels are placed under its object.
 class WordUIMgr : public Singleton<WordUIMgr> {};
-ENGINE_COMPONENT(WordUIMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(WordUIMgr)
 
 // The shop rooms with a money sound source, by room position.
 enum class RoomId : int32_t {
@@ -38,7 +38,7 @@ class MusicSup : public Singleton<MusicSup> {
 
   FIELDS(MusicSup, field("SceneASList", &MusicSup::SceneASList))
 };
-ENGINE_COMPONENT(MusicSup, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(MusicSup)
 
 struct CustomerFlowSave;
 
@@ -61,6 +61,6 @@ class SpeedUpUI : public Singleton<SpeedUpUI> {
  private:
   bool hasFlow_ = false;
 };
-ENGINE_COMPONENT(SpeedUpUI, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(SpeedUpUI)
 
 }  // namespace Tovik

@@ -440,4 +440,6 @@ void ClassRoom::EndofCD_shop(AiBase_Move* ai) {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(ClassRoom, RoomBase, "Tovik")
+
 }  // namespace Tovik

@@ -88,6 +88,6 @@ class ClassRoom : public RoomBase {
   void StartCountdown(AiBase_Move* ai, bool dance);
   int ChangeLevel(size_t entry) const;
 };
-ENGINE_COMPONENT(ClassRoom, RoomBase, "Tovik")
+ENGINE_COMPONENT_DECL(ClassRoom)
 
 }  // namespace Tovik

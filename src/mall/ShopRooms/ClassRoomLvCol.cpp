@@ -347,4 +347,7 @@ void ClassRoomLvCol::UpWorker() {
   if (shopRoomSave && shopRoomSave->worker) shopRoomSave->worker->lv += 1;
 }
 
+ENGINE_COMPONENT_DEFINE(SitEvent, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(ClassRoomLvCol, RoomLevelBase, "Tovik")
+
 }  // namespace Tovik

@@ -25,7 +25,7 @@ class SitEvent : public engine::Component {
 
   FIELDS(SitEvent, field("deng", &SitEvent::deng))
 };
-ENGINE_COMPONENT(SitEvent, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(SitEvent)
 
 // A shop room's look: builds its seat furniture once per scene, shows the
 // unlocked seats, the model stage by stage every ten levels and the seat
@@ -57,6 +57,6 @@ class ClassRoomLvCol : public RoomLevelBase {
   // The furniture change levels (entries 1 and 2); a missing one is never reached.
   int ChangeLevel(size_t entry) const;
 };
-ENGINE_COMPONENT(ClassRoomLvCol, RoomLevelBase, "Tovik")
+ENGINE_COMPONENT_DECL(ClassRoomLvCol)
 
 }  // namespace Tovik

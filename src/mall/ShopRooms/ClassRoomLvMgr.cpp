@@ -41,4 +41,6 @@ ClassRoomLvCol* ClassRoomLvMgr::ViewOf(int index) {
   return mgr ? mgr->View(index) : nullptr;
 }
 
+ENGINE_COMPONENT_DEFINE(ClassRoomLvMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

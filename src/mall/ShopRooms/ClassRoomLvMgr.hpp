@@ -30,6 +30,6 @@ class ClassRoomLvMgr : public Singleton<ClassRoomLvMgr> {
  private:
   static inline WorldRef<ClassRoomLvMgr> live_;
 };
-ENGINE_COMPONENT(ClassRoomLvMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(ClassRoomLvMgr)
 
 }  // namespace Tovik

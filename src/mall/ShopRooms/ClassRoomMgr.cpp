@@ -184,4 +184,6 @@ bool ClassRoomMgr::RemoveAi(AiBase_Move* ai) {
   return false;
 }
 
+ENGINE_COMPONENT_DEFINE(ClassRoomMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

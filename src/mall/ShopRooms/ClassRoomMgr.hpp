@@ -35,6 +35,6 @@ class ClassRoomMgr : public Singleton<ClassRoomMgr> {
   // Null for an index past the rooms.
   ClassRoom* Room(int index) const;
 };
-ENGINE_COMPONENT(ClassRoomMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(ClassRoomMgr)
 
 }  // namespace Tovik

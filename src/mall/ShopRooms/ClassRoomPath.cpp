@@ -210,4 +210,6 @@ void ClassRoomPath::ExitDoor(AiBase_Move* ai, bool shoppingSucc) {
                 [shoppingSucc](AiBase_Move* a) { RoomMgrController::Ins()->ExitDoorOverEvent(a, shoppingSucc); });
 }
 
+ENGINE_COMPONENT_DEFINE(ClassRoomPath, RoomPathBase, "Tovik")
+
 }  // namespace Tovik

@@ -33,6 +33,6 @@ class ClassRoomPath : public RoomPathBase {
  private:
   ClassRoom* Room();
 };
-ENGINE_COMPONENT(ClassRoomPath, RoomPathBase, "Tovik")
+ENGINE_COMPONENT_DECL(ClassRoomPath)
 
 }  // namespace Tovik

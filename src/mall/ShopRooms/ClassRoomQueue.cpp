@@ -33,4 +33,6 @@ bool ClassRoomQueue::JoinAtCheckPoint(AiBase_Move* ai) {
   return QueueLineBase::JoinAtCheckPoint(ai);
 }
 
+ENGINE_COMPONENT_DEFINE(ClassRoomQueue, QueueLineBase, "Tovik")
+
 }  // namespace Tovik

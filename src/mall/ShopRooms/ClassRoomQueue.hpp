@@ -10,6 +10,6 @@ class ClassRoomQueue : public QueueLineBase {
  protected:
   bool JoinAtCheckPoint(AiBase_Move* ai) override;
 };
-ENGINE_COMPONENT(ClassRoomQueue, QueueLineBase, "Tovik")
+ENGINE_COMPONENT_DECL(ClassRoomQueue)
 
 }  // namespace Tovik

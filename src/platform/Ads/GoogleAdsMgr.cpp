@@ -291,4 +291,8 @@ void GoogleRewardMgr::LogResponseInfo() {
   if (_rewardedAd) Log(_rewardedAd->GetResponseInfo());
 }
 
+ENGINE_COMPONENT_DEFINE(GoogleAdsConsentManager, engine::Component, "")
+ENGINE_COMPONENT_DEFINE(GoogleAdsMgr, engine::Component, "")
+ENGINE_COMPONENT_DEFINE(GoogleRewardMgr, engine::Component, "")
+
 }  // namespace Tovik

@@ -51,7 +51,7 @@ class GoogleAdsConsentManager : public SDKSingleton<GoogleAdsConsentManager> {
 
   engine::Ref<engine::Button> _privacyButton;
 };
-ENGINE_COMPONENT(GoogleAdsConsentManager, engine::Component, "")
+ENGINE_COMPONENT_DECL(GoogleAdsConsentManager)
 
 class GoogleAdsMgr : public SDKSingleton<GoogleAdsMgr> {
  public:
@@ -67,7 +67,7 @@ class GoogleAdsMgr : public SDKSingleton<GoogleAdsMgr> {
   // None: not started; false: starting; true: ready. Per run.
   static std::optional<bool>& IsInitialized();
 };
-ENGINE_COMPONENT(GoogleAdsMgr, engine::Component, "")
+ENGINE_COMPONENT_DECL(GoogleAdsMgr)
 
 class GoogleRewardMgr : public SDKSingleton<GoogleRewardMgr> {
  public:
@@ -91,6 +91,6 @@ class GoogleRewardMgr : public SDKSingleton<GoogleRewardMgr> {
  private:
   void RegisterEventHandlers(const std::shared_ptr<Local::LocalRewardedAd>& ad);
 };
-ENGINE_COMPONENT(GoogleRewardMgr, engine::Component, "")
+ENGINE_COMPONENT_DECL(GoogleRewardMgr)
 
 }  // namespace Tovik

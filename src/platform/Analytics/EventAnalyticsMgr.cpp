@@ -122,4 +122,6 @@ void FirebaseAnalytics_Android::SendEvent(const std::string& eventName, const st
   engine::Log::Info("Firebase发送事件 " + eventName + " : " + eventKey + " : " + text + " ");
 }
 
+ENGINE_COMPONENT_DEFINE(FirebaseAnalyticsMgr, engine::Component, "")
+
 }  // namespace Tovik

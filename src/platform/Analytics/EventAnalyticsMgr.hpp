@@ -68,6 +68,6 @@ class FirebaseAnalyticsMgr : public SDKSingleton<FirebaseAnalyticsMgr>, public F
   bool isInit = false;
   bool initSuccess = false;
 };
-ENGINE_COMPONENT(FirebaseAnalyticsMgr, engine::Component, "")
+ENGINE_COMPONENT_DECL(FirebaseAnalyticsMgr)
 
 }  // namespace Tovik

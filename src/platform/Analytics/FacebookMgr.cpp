@@ -162,4 +162,6 @@ void Facebook_iOS::SendEvent(const std::string& eventName, const std::string& ev
                     EventAnalyticsMgr::NumberText(eventValue));
 }
 
+ENGINE_COMPONENT_DEFINE(FacebookMgr, engine::Component, "")
+
 }  // namespace Tovik

@@ -80,7 +80,7 @@ class FacebookMgr : public SDKSingleton<FacebookMgr>, public FacebookInterface {
   bool init = false;
   bool isSuccess = false;
 };
-ENGINE_COMPONENT(FacebookMgr, engine::Component, "")
+ENGINE_COMPONENT_DECL(FacebookMgr)
 
 // The app's store page, the link that is shared.
 std::string StorePageLink();

@@ -216,4 +216,6 @@ void CloudSave_Android::OpenSavedGame(CloudOptionStete option, std::function<voi
   });
 }
 
+ENGINE_COMPONENT_DEFINE(CloudSaveMgr, engine::Component, "")
+
 }  // namespace Tovik

@@ -87,7 +87,7 @@ class CloudSaveMgr : public SDKSingleton<CloudSaveMgr>, public CloudSaveInterfac
   bool isInit = false;
   std::shared_ptr<CloudSaveInterface> cloudSaveInterface;
 };
-ENGINE_COMPONENT(CloudSaveMgr, engine::Component, "")
+ENGINE_COMPONENT_DECL(CloudSaveMgr)
 
 // "Saved game at " + the local time as yyyy-MM-dd HH:mm:ss.
 std::string CloudSaveDescription();

@@ -222,4 +222,6 @@ void ABDownloadMgr::Download(std::function<void()> succAct, std::function<void()
   if (succAct) succAct();
 }
 
+ENGINE_COMPONENT_DEFINE(AssetDownLoadMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

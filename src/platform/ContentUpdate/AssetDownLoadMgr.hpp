@@ -56,7 +56,7 @@ class AssetDownLoadMgr : public Singleton<AssetDownLoadMgr> {
   engine::Routine Run(DownLoadAction action);
   static inline std::atomic<bool> running_{false};
 };
-ENGINE_COMPONENT(AssetDownLoadMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(AssetDownLoadMgr)
 
 // A leftover of an older download path; nothing uses it.
 class ABDownloadMgr {

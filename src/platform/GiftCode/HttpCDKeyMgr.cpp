@@ -97,4 +97,6 @@ engine::Routine HttpCDKeyMgr::SendRequest(std::shared_ptr<RequestProxy> body, Co
   Report(completeAction, CDKReturnCode::Success, std::move(reply));
 }
 
+ENGINE_COMPONENT_DEFINE(HttpCDKeyMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

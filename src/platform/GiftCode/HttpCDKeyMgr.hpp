@@ -45,7 +45,7 @@ class HttpCDKeyMgr : public Singleton<HttpCDKeyMgr> {
   // POST to the message server (the host setting) on port 8080, path "/velumo", query "opcode=10002".
   static std::string HttpUrl();
 };
-ENGINE_COMPONENT(HttpCDKeyMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(HttpCDKeyMgr)
 
 }  // namespace Tovik
 

@@ -333,4 +333,6 @@ void HttpRequestQuitWatch::OnApplicationQuit() {
   netthreads::JoinAll();
 }
 
+ENGINE_COMPONENT_DEFINE(HttpRequestQuitWatch, engine::Component, "Tovik")
+
 }  // namespace Tovik

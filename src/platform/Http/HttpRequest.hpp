@@ -85,6 +85,6 @@ class HttpRequestQuitWatch : public SDKSingleton<HttpRequestQuitWatch> {
  protected:
   void OnApplicationQuit() override;
 };
-ENGINE_COMPONENT(HttpRequestQuitWatch, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(HttpRequestQuitWatch)
 
 }  // namespace Tovik

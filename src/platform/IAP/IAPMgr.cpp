@@ -371,4 +371,6 @@ void IAPMgr::OnTransactionsRestored(bool success, const std::string& message) {
   Log(std::string("Transactions restored isSuc:") + (success ? "True" : "False") + ";msg:" + message);
 }
 
+ENGINE_COMPONENT_DEFINE(IAPMgr, engine::Component, "")
+
 }  // namespace Tovik

@@ -81,6 +81,6 @@ class IAPMgr : public SDKSingleton<IAPMgr> {
   static void LogE(const std::string& str);
   void PurchaseFailed(const Local::StoreProduct& product, PurchaseFailureReason reason);
 };
-ENGINE_COMPONENT(IAPMgr, engine::Component, "")
+ENGINE_COMPONENT_DECL(IAPMgr)
 
 }  // namespace Tovik

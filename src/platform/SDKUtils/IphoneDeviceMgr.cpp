@@ -73,4 +73,8 @@ float IphoneDeviceMgr::GetHeadHight() {
   return headHight;
 }
 
+ENGINE_COMPONENT_DEFINE(AppTrackingIOS, engine::Component, "")
+ENGINE_COMPONENT_DEFINE(IOS_GameCenter, engine::Component, "")
+ENGINE_COMPONENT_DEFINE(NotificationIOS, engine::Component, "")
+
 }  // namespace Tovik

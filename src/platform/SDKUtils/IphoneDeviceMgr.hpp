@@ -59,10 +59,10 @@ class IphoneDeviceMgr {
 };
 
 class AppTrackingIOS : public engine::Component {};
-ENGINE_COMPONENT(AppTrackingIOS, engine::Component, "")
+ENGINE_COMPONENT_DECL(AppTrackingIOS)
 class IOS_GameCenter : public engine::Component {};
-ENGINE_COMPONENT(IOS_GameCenter, engine::Component, "")
+ENGINE_COMPONENT_DECL(IOS_GameCenter)
 class NotificationIOS : public Singleton<NotificationIOS> {};
-ENGINE_COMPONENT(NotificationIOS, engine::Component, "")
+ENGINE_COMPONENT_DECL(NotificationIOS)
 
 }  // namespace Tovik

@@ -185,4 +185,6 @@ void QuenorSDKUtils_Android::EmailFeed(const std::string& email) {
 void QuenorSDKUtils_Standaralone::InAppReview() { engine::Log::Info("Not Use"); }
 void QuenorSDKUtils_Standaralone::EmailFeed(const std::string&) { engine::Log::Info("SendEmail"); }
 
+ENGINE_COMPONENT_DEFINE(QuenorSDKUtilsMgr, engine::Component, "")
+
 }  // namespace Tovik

@@ -65,6 +65,6 @@ class QuenorSDKUtilsMgr : public SDKSingleton<QuenorSDKUtilsMgr>, public QuenorS
   std::shared_ptr<QuenorSDKUtils_Interface> quenorSDKUtils;
   bool isInit = false;
 };
-ENGINE_COMPONENT(QuenorSDKUtilsMgr, engine::Component, "")
+ENGINE_COMPONENT_DECL(QuenorSDKUtilsMgr)
 
 }  // namespace Tovik

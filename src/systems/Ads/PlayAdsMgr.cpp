@@ -134,4 +134,6 @@ void PlayAdsMgr::OnPlayAdsSucce() {
     if (engine::nrbf::Array<int32_t>* after = Counters()) (*after)[kPromptDay] = today;
 }
 
+ENGINE_COMPONENT_DEFINE(PlayAdsMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -46,6 +46,6 @@ class PlayAdsMgr : public Singleton<PlayAdsMgr> {
   // Each advert's outcome pays the request that asked for that advert.
   static void Outcome(const Request& request, EADShowResult status);
 };
-ENGINE_COMPONENT(PlayAdsMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(PlayAdsMgr)
 
 }  // namespace Tovik

@@ -200,4 +200,7 @@ BigInteger SkillBonusMgr::GetVendingRevenue() {
   return vending->ShopIncome;
 }
 
+ENGINE_COMPONENT_DEFINE(SkillBonusMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(AllSkillBuffMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

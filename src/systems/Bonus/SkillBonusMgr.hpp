@@ -39,10 +39,10 @@ class SkillBonusMgr : public Singleton<SkillBonusMgr> {
   // The stored income, never multiplied by D.
   engine::BigInteger GetVendingRevenue();
 };
-ENGINE_COMPONENT(SkillBonusMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(SkillBonusMgr)
 
 // A scene singleton with no fields and no operations; it takes part in nothing.
 class AllSkillBuffMgr : public Singleton<AllSkillBuffMgr> {};
-ENGINE_COMPONENT(AllSkillBuffMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(AllSkillBuffMgr)
 
 }  // namespace Tovik

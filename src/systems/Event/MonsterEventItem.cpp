@@ -143,4 +143,6 @@ void MonsterEventItem::BeginShoping() {
       std::span<const engine::Vec3>(walk));
 }
 
+ENGINE_COMPONENT_DEFINE(MonsterEventItem, engine::Component, "Tovik")
+
 }  // namespace Tovik

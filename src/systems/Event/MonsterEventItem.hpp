@@ -47,6 +47,6 @@ class MonsterEventItem : public engine::Component {
   // The factor on what the monster's customer pays, from the monster's table.
   static float AddRevenueOf(int monsterID, int cambatCapacity);
 };
-ENGINE_COMPONENT(MonsterEventItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(MonsterEventItem)
 
 }  // namespace Tovik

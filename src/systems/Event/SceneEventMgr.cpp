@@ -285,4 +285,6 @@ void SceneEventMgr::ChangeScene() {
   isPause = true;
 }
 
+ENGINE_COMPONENT_DEFINE(SceneEventMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -77,6 +77,6 @@ class SceneEventMgr : public Singleton<SceneEventMgr> {
   // Shows the weakest hidden event (first on ties), waiting its countdown.
   bool ArmWeakestHidden();
 };
-ENGINE_COMPONENT(SceneEventMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(SceneEventMgr)
 
 }  // namespace Tovik

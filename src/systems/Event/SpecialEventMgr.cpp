@@ -154,4 +154,6 @@ void SpecialEventMgr::OpenUIPanel() {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(SpecialEventMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

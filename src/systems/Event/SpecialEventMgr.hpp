@@ -48,6 +48,6 @@ class SpecialEventMgr : public Singleton<SpecialEventMgr> {
   // The HUD text, passed on every frame.
   CountdownText shownText_;
 };
-ENGINE_COMPONENT(SpecialEventMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(SpecialEventMgr)
 
 }  // namespace Tovik

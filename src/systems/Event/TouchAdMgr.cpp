@@ -234,4 +234,6 @@ engine::Routine TouchAdMgr::CelebrationRoutine() {
   OnHomePage(&SystemsServices::HomePagePanel_OpenSchoolCelebrationUI, false);
 }
 
+ENGINE_COMPONENT_DEFINE(TouchAdMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

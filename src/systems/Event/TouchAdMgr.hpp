@@ -59,6 +59,6 @@ class TouchAdMgr : public Singleton<TouchAdMgr> {
   engine::Routine BusRoutine();
   engine::Routine CelebrationRoutine();
 };
-ENGINE_COMPONENT(TouchAdMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(TouchAdMgr)
 
 }  // namespace Tovik

@@ -43,6 +43,6 @@ class GameBeginGuide : public engine::Component {
          field("LiveRoomGuidePos", &GameBeginGuide::LiveRoomGuidePos),
          field("chapter4Teacher", &GameBeginGuide::chapter4Teacher), field("FirstAi", &GameBeginGuide::FirstAi))
 };
-ENGINE_COMPONENT(GameBeginGuide, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(GameBeginGuide)
 
 }  // namespace Tovik

@@ -421,4 +421,7 @@ void GuideBegin::ResetTriggerLayer() {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(GameBeginGuide, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(GuideBegin, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -119,6 +119,6 @@ class GuideBegin : public engine::Component {
   int trigRun_ = 0;
   bool trigOver_ = false;
 };
-ENGINE_COMPONENT(GuideBegin, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(GuideBegin)
 
 }  // namespace Tovik

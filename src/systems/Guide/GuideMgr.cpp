@@ -211,4 +211,6 @@ void GuideMgr::LateUpdate() {
   if (action) action();
 }
 
+ENGINE_COMPONENT_DEFINE(GuideMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

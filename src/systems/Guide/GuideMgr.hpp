@@ -64,6 +64,6 @@ class GuideMgr : public Singleton<GuideMgr> {
   void Update() override;
   void LateUpdate() override;
 };
-ENGINE_COMPONENT(GuideMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(GuideMgr)
 
 }  // namespace Tovik

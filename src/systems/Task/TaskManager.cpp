@@ -143,4 +143,6 @@ bool TaskManager::ClaimTask() {
   return true;
 }
 
+ENGINE_COMPONENT_DEFINE(TaskManager, engine::Component, "Tovik")
+
 }  // namespace Tovik

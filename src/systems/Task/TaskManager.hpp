@@ -131,6 +131,6 @@ class TaskManager : public Singleton<TaskManager>, public TaskTipsState {
   WorldRef<GameEntry> entry_;
   static inline WorldRef<TaskManager> existing_;
 };
-ENGINE_COMPONENT(TaskManager, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(TaskManager)
 
 }  // namespace Tovik

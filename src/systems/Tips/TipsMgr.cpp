@@ -160,4 +160,6 @@ void TipsMgr::HideTaskTipsHand() {
   if (engine::Object* marker = Live(taskTipsUI)) marker->SetActive(false);
 }
 
+ENGINE_COMPONENT_DEFINE(TipsMgr, engine::Component, "Tovik")
+
 }  // namespace Tovik

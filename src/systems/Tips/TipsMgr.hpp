@@ -76,6 +76,6 @@ class TipsMgr : public Singleton<TipsMgr> {
   // A new marker under the layer, scale 1; null when the asset does not load.
   engine::Object* MakeMarker(engine::Transform* layer, bool shown);
 };
-ENGINE_COMPONENT(TipsMgr, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(TipsMgr)
 
 }  // namespace Tovik

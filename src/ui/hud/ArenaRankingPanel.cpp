@@ -293,4 +293,10 @@ void ArenaReceiveAwardPanel::OnClickReward() {
   ClosePanel();
 }
 
+ENGINE_COMPONENT_DEFINE(RankingItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(ArenaRankingPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DEFINE(AwardItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(ArenaRankAwardPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DEFINE(ArenaReceiveAwardPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

@@ -42,7 +42,7 @@ class RankingItem : public engine::Component {
   void ShowRobot(int row, int robot);
   void ShowRank(int rank);
 };
-ENGINE_COMPONENT(RankingItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(RankingItem)
 
 class ArenaRankingPanelData : public UIDataBase {};
 
@@ -86,7 +86,7 @@ class ArenaRankingPanel : public UIBase {
  private:
   void ShowCountdown();
 };
-ENGINE_COMPONENT(ArenaRankingPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(ArenaRankingPanel)
 
 // One line of the reward table: the jewels and, when the band pays it, the fruit.
 class AwardItem : public engine::Component {
@@ -101,7 +101,7 @@ class AwardItem : public engine::Component {
   FIELDS(AwardItem, field("jewel_Text", &AwardItem::jewel_Text), field("fruit_obj", &AwardItem::fruit_obj),
          field("fruit_Text", &AwardItem::fruit_Text))
 };
-ENGINE_COMPONENT(AwardItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(AwardItem)
 
 class ArenaRankAwardPanelData : public UIDataBase {};
 
@@ -129,7 +129,7 @@ class ArenaRankAwardPanel : public UIBase {
   void OnInit() override;
   void OnShow(const UIData& uiDataBase) override;
 };
-ENGINE_COMPONENT(ArenaRankAwardPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(ArenaRankAwardPanel)
 
 class ArenaReceiveAwardPanelData : public UIDataBase {};
 
@@ -167,6 +167,6 @@ class ArenaReceiveAwardPanel : public UIBase {
   void OnInit() override;
   void OnShow(const UIData& uiDataBase) override;
 };
-ENGINE_COMPONENT(ArenaReceiveAwardPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(ArenaReceiveAwardPanel)
 
 }  // namespace Tovik

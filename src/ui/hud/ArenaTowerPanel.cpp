@@ -243,4 +243,6 @@ void ArenaTowerPanel::SetListPosition(float y) {
   list->SetAnchoredPosition(p);
 }
 
+ENGINE_COMPONENT_DEFINE(ArenaTowerPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

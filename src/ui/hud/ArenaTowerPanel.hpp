@@ -96,6 +96,6 @@ class ArenaTowerPanel : public UIBase {
   void SetListPosition(float y);
   bool showing_ = false;
 };
-ENGINE_COMPONENT(ArenaTowerPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(ArenaTowerPanel)
 
 }  // namespace Tovik

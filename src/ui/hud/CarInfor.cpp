@@ -165,4 +165,6 @@ void CarInfor::OnClickUpStar() {
   Refresh();
 }
 
+ENGINE_COMPONENT_DEFINE(CarInfor, engine::Component, "Tovik")
+
 }  // namespace Tovik

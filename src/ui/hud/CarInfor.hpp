@@ -79,6 +79,6 @@ class CarInfor : public engine::Component {
   // The level at which a star step is needed.
   int LevelCap() const;
 };
-ENGINE_COMPONENT(CarInfor, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(CarInfor)
 
 }  // namespace Tovik

@@ -39,4 +39,6 @@ void Car_Tab::OnInit(const PictorialBook_PropertyBase& row, SaveRef<CardData> ca
                GlobalFunction::Ins()->NumberExtension(PlayerDataMgr::Ins()->GetConbatPower(carData->ID)));
 }
 
+ENGINE_COMPONENT_DEFINE(Car_Tab, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -42,6 +42,6 @@ class Car_Tab : public engine::Component {
  protected:
   void Awake() override;
 };
-ENGINE_COMPONENT(Car_Tab, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(Car_Tab)
 
 }  // namespace Tovik

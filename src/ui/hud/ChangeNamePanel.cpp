@@ -130,4 +130,6 @@ void ChangeNamePanel::OnClickRandom() {
   if (engine::InputField* input = name_input.Resolve()) input->SetText(names[static_cast<size_t>(k)].PlayerRandNameEN);
 }
 
+ENGINE_COMPONENT_DEFINE(ChangeNamePanel, UIBase, "Tovik")
+
 }  // namespace Tovik

@@ -53,6 +53,6 @@ class ChangeNamePanel : public UIBase {
  private:
   std::string Input() const;
 };
-ENGINE_COMPONENT(ChangeNamePanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(ChangeNamePanel)
 
 }  // namespace Tovik

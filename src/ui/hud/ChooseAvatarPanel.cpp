@@ -171,4 +171,7 @@ void ChooseAvatarPanel::OnClickUse() {
   if (AvatarItem* now = Item(save.avatarID - 1)) now->SetAvatar(true);
 }
 
+ENGINE_COMPONENT_DEFINE(AvatarItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(ChooseAvatarPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

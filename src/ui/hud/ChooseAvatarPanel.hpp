@@ -35,7 +35,7 @@ class AvatarItem : public engine::Component {
  private:
   bool wired_ = false;
 };
-ENGINE_COMPONENT(AvatarItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(AvatarItem)
 
 class ChooseAvatarPanelData : public UIDataBase {};
 
@@ -73,6 +73,6 @@ class ChooseAvatarPanel : public UIBase {
  private:
   AvatarItem* Item(int index);
 };
-ENGINE_COMPONENT(ChooseAvatarPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(ChooseAvatarPanel)
 
 }  // namespace Tovik

@@ -16,4 +16,6 @@ void CoveringPanel::Update() {
   if (mPanelData->downTimeClose < 0.0f) UIMgr::Ins()->HideUI<CoveringPanel>();
 }
 
+ENGINE_COMPONENT_DEFINE(CoveringPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

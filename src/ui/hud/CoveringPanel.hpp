@@ -20,6 +20,6 @@ class CoveringPanel : public UIBase {
   void OnShow(const UIData& uiDataBase) override;
   void Update() override;
 };
-ENGINE_COMPONENT(CoveringPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(CoveringPanel)
 
 }  // namespace Tovik

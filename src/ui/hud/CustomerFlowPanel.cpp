@@ -129,4 +129,6 @@ engine::Button* CustomerFlowPanel::Guide_GetUI2() {
   return b ? b->button() : nullptr;
 }
 
+ENGINE_COMPONENT_DEFINE(CustomerFlowPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

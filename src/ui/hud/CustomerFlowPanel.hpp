@@ -47,6 +47,6 @@ class CustomerFlowPanel : public UIBase {
   void OnHide() override;
   void Update() override;
 };
-ENGINE_COMPONENT(CustomerFlowPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(CustomerFlowPanel)
 
 }  // namespace Tovik

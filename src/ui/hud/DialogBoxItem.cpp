@@ -73,4 +73,6 @@ void DialogBoxItem::Update() {
   ++i;
 }
 
+ENGINE_COMPONENT_DEFINE(DialogBoxItem, engine::Component, "Tovik")
+
 }  // namespace Tovik

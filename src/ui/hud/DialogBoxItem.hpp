@@ -54,6 +54,6 @@ class DialogBoxItem : public engine::Component {
   // a character outside the basic plane appears whole at its second unit.
   std::vector<size_t> shownBytes_;
 };
-ENGINE_COMPONENT(DialogBoxItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(DialogBoxItem)
 
 }  // namespace Tovik

@@ -285,4 +285,6 @@ void DoubleIncomePanel::Update() {
   if (!showui && store->DoubleIncome_DownTime <= 0.0f) SetText();
 }
 
+ENGINE_COMPONENT_DEFINE(DoubleIncomePanel, UIBase, "Tovik")
+
 }  // namespace Tovik

@@ -82,6 +82,6 @@ class DoubleIncomePanel : public UIBase {
   // The time bar and text while the countdown runs.
   void Update() override;
 };
-ENGINE_COMPONENT(DoubleIncomePanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(DoubleIncomePanel)
 
 }  // namespace Tovik

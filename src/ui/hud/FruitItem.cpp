@@ -223,4 +223,6 @@ void FruitItem::AfterChange() {
   GlobalFunction::Ins()->FireBaseSendEvent("other_buff", "buff_lv", "buff_" + chapter + "_" + id + "_" + lv);
 }
 
+ENGINE_COMPONENT_DEFINE(FruitItem, engine::Component, "Tovik")
+
 }  // namespace Tovik

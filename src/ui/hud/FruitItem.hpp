@@ -68,6 +68,6 @@ class FruitItem : public engine::Component {
   void ShowUnlocked(int lv);
   void AfterChange();
 };
-ENGINE_COMPONENT(FruitItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(FruitItem)
 
 }  // namespace Tovik

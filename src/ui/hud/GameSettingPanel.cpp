@@ -422,4 +422,8 @@ void GameplayLogin::OnClickConfirm() {
   ClosePanel();
 }
 
+ENGINE_COMPONENT_DEFINE(LanguageSettingItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(GameSettingPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DEFINE(GameplayLogin, UIBase, "Tovik")
+
 }  // namespace Tovik

@@ -32,7 +32,7 @@ class LanguageSettingItem : public engine::Component {
   FIELDS(LanguageSettingItem, field("name_Text", &LanguageSettingItem::name_Text),
          field("select_btn", &LanguageSettingItem::select_btn), field("bg_img", &LanguageSettingItem::bg_img))
 };
-ENGINE_COMPONENT(LanguageSettingItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(LanguageSettingItem)
 
 class GameSettingPanelData : public UIDataBase {};
 
@@ -137,7 +137,7 @@ class GameSettingPanel : public UIBase {
   // A tap of the hidden unlock counts while it comes within the interval.
   bool CountTap();
 };
-ENGINE_COMPONENT(GameSettingPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(GameSettingPanel)
 
 // The confirmation dialog of the settings window: signing in, or adopting a
 // cloud copy at the next start.
@@ -174,6 +174,6 @@ class GameplayLogin : public UIBase {
   void OnInit() override;
   void OnShow(const UIData& uiDataBase) override;
 };
-ENGINE_COMPONENT(GameplayLogin, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(GameplayLogin)
 
 }  // namespace Tovik

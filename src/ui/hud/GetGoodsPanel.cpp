@@ -115,4 +115,6 @@ void GetGoodsPanel::OnShow(const UIData& uiDataBase) {
   kit::SetText(amount_Text.Resolve(), GlobalFunction::Ins()->NumberExtension(amount));
 }
 
+ENGINE_COMPONENT_DEFINE(GetGoodsPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

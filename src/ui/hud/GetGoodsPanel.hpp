@@ -66,6 +66,6 @@ class GetGoodsPanel : public UIBase {
   void OnInit() override;
   void OnShow(const UIData& uiDataBase) override;
 };
-ENGINE_COMPONENT(GetGoodsPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(GetGoodsPanel)
 
 }  // namespace Tovik

@@ -188,4 +188,8 @@ void GoldEffPanel::PlayEff(RestId id) {
   if (eff) eff->Play();
 }
 
+ENGINE_COMPONENT_DEFINE(AddResAnim, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(GoldItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(GoldEffPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

@@ -41,7 +41,7 @@ class AddResAnim : public engine::Component {
  protected:
   void Update() override;
 };
-ENGINE_COMPONENT(AddResAnim, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(AddResAnim)
 
 // One flying icon (pool "ResItem"): bursts from the centre, then lands on
 // the counter or button that owns the resource. Both flights run on unscaled
@@ -74,7 +74,7 @@ class GoldItem : public engine::Component {
   void Land(RestId id, int index);
   engine::Vec3 scale_ = engine::Vec3::one;
 };
-ENGINE_COMPONENT(GoldItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(GoldItem)
 
 // The transparent overlay that plays the resource fly-ins; TipsMgr opens it
 // on the first effect and keeps it.
@@ -103,6 +103,6 @@ class GoldEffPanel : public UIBase {
   void Begin();
   void Burst(RestId id);
 };
-ENGINE_COMPONENT(GoldEffPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(GoldEffPanel)
 
 }  // namespace Tovik

@@ -56,4 +56,6 @@ void GoogleEvaluatePanel::OnClickYes() {
 
 void GoogleEvaluatePanel::OnClickNo() { UIMgr::Ins()->HideUI<GoogleEvaluatePanel>(); }
 
+ENGINE_COMPONENT_DEFINE(GoogleEvaluatePanel, UIBase, "Tovik")
+
 }  // namespace Tovik

@@ -40,6 +40,6 @@ class GoogleEvaluatePanel : public UIBase {
   void OnInit() override;
   void OnShow(const UIData& uiDataBase) override;
 };
-ENGINE_COMPONENT(GoogleEvaluatePanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(GoogleEvaluatePanel)
 
 }  // namespace Tovik

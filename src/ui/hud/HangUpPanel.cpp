@@ -74,4 +74,6 @@ void HangUpPanel::OnClickClose() {
   SaveMgr::Ins()->ShowOfflinePanel();
 }
 
+ENGINE_COMPONENT_DEFINE(HangUpPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

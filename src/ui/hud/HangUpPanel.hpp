@@ -48,6 +48,6 @@ class HangUpPanel : public UIBase {
   // little longer, and the speed it restored must stay.
   bool showing_ = false;
 };
-ENGINE_COMPONENT(HangUpPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(HangUpPanel)
 
 }  // namespace Tovik

@@ -127,4 +127,6 @@ void HeadPanel::ShowRevenue() {
                    LanguageMgr::GetTranstion(1, 2));
 }
 
+ENGINE_COMPONENT_DEFINE(HeadPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

@@ -58,6 +58,6 @@ class HeadPanel : public UIBase {
   void OnInit() override;
   void OnShow(const UIData& uiDataBase) override;
 };
-ENGINE_COMPONENT(HeadPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(HeadPanel)
 
 }  // namespace Tovik

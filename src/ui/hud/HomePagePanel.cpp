@@ -458,4 +458,6 @@ engine::Transform* HomePagePanel::GetArenaBtn() {
   return arena ? arena->transform() : nullptr;
 }
 
+ENGINE_COMPONENT_DEFINE(HomePagePanel, UIBase, "Tovik")
+
 }  // namespace Tovik

@@ -173,6 +173,6 @@ class HomePagePanel : public UIBase {
   void ShowTouchAd(TouchAdType type);
   bool checksStarted_ = false;
 };
-ENGINE_COMPONENT(HomePagePanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(HomePagePanel)
 
 }  // namespace Tovik

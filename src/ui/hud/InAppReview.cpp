@@ -70,4 +70,6 @@ void InAppReview::OnClickCancle() {
   ClosePanel();
 }
 
+ENGINE_COMPONENT_DEFINE(InAppReview, UIBase, "Tovik")
+
 }  // namespace Tovik

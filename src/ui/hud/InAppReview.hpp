@@ -32,6 +32,6 @@ class InAppReview : public UIBase {
   void OnInit() override;
   void OnShow(const UIData& uiDataBase) override;
 };
-ENGINE_COMPONENT(InAppReview, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(InAppReview)
 
 }  // namespace Tovik

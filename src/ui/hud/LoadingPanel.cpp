@@ -68,4 +68,7 @@ void LoadingPanel::Update() {
   op->allowSceneActivation = true;
 }
 
+ENGINE_COMPONENT_DEFINE(LoadingPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DEFINE(JumpScenePanel, UIBase, "Tovik")
+
 }  // namespace Tovik

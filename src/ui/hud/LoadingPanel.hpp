@@ -48,7 +48,7 @@ class LoadingPanel : public UIBase {
   engine::Routine LoadScene();
   void ShowProgress();
 };
-ENGINE_COMPONENT(LoadingPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(LoadingPanel)
 
 // The jump scene's bar, as a panel: its fields only, filled by nothing.
 class JumpScenePanel : public UIBase {
@@ -59,6 +59,6 @@ class JumpScenePanel : public UIBase {
   FIELDS(JumpScenePanel, field("ProgramFill_img", &JumpScenePanel::ProgramFill_img),
          field("Prgram_Text", &JumpScenePanel::Prgram_Text))
 };
-ENGINE_COMPONENT(JumpScenePanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(JumpScenePanel)
 
 }  // namespace Tovik

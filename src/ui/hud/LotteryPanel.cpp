@@ -460,4 +460,7 @@ void LotteryPanel::Update() {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(LotteryItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(LotteryPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

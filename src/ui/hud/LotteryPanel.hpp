@@ -47,7 +47,7 @@ class LotteryItem : public engine::Component {
   FIELDS(LotteryItem, field("icon_img", &LotteryItem::icon_img), field("num_Text", &LotteryItem::num_Text),
          field("choose_obj", &LotteryItem::choose_obj), field("hasReward_obj", &LotteryItem::hasReward_obj))
 };
-ENGINE_COMPONENT(LotteryItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(LotteryItem)
 
 // The prize wheel of the special event: daily spins, paid by an advert (or,
 // for ads-free owners, free while three are left and for jewels after), a
@@ -147,6 +147,6 @@ class LotteryPanel : public UIBase {
   void GrantBonus();
   void Highlight();
 };
-ENGINE_COMPONENT(LotteryPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(LotteryPanel)
 
 }  // namespace Tovik

@@ -56,4 +56,6 @@ void MallStarPanel::OnShow(const UIData& uiDataBase) {
   });
 }
 
+ENGINE_COMPONENT_DEFINE(MallStarPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

@@ -36,6 +36,6 @@ class MallStarPanel : public UIBase {
   void OnInit() override;
   void OnShow(const UIData& uiDataBase) override;
 };
-ENGINE_COMPONENT(MallStarPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(MallStarPanel)
 
 }  // namespace Tovik

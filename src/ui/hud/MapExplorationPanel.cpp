@@ -42,4 +42,7 @@ void MapExplorationPanel::OnShow(const UIData& uiDataBase) {
     if (MapUIPanelItem* card = cards[i].Resolve()) card->OnStart(static_cast<int>(i));
 }
 
+ENGINE_COMPONENT_DEFINE(MapExplorationPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DEFINE(MapAchievementPanel, engine::Component, "Tovik")
+
 }  // namespace Tovik

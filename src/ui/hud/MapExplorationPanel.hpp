@@ -31,7 +31,7 @@ class MapExplorationPanel : public UIBase {
   void OnInit() override;
   void OnShow(const UIData& uiDataBase) override;
 };
-ENGINE_COMPONENT(MapExplorationPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(MapExplorationPanel)
 
 // A display part of the map: texts, an image and its map buttons, emptied
 // when it is made; nothing fills it.
@@ -48,6 +48,6 @@ class MapAchievementPanel : public engine::Component {
  protected:
   void Awake() override { MapIconList.clear(); }
 };
-ENGINE_COMPONENT(MapAchievementPanel, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(MapAchievementPanel)
 
 }  // namespace Tovik

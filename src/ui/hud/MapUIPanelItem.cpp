@@ -185,4 +185,6 @@ void MapUIPanelItem::ChangeScene() {
   GameMgr::Ins()->LoadJumpScene();
 }
 
+ENGINE_COMPONENT_DEFINE(MapUIPanelItem, engine::Component, "Tovik")
+
 }  // namespace Tovik

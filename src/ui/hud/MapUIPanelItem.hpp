@@ -59,6 +59,6 @@ class MapUIPanelItem : public engine::Component {
  private:
   bool Owned() const;
 };
-ENGINE_COMPONENT(MapUIPanelItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(MapUIPanelItem)
 
 }  // namespace Tovik

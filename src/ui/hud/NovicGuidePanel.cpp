@@ -311,4 +311,6 @@ engine::Vec2 NovicGuidePanel::GetHandTrans() const {
   return rect ? rect->anchoredPosition() : engine::Vec2{};
 }
 
+ENGINE_COMPONENT_DEFINE(NovicGuidePanel, UIBase, "Tovik")
+
 }  // namespace Tovik

@@ -137,6 +137,6 @@ class NovicGuidePanel : public UIBase, public GuideOverlay {
   engine::RectTransform* HandRect(const engine::Ref<engine::Object>& hand) const;
   void PlaceTips(const engine::Ref<engine::Object>& tips, bool active, bool isBuild);
 };
-ENGINE_COMPONENT(NovicGuidePanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(NovicGuidePanel)
 
 }  // namespace Tovik

@@ -322,4 +322,6 @@ void OfflineRevenuePanel::GetRevenue() {
 
 void OfflineRevenuePanel::CloseThisOpen() { UIMgr::Ins()->HideUI<OfflineRevenuePanel>(); }
 
+ENGINE_COMPONENT_DEFINE(OfflineRevenuePanel, UIBase, "Tovik")
+
 }  // namespace Tovik

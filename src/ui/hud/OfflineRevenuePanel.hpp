@@ -83,6 +83,6 @@ class OfflineRevenuePanel : public UIBase {
   void OnShow(const UIData& uiDataBase) override;
   void OnHide() override;
 };
-ENGINE_COMPONENT(OfflineRevenuePanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(OfflineRevenuePanel)
 
 }  // namespace Tovik

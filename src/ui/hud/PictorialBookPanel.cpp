@@ -157,4 +157,6 @@ void PictorialBookPanel::LastCarMegs(const SaveRef<CardData>& card) {
   if (last) ClickCard(last);
 }
 
+ENGINE_COMPONENT_DEFINE(PictorialBookPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

@@ -72,6 +72,6 @@ class PictorialBookPanel : public UIBase {
   // The position in Car_List of the tab that holds card, or -1.
   int TabOf(const SaveRef<CardData>& card) const;
 };
-ENGINE_COMPONENT(PictorialBookPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(PictorialBookPanel)
 
 }  // namespace Tovik

@@ -190,4 +190,6 @@ void SceneEventsPanel::OnClickFight() {
   PlayerDataMgr::Ins()->UnlockAvatarID(3, id, 0);
 }
 
+ENGINE_COMPONENT_DEFINE(SceneEventsPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

@@ -72,6 +72,6 @@ class SceneEventsPanel : public UIBase {
  private:
   void Fill();
 };
-ENGINE_COMPONENT(SceneEventsPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(SceneEventsPanel)
 
 }  // namespace Tovik

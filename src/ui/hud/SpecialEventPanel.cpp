@@ -225,4 +225,7 @@ void SpecialEventRewardPanel::ReceiveAward(bool watchAds) {
   UIMgr::Ins()->HideUI<SpecialEventRewardPanel>();
 }
 
+ENGINE_COMPONENT_DEFINE(SpecialEventPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DEFINE(SpecialEventRewardPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

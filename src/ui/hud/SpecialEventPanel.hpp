@@ -75,7 +75,7 @@ class SpecialEventPanel : public UIBase {
   void OnHide() override;
   void Update() override;
 };
-ENGINE_COMPONENT(SpecialEventPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(SpecialEventPanel)
 
 // The reporter event's reward once its settlement is over: computed once and
 // kept in the save, paid plain on closing or doubled for an advert.
@@ -103,6 +103,6 @@ class SpecialEventRewardPanel : public UIBase {
   void OnInit() override;
   void OnShow(const UIData& uiDataBase) override;
 };
-ENGINE_COMPONENT(SpecialEventRewardPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(SpecialEventRewardPanel)
 
 }  // namespace Tovik

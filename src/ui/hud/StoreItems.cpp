@@ -261,4 +261,9 @@ void DailyGiftPack::OnAdvert() {
   OnInit();
 }
 
+ENGINE_COMPONENT_DEFINE(StoreVIPItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(StoreItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(HolidayGiftPack, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(DailyGiftPack, engine::Component, "Tovik")
+
 }  // namespace Tovik

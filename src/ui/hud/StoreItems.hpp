@@ -37,7 +37,7 @@ class StoreVIPItem : public engine::Component {
          field("desc_Text", &StoreVIPItem::desc_Text), field("desc2_Text", &StoreVIPItem::desc2_Text),
          field("price_Text", &StoreVIPItem::price_Text), field("buy_btn", &StoreVIPItem::buy_btn))
 };
-ENGINE_COMPONENT(StoreVIPItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(StoreVIPItem)
 
 // A jewel or fruit pack for money, or a gold pack for jewels.
 class StoreItem : public engine::Component {
@@ -66,7 +66,7 @@ class StoreItem : public engine::Component {
  private:
   void SetUp();
 };
-ENGINE_COMPONENT(StoreItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(StoreItem)
 
 // A one-time gift pack, shown at a discount.
 class HolidayGiftPack : public engine::Component {
@@ -97,7 +97,7 @@ class HolidayGiftPack : public engine::Component {
  protected:
   void Awake() override;
 };
-ENGINE_COMPONENT(HolidayGiftPack, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(HolidayGiftPack)
 
 // The free daily gift for a rewarded advert.
 class DailyGiftPack : public engine::Component {
@@ -118,6 +118,6 @@ class DailyGiftPack : public engine::Component {
          field("name_Text", &DailyGiftPack::name_Text), field("btn_Text", &DailyGiftPack::btn_Text),
          field("adIcon_obj", &DailyGiftPack::adIcon_obj), field("claim_Nbtn", &DailyGiftPack::claim_Nbtn))
 };
-ENGINE_COMPONENT(DailyGiftPack, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(DailyGiftPack)
 
 }  // namespace Tovik

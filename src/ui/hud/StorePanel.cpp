@@ -411,4 +411,6 @@ void StorePanel::OnClickJump(int button) {
   engine::Tweens::AnchorPosY(content, y, kJumpSeconds).SetUnscaled();
 }
 
+ENGINE_COMPONENT_DEFINE(StorePanel, UIBase, "Tovik")
+
 }  // namespace Tovik

@@ -109,6 +109,6 @@ class StorePanel : public UIBase {
   // The purchase popup; its close shows the current page again.
   void ShowGoods(StoreType goods);
 };
-ENGINE_COMPONENT(StorePanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(StorePanel)
 
 }  // namespace Tovik

@@ -231,4 +231,6 @@ void TaskPanel::OnClickGo() {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(TaskPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

@@ -66,6 +66,6 @@ class TaskPanel : public UIBase {
   void OnInit() override;
   void OnShow(const UIData& uiDataBase) override;
 };
-ENGINE_COMPONENT(TaskPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(TaskPanel)
 
 }  // namespace Tovik

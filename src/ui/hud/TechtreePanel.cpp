@@ -93,4 +93,6 @@ ComButton* TechtreePanel::Guide_GetUI() {
   return first ? first->up_btn.Resolve() : nullptr;
 }
 
+ENGINE_COMPONENT_DEFINE(TechtreePanel, UIBase, "Tovik")
+
 }  // namespace Tovik

@@ -52,6 +52,6 @@ class TechtreePanel : public UIBase {
   void OnInit() override;
   void OnShow(const UIData& uiDataBase) override;
 };
-ENGINE_COMPONENT(TechtreePanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(TechtreePanel)
 
 }  // namespace Tovik

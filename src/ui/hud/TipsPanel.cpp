@@ -108,4 +108,7 @@ void TipsPanel::ShowRoomUI(TagType roomType, const std::string& iconName, const 
   }
 }
 
+ENGINE_COMPONENT_DEFINE(ComTipsTrans, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(TipsPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

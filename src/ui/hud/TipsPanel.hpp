@@ -32,7 +32,7 @@ class ComTipsTrans : public engine::Component {
 
   FIELDS(ComTipsTrans, field("comTips_Text", &ComTipsTrans::comTips_Text))
 };
-ENGINE_COMPONENT(ComTipsTrans, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(ComTipsTrans)
 
 // The overlay of the common tip lines and the task-finished and room-unlock
 // banners. Only TipsMgr opens and drives it; it has no buttons.
@@ -73,6 +73,6 @@ class TipsPanel : public UIBase {
   void OnInit() override;
   void OnShow(const UIData& uiDataBase) override;
 };
-ENGINE_COMPONENT(TipsPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(TipsPanel)
 
 }  // namespace Tovik

@@ -204,4 +204,6 @@ void TouchAdPanel::OverAd() {
   PlayAdsMgr::Ins()->OnPlayAdsSucce();
 }
 
+ENGINE_COMPONENT_DEFINE(TouchAdPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

@@ -81,6 +81,6 @@ class TouchAdPanel : public UIBase {
  private:
   void FillTexts();
 };
-ENGINE_COMPONENT(TouchAdPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(TouchAdPanel)
 
 }  // namespace Tovik

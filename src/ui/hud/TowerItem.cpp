@@ -274,4 +274,6 @@ void TowerItem::Update() {
   if (pkTime < 0.0f) BeginCombat();
 }
 
+ENGINE_COMPONENT_DEFINE(TowerItem, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -128,6 +128,6 @@ class TowerItem : public engine::Component {
   bool labelsBound_ = false;
   bool wired_ = false;
 };
-ENGINE_COMPONENT(TowerItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(TowerItem)
 
 }  // namespace Tovik

@@ -199,4 +199,6 @@ void UnlockNewCardPanel::NextOrClose() {
   ShowRole();
 }
 
+ENGINE_COMPONENT_DEFINE(UnlockNewCardPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

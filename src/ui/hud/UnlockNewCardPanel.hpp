@@ -64,6 +64,6 @@ class UnlockNewCardPanel : public UIBase {
   void OnShow(const UIData& uiDataBase) override;
   void Update() override;
 };
-ENGINE_COMPONENT(UnlockNewCardPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(UnlockNewCardPanel)
 
 }  // namespace Tovik

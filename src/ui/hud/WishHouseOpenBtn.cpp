@@ -167,4 +167,6 @@ void WishHouseOpenBtn::OpenWishHouseUI() {
   if (WishHousePanel* panel = UIMgr::Ins()->GetUIByAllUIDic<WishHousePanel>()) panel->setOpenUIButton(this);
 }
 
+ENGINE_COMPONENT_DEFINE(WishHouseOpenBtn, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -61,6 +61,6 @@ class WishHouseOpenBtn : public Singleton<WishHouseOpenBtn> {
   float landing_ = -1;
   int shownDownTime_ = -1;  // what the countdown text shows; it changes once a second
 };
-ENGINE_COMPONENT(WishHouseOpenBtn, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(WishHouseOpenBtn)
 
 }  // namespace Tovik

@@ -248,4 +248,7 @@ void WishHousePanel::TakeReward() {
   UIMgr::Ins()->HideUI<WishHousePanel>();
 }
 
+ENGINE_COMPONENT_DEFINE(GiftItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(WishHousePanel, UIBase, "Tovik")
+
 }  // namespace Tovik

@@ -45,7 +45,7 @@ class GiftItem : public engine::Component {
   FIELDS(GiftItem, field("skeleton", &GiftItem::skeleton), field("count_Text", &GiftItem::count_Text),
          field("add_Text", &GiftItem::add_Text))
 };
-ENGINE_COMPONENT(GiftItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(GiftItem)
 
 class WishHousePanelData : public UIDataBase {};
 
@@ -103,6 +103,6 @@ class WishHousePanel : public UIBase {
   // Set once the reward of this showing is taken: a late advert pays nothing more.
   bool taken_ = false;
 };
-ENGINE_COMPONENT(WishHousePanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(WishHousePanel)
 
 }  // namespace Tovik

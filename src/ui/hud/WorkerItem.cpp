@@ -188,4 +188,6 @@ void WorkerItem::OnClickBtn() {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(WorkerItem, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -81,6 +81,6 @@ class WorkerItem : public engine::Component {
   void ShowHired(int lv, const std::vector<int32_t>& roomName);
   void ShowLocked(const std::vector<int32_t>& roomName);
 };
-ENGINE_COMPONENT(WorkerItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(WorkerItem)
 
 }  // namespace Tovik

@@ -67,4 +67,6 @@ void WorkerPanel::RefreshItem() {
     if (WorkerItem* card = items[i].Resolve()) card->OnInit(static_cast<int>(i), this);
 }
 
+ENGINE_COMPONENT_DEFINE(WorkerPanel, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -31,6 +31,6 @@ class WorkerPanel : public engine::Component {
 
   FIELDS(WorkerPanel, field("item", &WorkerPanel::item), field("title_Text", &WorkerPanel::title_Text))
 };
-ENGINE_COMPONENT(WorkerPanel, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(WorkerPanel)
 
 }  // namespace Tovik

@@ -140,4 +140,7 @@ void BuildingPanel::RefreshItem() {
 
 void BuildingPanel::OnDisable() { GlobalFunction::GameGoldChangeEvent.Clear(*this); }
 
+ENGINE_COMPONENT_DEFINE(BuildingItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(BuildingPanel, engine::Component, "Tovik")
+
 }  // namespace Tovik

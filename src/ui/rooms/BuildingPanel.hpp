@@ -54,7 +54,7 @@ class BuildingItem : public engine::Component {
  protected:
   void Start() override;
 };
-ENGINE_COMPONENT(BuildingItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(BuildingItem)
 
 // The building list tab: one card per shop room of the chapter. While it is
 // shown every gold change re-reads all cards.
@@ -80,6 +80,6 @@ class BuildingPanel : public engine::Component {
  private:
   kit::RowList rows_;
 };
-ENGINE_COMPONENT(BuildingPanel, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(BuildingPanel)
 
 }  // namespace Tovik

@@ -336,4 +336,7 @@ ComButton* CashCheckPanel::Guide_GetUI1() {
   return t ? t->up_Nbtn.Resolve() : nullptr;
 }
 
+ENGINE_COMPONENT_DEFINE(CashCheckUITab, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(CashCheckPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

@@ -67,7 +67,7 @@ class CashCheckUITab : public engine::Component {
   // Wires the row's button to one purchase, with every earlier listener gone.
   void Listen(void (CashCheckUITab::*action)());
 };
-ENGINE_COMPONENT(CashCheckUITab, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(CashCheckUITab)
 
 #define PLAZA_CASH_CHECK_PANEL_WIDGETS(X) \
   X(engine::Text, levelCaption_Text)      \
@@ -107,6 +107,6 @@ class CashCheckPanel : public UIBase {
   kit::RowList rows_;
   bool rowsFilled_ = false;
 };
-ENGINE_COMPONENT(CashCheckPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(CashCheckPanel)
 
 }  // namespace Tovik

@@ -97,4 +97,7 @@ void ClassRoomDetailsPanel::OnShow(const UIData& uiDataBase) {
     if (DetailsItem* item = detailsItemList[i].Resolve()) item->OnInit(save, static_cast<int>(i));
 }
 
+ENGINE_COMPONENT_DEFINE(DetailsItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(ClassRoomDetailsPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

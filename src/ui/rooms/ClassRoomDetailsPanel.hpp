@@ -61,7 +61,7 @@ class DetailsItem : public engine::Component {
   // The captions, once the row exists (the template row and every copy).
   void Awake() override;
 };
-ENGINE_COMPONENT(DetailsItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(DetailsItem)
 
 // The read-only details of a shop room: revenue, sale chance, stage stars and
 // its ten stages.
@@ -99,6 +99,6 @@ class ClassRoomDetailsPanel : public UIBase {
  private:
   kit::RowList rows_;
 };
-ENGINE_COMPONENT(ClassRoomDetailsPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(ClassRoomDetailsPanel)
 
 }  // namespace Tovik

@@ -474,4 +474,6 @@ engine::Button* ClassRoomPanel::Guide_GetUI2() {
   return b ? b->button() : nullptr;
 }
 
+ENGINE_COMPONENT_DEFINE(ClassRoomPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

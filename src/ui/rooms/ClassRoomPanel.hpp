@@ -203,6 +203,6 @@ class ClassRoomPanel : public UIBase {
   static bool CanPay(int recruitType, const engine::BigInteger& price, bool spend);
   void SendWorkerEvent(int newLv);
 };
-ENGINE_COMPONENT(ClassRoomPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(ClassRoomPanel)
 
 }  // namespace Tovik

@@ -99,4 +99,6 @@ void ClassRoomUnlockSkillPanel::Fly() {
       .OnComplete(close);
 }
 
+ENGINE_COMPONENT_DEFINE(ClassRoomUnlockSkillPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

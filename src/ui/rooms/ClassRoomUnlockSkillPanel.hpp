@@ -70,6 +70,6 @@ class ClassRoomUnlockSkillPanel : public UIBase {
   void Fly();
   engine::Sequence flight_;
 };
-ENGINE_COMPONENT(ClassRoomUnlockSkillPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(ClassRoomUnlockSkillPanel)
 
 }  // namespace Tovik

@@ -67,4 +67,6 @@ void ClassSkillTab::OnInit(int id, int _index) {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(ClassSkillTab, engine::Component, "Tovik")
+
 }  // namespace Tovik

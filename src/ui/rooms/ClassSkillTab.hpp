@@ -39,6 +39,6 @@ class ClassSkillTab : public engine::Component {
  protected:
   void Awake() override;
 };
-ENGINE_COMPONENT(ClassSkillTab, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(ClassSkillTab)
 
 }  // namespace Tovik

@@ -328,4 +328,6 @@ void CustomerFlowController::UpLevel() {
   RefreshBtn();
 }
 
+ENGINE_COMPONENT_DEFINE(CustomerFlowController, engine::Component, "Tovik")
+
 }  // namespace Tovik

@@ -126,6 +126,6 @@ class CustomerFlowController : public engine::Component {
   void StartBoost();
   void Fetch();
 };
-ENGINE_COMPONENT(CustomerFlowController, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(CustomerFlowController)
 
 }  // namespace Tovik

@@ -135,4 +135,6 @@ void FountainPanel::UpgradeBtnEvent() {
   InitMsg();
 }
 
+ENGINE_COMPONENT_DEFINE(FountainPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

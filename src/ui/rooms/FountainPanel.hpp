@@ -64,6 +64,6 @@ class FountainPanel : public UIBase {
   // Gold (kind 1) or jewels (kind 2) cover the current row's price.
   bool CanPay(bool spend) const;
 };
-ENGINE_COMPONENT(FountainPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(FountainPanel)
 
 }  // namespace Tovik

@@ -413,4 +413,7 @@ void LiveRoomPanel::setTaskTips() {
   tips->HideTaskTipsUi();
 }
 
+ENGINE_COMPONENT_DEFINE(LiveProbTab, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(LiveRoomPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

@@ -68,7 +68,7 @@ class LiveProbTab : public engine::Component {
   void Wire();
   bool wired_ = false;
 };
-ENGINE_COMPONENT(LiveProbTab, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(LiveProbTab)
 
 // The item row a tab reads at level L: row 0 for the seats or a locked prop;
 // the time tab's row L - 1 only up to level 3; else row L - 1.
@@ -128,6 +128,6 @@ class LiveRoomPanel : public UIBase {
   // The one action of the upgrade button: pays (checking again) and upgrades.
   void Bind(LiveProbTab* tab, const engine::BigInteger& price, int stars);
 };
-ENGINE_COMPONENT(LiveRoomPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(LiveRoomPanel)
 
 }  // namespace Tovik

@@ -267,4 +267,6 @@ void ParkingLotPanel::UpParingSpLevel_2F() {
   SetBtn();
 }
 
+ENGINE_COMPONENT_DEFINE(ParkingLotPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

@@ -86,6 +86,6 @@ class ParkingLotPanel : public UIBase {
  private:
   int Cars() const;
 };
-ENGINE_COMPONENT(ParkingLotPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(ParkingLotPanel)
 
 }  // namespace Tovik

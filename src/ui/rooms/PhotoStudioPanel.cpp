@@ -262,4 +262,6 @@ void PhotoStudioPanel::UpTime() {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(PhotoStudioPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

@@ -94,6 +94,6 @@ class PhotoStudioPanel : public UIBase {
   int SeatPrices() const;
   void LoadRows();
 };
-ENGINE_COMPONENT(PhotoStudioPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(PhotoStudioPanel)
 
 }  // namespace Tovik

@@ -316,4 +316,7 @@ void PromotePanel::UpPeopleNum() {
   if (id == 2) CameraExcursion::Ins()->MoveCameOnPanel(at);
 }
 
+ENGINE_COMPONENT_DEFINE(PromoteTipsItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(PromotePanel, UIBase, "Tovik")
+
 }  // namespace Tovik

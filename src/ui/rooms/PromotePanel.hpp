@@ -33,7 +33,7 @@ class PromoteTipsItem : public engine::Component {
   FIELDS(PromoteTipsItem, field("icon_img", &PromoteTipsItem::icon_img),
          field("succRota_Text", &PromoteTipsItem::succRota_Text))
 };
-ENGINE_COMPONENT(PromoteTipsItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(PromoteTipsItem)
 
 #define PLAZA_PROMOTE_WIDGETS(X)   \
   X(engine::Text, title_Text)      \
@@ -114,6 +114,6 @@ class PromotePanel : public UIBase {
   bool Fetch();
   void ShowIcons(int sprite, float scale);
 };
-ENGINE_COMPONENT(PromotePanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(PromotePanel)
 
 }  // namespace Tovik

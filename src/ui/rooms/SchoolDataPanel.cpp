@@ -313,4 +313,9 @@ void EvaluatePanel::InitEvaltateItem() {
   }
 }
 
+ENGINE_COMPONENT_DEFINE(SchoolDataUITab, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(SchoolDataPanel, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(EvaluateItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(EvaluatePanel, engine::Component, "Tovik")
+
 }  // namespace Tovik

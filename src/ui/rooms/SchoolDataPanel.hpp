@@ -49,7 +49,7 @@ class SchoolDataUITab : public engine::Component {
  protected:
   void Start() override;
 };
-ENGINE_COMPONENT(SchoolDataUITab, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(SchoolDataUITab)
 
 #define PLAZA_SCHOOL_DATA_WIDGETS(X) \
   X(engine::Text, toggle_Text)       \
@@ -97,7 +97,7 @@ class SchoolDataPanel : public engine::Component {
   void PlaceLabels();
   kit::RowList rows_;
 };
-ENGINE_COMPONENT(SchoolDataPanel, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(SchoolDataPanel)
 
 // One review: the customer's icon and words, orange when bad.
 class EvaluateItem : public engine::Component {
@@ -112,7 +112,7 @@ class EvaluateItem : public engine::Component {
   FIELDS(EvaluateItem, field("icon_img", &EvaluateItem::icon_img), field("dec_Text", &EvaluateItem::dec_Text),
          field("bg_btn", &EvaluateItem::bg_btn))
 };
-ENGINE_COMPONENT(EvaluateItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(EvaluateItem)
 
 #define PLAZA_EVALUATE_WIDGETS(X)     \
   X(engine::Text, toggle_Text)        \
@@ -152,6 +152,6 @@ class EvaluatePanel : public engine::Component {
   bool created_ = false;
   kit::RowList rows_;
 };
-ENGINE_COMPONENT(EvaluatePanel, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(EvaluatePanel)
 
 }  // namespace Tovik

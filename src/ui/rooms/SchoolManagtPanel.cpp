@@ -158,4 +158,7 @@ engine::Routine OneByOneBuilding::Build() {
   UIMgr::Ins()->HideUI<OneByOneBuilding>();
 }
 
+ENGINE_COMPONENT_DEFINE(SchoolManagtPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DEFINE(OneByOneBuilding, UIBase, "Tovik")
+
 }  // namespace Tovik

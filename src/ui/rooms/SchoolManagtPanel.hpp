@@ -52,7 +52,7 @@ class SchoolManagtPanel : public UIBase {
  private:
   engine::Object* TabObject(int k) const;
 };
-ENGINE_COMPONENT(SchoolManagtPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(SchoolManagtPanel)
 
 class OneByOneBuildingData : public UIDataBase {};
 
@@ -77,6 +77,6 @@ class OneByOneBuilding : public UIBase {
  private:
   engine::Routine Build();
 };
-ENGINE_COMPONENT(OneByOneBuilding, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(OneByOneBuilding)
 
 }  // namespace Tovik

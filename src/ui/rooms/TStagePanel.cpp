@@ -142,4 +142,6 @@ void TStagePanel::UpTime() {
   SetButton();
 }
 
+ENGINE_COMPONENT_DEFINE(TStagePanel, UIBase, "Tovik")
+
 }  // namespace Tovik

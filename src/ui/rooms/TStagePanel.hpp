@@ -62,6 +62,6 @@ class TStagePanel : public UIBase {
   void OnShow(const UIData& uiDataBase) override;
   void OnHide() override;
 };
-ENGINE_COMPONENT(TStagePanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(TStagePanel)
 
 }  // namespace Tovik

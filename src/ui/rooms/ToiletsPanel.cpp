@@ -327,4 +327,7 @@ void ToiletsPanel::setTaskTips() {
   tips->HideTaskTipsUi();
 }
 
+ENGINE_COMPONENT_DEFINE(ToiletsItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(ToiletsPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

@@ -60,7 +60,7 @@ class ToiletsItem : public engine::Component {
   void OnTap();
   bool wired_ = false;
 };
-ENGINE_COMPONENT(ToiletsItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(ToiletsItem)
 
 #define PLAZA_TOILETS_WIDGETS(X)            \
   X(engine::Text, title_Text)               \
@@ -119,6 +119,6 @@ class ToiletsPanel : public UIBase {
  private:
   void ShowDetails(int i, int level);
 };
-ENGINE_COMPONENT(ToiletsPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(ToiletsPanel)
 
 }  // namespace Tovik

@@ -284,4 +284,7 @@ void VendingMachinePanel::Expand() {
   ShowUI();
 }
 
+ENGINE_COMPONENT_DEFINE(VendingItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DEFINE(VendingMachinePanel, UIBase, "Tovik")
+
 }  // namespace Tovik

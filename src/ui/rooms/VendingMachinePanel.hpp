@@ -63,7 +63,7 @@ class VendingItem : public engine::Component {
   void OnTap();
   int index_ = -1;
 };
-ENGINE_COMPONENT(VendingItem, engine::Component, "Tovik")
+ENGINE_COMPONENT_DECL(VendingItem)
 
 #define PLAZA_VENDING_WIDGETS(X)         \
   X(engine::Button, close2_btn)          \
@@ -116,6 +116,6 @@ class VendingMachinePanel : public UIBase {
   void OnShow(const UIData& uiDataBase) override;
   void OnHide() override;
 };
-ENGINE_COMPONENT(VendingMachinePanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(VendingMachinePanel)
 
 }  // namespace Tovik

@@ -107,4 +107,6 @@ void VipRoomPanel::UpVipRoom() {
   SetTextBtn();
 }
 
+ENGINE_COMPONENT_DEFINE(VipRoomPanel, UIBase, "Tovik")
+
 }  // namespace Tovik

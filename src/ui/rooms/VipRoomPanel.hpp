@@ -49,6 +49,6 @@ class VipRoomPanel : public UIBase {
   void OnInit() override;
   void OnShow(const UIData& uiDataBase) override;
 };
-ENGINE_COMPONENT(VipRoomPanel, UIBase, "Tovik")
+ENGINE_COMPONENT_DECL(VipRoomPanel)
 
 }  // namespace Tovik

@@ -61,4 +61,6 @@ engine::Object* UiTest::Layer(std::string_view name) const {
   return t ? t->object() : nullptr;
 }
 
+ENGINE_COMPONENT_DEFINE(RecordingPanel, UIBase, "UiTest")
+
 }  // namespace uifw

@@ -48,7 +48,7 @@ class RecordingPanel : public UIBase {
 };
 
 // The sample panels: one class per key, since a panel's key is its class name.
-ENGINE_COMPONENT(RecordingPanel, UIBase, "UiTest")
+ENGINE_COMPONENT_DECL(RecordingPanel)
 
 #define UIFW_PANEL(Name)                 \
   class Name : public RecordingPanel {}; \

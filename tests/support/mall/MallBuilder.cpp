@@ -233,4 +233,8 @@ int ArriveAll(AiBase_Move& ai, int walks) {
   return n;
 }
 
+ENGINE_COMPONENT_DEFINE(TestRoom, Tovik::RoomBase, "testmall")
+ENGINE_COMPONENT_DEFINE(TestQueue, Tovik::QueueLineBase, "testmall")
+ENGINE_COMPONENT_DEFINE(TestPath, Tovik::RoomPathBase, "testmall")
+
 }  // namespace testmall

@@ -28,7 +28,7 @@ class TestRoom : public Tovik::RoomBase {
   void SetState(Tovik::RoomState state) override { states.emplace_back(state, roomState); }
   void CheckQueueLine(Tovik::AiBase_Move* ai) override;
 };
-ENGINE_COMPONENT(TestRoom, Tovik::RoomBase, "testmall")
+ENGINE_COMPONENT_DECL(TestRoom)
 
 // A queue that notes its timeout bubbles instead of rolling them.
 class TestQueue : public Tovik::QueueLineBase {
@@ -38,7 +38,7 @@ class TestQueue : public Tovik::QueueLineBase {
  protected:
   void ShowTimeoutBubble(Tovik::AiBase_Move* last) override { timeouts.emplace_back(last); }
 };
-ENGINE_COMPONENT(TestQueue, Tovik::QueueLineBase, "testmall")
+ENGINE_COMPONENT_DECL(TestQueue)
 
 // A path whose open seats are set by the test; a seated customer waits for
 // the test to send him out (ExitDoor: the kinds' contract).
@@ -50,7 +50,7 @@ class TestPath : public Tovik::RoomPathBase {
   void ArrivedTarget_Sit(Tovik::AiBase_Move* ai) override { seated.emplace_back(ai); }
   void ExitDoor(Tovik::AiBase_Move* ai) override;
 };
-ENGINE_COMPONENT(TestPath, Tovik::RoomPathBase, "testmall")
+ENGINE_COMPONENT_DECL(TestPath)
 
 // One kind's manager over the builder's rooms. Every call is noted
 // ("MoveTo_Room 2"); with act off it only notes (a spy for the dispatcher).
