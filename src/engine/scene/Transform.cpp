@@ -158,12 +158,8 @@ Mat4 Transform::ComputeWorldUncached() const {
   return parent_ ? parent_->ComputeWorldUncached() * local : local;
 }
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
-}
-
-void Transform::SetPosition(const Vec3& world) {
-  SetLocalPosition(parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(world) : world);
+void Transform::SetPositionUnderParent(const Vec3& world) {
+  SetLocalPosition(parent_->worldToLocalMatrix().MultiplyPoint3x4(world));
 }
 
 Quat Transform::rotation() const {

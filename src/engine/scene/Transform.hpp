@@ -91,8 +91,21 @@ class Transform : public Component {
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
   // --- world values
-  Vec3 position() const;
-  void SetPosition(const Vec3& world);
+  // The parent's cached matrix applied as Mat4::MultiplyPoint3x4 does (same
+  // operations, same order), without a call while the cache is clean.
+  Vec3 position() const {
+    if (!parent_) return localPosition_;
+    const float* m = parent_->localToWorldMatrix().m;
+    const Vec3& p = localPosition_;
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+  }
+  void SetPosition(const Vec3& world) {
+    if (parent_)
+      SetPositionUnderParent(world);
+    else
+      SetLocalPosition(world);
+  }
   Quat rotation() const;
   void SetRotation(const Quat& world);
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -150,6 +163,7 @@ class Transform : public Component {
     if (worldValid_) InvalidateWorld();
     if (isRect_) MarkUiDirty();
   }
+  void SetPositionUnderParent(const Vec3& world);
   // This transform and every descendant recompute their world matrix at the next read.
   void InvalidateWorld() const;
   // Only the translation column of this transform and every descendant.
