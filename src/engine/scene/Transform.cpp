@@ -85,8 +85,17 @@ void Transform::InvalidateWorld() const {
 
 void Transform::InvalidateTranslation() const {
   translationValid_ = false;
+  // Most moves find no child with a clean cache; that loop stays out of the
+  // recursion's register saves.
+  const auto below = [](const std::vector<Transform*>& children) __attribute__((noinline)) {
+    for (const Transform* c : children)
+      if (c->translationValid_) c->InvalidateTranslation();
+  };
   for (const Transform* c : children_)
-    if (c->translationValid_) c->InvalidateTranslation();
+    if (c->translationValid_) [[unlikely]] {
+      below(children_);
+      return;
+    }
 }
 
 namespace {
