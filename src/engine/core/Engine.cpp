@@ -41,6 +41,7 @@ EngineConfig Engine::Claim(Engine* self, EngineConfig config) {
   if (!current_.compare_exchange_strong(expected, self))
     throw std::logic_error("an engine is already running in this process");
   MainThread::Mark();
+  detail::runningClocks = &self->clocks_;
   return config;
 }
 
@@ -77,15 +78,10 @@ Engine::~Engine() {
   Shutdown();
   Log::SetPoster(nullptr);
   Engine* self = this;
-  current_.compare_exchange_strong(self, nullptr);
+  if (current_.compare_exchange_strong(self, nullptr)) detail::runningClocks = nullptr;
 }
 
-Engine& Engine::Require() {
-  ENGINE_ASSERT_MAIN();
-  Engine* e = Current();
-  if (!e) throw std::logic_error("no engine is running");
-  return *e;
-}
+void Engine::NoEngine() { throw std::logic_error("no engine is running"); }
 
 bool Engine::Boot() {
   ENGINE_ASSERT_MAIN();
@@ -296,9 +292,9 @@ namespace {
 Engine::Clocks& C() { return Engine::Require().clocks(); }
 }  // namespace
 
-float Time::deltaTime() {
-  const auto& c = C();
-  return c.inFixedStep ? fixedDeltaTime() : c.deltaTime;
+float Time::DeltaTimeWithoutEngine() {
+  Engine::Require();
+  throw std::logic_error("no engine is running");
 }
 float Time::time() {
   const auto& c = C();

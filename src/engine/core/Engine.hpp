@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/base/Clock.hpp"
+#include "engine/base/MainThread.hpp"
 #include "engine/core/EngineConfig.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 // Application::Quit() (game code) reaches the running engine from there.
 #include "engine/platform/AppInfo.hpp"
@@ -34,7 +36,13 @@ class Engine {
 
   // Any thread may ask; null when no engine runs.
   static Engine* Current() { return current_.load(std::memory_order_acquire); }
-  static Engine& Require();
+  static Engine& Require() {
+    ENGINE_ASSERT_MAIN();
+    Engine* e = Current();
+    if (!e) [[unlikely]]
+      NoEngine();
+    return *e;
+  }
 
   const EngineConfig& config() const { return config_; }
 
@@ -76,24 +84,14 @@ class Engine {
   int AddFrameHook(FrameHook where, std::function<void()> fn);
   void RemoveFrameHook(int id);
 
-  struct Clocks {
-    float timeScale = 1.0f;
-    float deltaTime = 0.0f;
-    double time = 0.0;
-    double unscaledTime = 0.0;
-    double fixedTime = 0.0;
-    int64_t fixedSteps = 0;
-    double accumulator = 0.0;
-    int64_t frameCount = 0;
-    int targetFrameRate = 60;
-    bool inFixedStep = false;
-  };
+  using Clocks = FrameClocks;
   Clocks& clocks() { return clocks_; }
   double publishedTime() const { return publishedTime_.load(std::memory_order_acquire); }
   double publishedUnscaledTime() const { return publishedUnscaledTime_.load(std::memory_order_acquire); }
 
  private:
   static EngineConfig Claim(Engine* self, EngineConfig config);
+  [[noreturn]] static void NoEngine();
   void RunHooks(FrameHook where);
   void RunQuitCallbacks();
 

@@ -1,5 +1,8 @@
 #include "engine/scene/Transform.hpp"
 
+#include <cmath>
+#include <cstring>
+
 #include "engine/base/Log.hpp"
 #include "engine/scene/World.hpp"
 
@@ -75,20 +78,77 @@ void Transform::MarkUiDirty() const {
 
 void Transform::InvalidateWorld() const {
   worldValid_ = false;
+  translationValid_ = false;
   for (const Transform* c : children_)
     if (c->worldValid_) c->InvalidateWorld();
 }
 
+void Transform::InvalidateTranslation() const {
+  translationValid_ = false;
+  // Most moves find no child with a clean cache; that loop stays out of the
+  // recursion's register saves.
+  const auto below = [](const std::vector<Transform*>& children) __attribute__((noinline)) {
+    for (const Transform* c : children)
+      if (c->translationValid_) c->InvalidateTranslation();
+  };
+  for (const Transform* c : children_)
+    if (c->translationValid_) [[unlikely]] {
+      below(children_);
+      return;
+    }
+}
+
+namespace {
+
+typedef float Lanes __attribute__((vector_size(16)));
+
+inline Lanes LoadColumn(const Mat4& m, int c) {
+  Lanes v;
+  std::memcpy(&v, m.m + c * 4, sizeof v);
+  return v;
+}
+
+inline void StoreColumn(Mat4& out, int c, Lanes v) { std::memcpy(out.m + c * 4, &v, sizeof v); }
+
+inline bool FiniteColumn(const Mat4& m, int c) {
+  const float* v = m.m + c * 4;
+  return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && std::isfinite(v[3]);
+}
+
+}  // namespace
+
 const Mat4& Transform::ComputeWorld() const {
   if (parent_) {
     const Mat4& above = parent_->localToWorldMatrix();
-    Mat4 local;
-    Mat4::TRSInto(local, localPosition_, localRotation_, localScale_);
-    Mat4::MultiplyInto(world_, above, local);
+    // Column 3 of parent times local, summed in the order (and so with the
+    // bits) of Mat4::MultiplyInto; the local column is (position, 1).
+    const auto translation = [&] {
+      Lanes s = {0.0f, 0.0f, 0.0f, 0.0f};
+      s += LoadColumn(above, 0) * localPosition_.x;
+      s += LoadColumn(above, 1) * localPosition_.y;
+      s += LoadColumn(above, 2) * localPosition_.z;
+      s += LoadColumn(above, 3) * 1.0f;
+      StoreColumn(world_, 3, s);
+    };
+    // The product's other columns add the parent's translation times zero: a
+    // signed zero onto sums that start at +0 changes no bit while it is finite.
+    const bool finite = FiniteColumn(above, 3);
+    if (worldValid_ && linearClean_ && finite) {
+      translation();
+    } else {
+      Mat4 local;
+      Mat4::TRSInto(local, localPosition_, localRotation_, localScale_);
+      Mat4::MultiplyInto(world_, above, local);
+      linearClean_ = finite;
+    }
+  } else if (worldValid_) {
+    StoreColumn(world_, 3, Lanes{localPosition_.x, localPosition_.y, localPosition_.z, 1.0f});
   } else {
     Mat4::TRSInto(world_, localPosition_, localRotation_, localScale_);
+    linearClean_ = true;
   }
   worldValid_ = true;
+  translationValid_ = true;
   inverseValid_ = false;
   return world_;
 }
@@ -107,12 +167,8 @@ Mat4 Transform::ComputeWorldUncached() const {
   return parent_ ? parent_->ComputeWorldUncached() * local : local;
 }
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
-}
-
-void Transform::SetPosition(const Vec3& world) {
-  SetLocalPosition(parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(world) : world);
+void Transform::SetPositionUnderParent(const Vec3& world) {
+  SetLocalPosition(parent_->worldToLocalMatrix().MultiplyPoint3x4(world));
 }
 
 Quat Transform::rotation() const {

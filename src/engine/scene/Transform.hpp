@@ -40,6 +40,9 @@ inline bool SameBits(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y ==
 // order is data (sibling index). The local-to-world matrix is cached and
 // recomputed after a local change of this transform or an ancestor (parent's
 // world matrix times the local one), so world reads after no change are loads.
+// A move (a position change of this transform or an ancestor) leaves the
+// rotation-and-scale columns standing and recomputes only the translation
+// column, with the same operations on the same values as the whole product.
 class Transform : public Component {
  public:
   // --- hierarchy
@@ -67,7 +70,8 @@ class Transform : public Component {
   void SetLocalPosition(const Vec3& p) {
     if (detail::SameBits(p, localPosition_)) return;
     localPosition_ = p;
-    LocalChanged();
+    if (translationValid_) InvalidateTranslation();
+    if (isRect_) MarkUiDirty();
   }
   const Quat& localRotation() const { return localRotation_; }
   void SetLocalRotation(const Quat& q) {
@@ -87,15 +91,28 @@ class Transform : public Component {
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
   // --- world values
-  Vec3 position() const;
-  void SetPosition(const Vec3& world);
+  // The parent's cached matrix applied as Mat4::MultiplyPoint3x4 does (same
+  // operations, same order), without a call while the cache is clean.
+  Vec3 position() const {
+    if (!parent_) return localPosition_;
+    const float* m = parent_->localToWorldMatrix().m;
+    const Vec3& p = localPosition_;
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+  }
+  void SetPosition(const Vec3& world) {
+    if (parent_)
+      SetPositionUnderParent(world);
+    else
+      SetLocalPosition(world);
+  }
   Quat rotation() const;
   void SetRotation(const Quat& world);
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(const Vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
   // World scale seen along this transform's own axes (exact without skew).
   Vec3 lossyScale() const;
-  const Mat4& localToWorldMatrix() const { return worldValid_ ? world_ : ComputeWorld(); }
+  const Mat4& localToWorldMatrix() const { return translationValid_ ? world_ : ComputeWorld(); }
   // Kept beside the world matrix and inverted again only after it changed.
   const Mat4& worldToLocalMatrix() const;
   // The same matrix recomputed through the parent chain, ignoring every cache (tests compare the two).
@@ -146,15 +163,24 @@ class Transform : public Component {
     if (worldValid_) InvalidateWorld();
     if (isRect_) MarkUiDirty();
   }
+  void SetPositionUnderParent(const Vec3& world);
   // This transform and every descendant recompute their world matrix at the next read.
   void InvalidateWorld() const;
+  // Only the translation column of this transform and every descendant.
+  void InvalidateTranslation() const;
   const Mat4& ComputeWorld() const;
 
   // What a walk down the hierarchy reads sits together, ahead of the values.
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  // Valid only while every ancestor's is: invalidating stops at an invalid node.
+  // Each valid only while every ancestor's is: invalidating stops at an
+  // invalid node. worldValid_: the rotation-and-scale columns of world_ (and
+  // any cached value at all); translationValid_ (never without it): the whole.
   mutable bool worldValid_ = false;
+  mutable bool translationValid_ = false;
+  // The standing columns were made under a finite parent translation, which
+  // adds only zeros to them; under an infinite or NaN one they are recomputed.
+  mutable bool linearClean_ = false;
   bool isRect_ = false;
   // The inverse of world_, good while set (cleared whenever world_ is recomputed).
   mutable bool inverseValid_ = false;

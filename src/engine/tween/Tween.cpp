@@ -48,6 +48,13 @@ struct Driver {
   virtual void ApplyEnd() = 0;
   virtual void WriteStart() = 0;
   virtual Object* TargetObject() const = 0;
+  // Apply unless the target has gone (then false, nothing written): one call
+  // where the steady frame would make two.
+  virtual bool ApplyIfAlive(float eased, float linear) {
+    if (!Alive()) return false;
+    Apply(eased, linear);
+    return true;
+  }
 };
 
 template <class V>
@@ -59,6 +66,12 @@ struct TransformDriver : Driver {
   bool Alive() const override { return target.IsAlive(); }
   void Capture() override { start = get(*target.Resolve()); }
   void Apply(float eased, float) override { set(*target.Resolve(), Lerp(start, end, eased)); }
+  bool ApplyIfAlive(float eased, float) override {
+    Transform* t = target.Resolve();
+    if (!t) return false;
+    set(*t, Lerp(start, end, eased));
+    return true;
+  }
   void ApplyEnd() override { set(*target.Resolve(), end); }
   void WriteStart() override { set(*target.Resolve(), start); }
   Object* TargetObject() const override {
@@ -275,6 +288,7 @@ class TweenManager {
   }
 
   void Update();
+  void ReportAndKill(TweenData& d);
   void Advance(TweenData& d, double dt);
   void ApplyAt(TweenData& d, double time);
   void ApplyEnd(TweenData& d);
@@ -383,23 +397,49 @@ void TweenManager::Update() {
     const Tween t = order_[i];
     TweenData* d = Get(t);
     if (!d || d->parent.generation() != 0) continue;  // driven by its sequence
-    if (!TargetsAlive(*d)) {
+    if (d->hasLink && !d->link.IsAlive()) {
+      Kill(*d);
+      continue;
+    }
+    const double dt = d->unscaled ? unscaled : scaled;
+    // The steady frame of a playing tween: no loop ends, so only the value is
+    // written; its target's liveness is checked by the same call.
+    if (d->playing && !d->complete && d->holdFrame != frame_ && d->captured && !d->isSequence && d->driver &&
+        d->duration > 0.0 && d->elapsed + dt < d->duration - kEndTolerance) {
+      d->elapsed += dt;
+      try {
+        const float linear = static_cast<float>(d->elapsed / d->duration);
+        if (!d->driver->ApplyIfAlive(Evaluate(d->ease, linear), linear))
+          Kill(*d);
+        else if (!d->killed && d->complete)  // the setter completed it
+          Finish(*d);
+      } catch (...) {
+        ReportAndKill(*d);
+      }
+      continue;
+    }
+    if (d->driver && !d->driver->Alive()) {
       Kill(*d);
       continue;
     }
     if (!d->playing || d->complete || d->holdFrame == frame_) continue;
     try {
-      Advance(*d, d->unscaled ? unscaled : scaled);
+      Advance(*d, dt);
       if (!d->killed && d->complete) Finish(*d);
     } catch (...) {
-      const Object* o = d->link.Resolve();
-      Log::Error("Exception in Tween.update" + (o ? " on '" + o->Path() + "'" : std::string()) + ": " +
-                 WhatOf(std::current_exception()));
-      Kill(*d);
+      ReportAndKill(*d);
     }
   }
   inUpdate_ = false;
   FreeDead();
+}
+
+// Inside a catch block: the update threw.
+void TweenManager::ReportAndKill(TweenData& d) {
+  const Object* o = d.link.Resolve();
+  Log::Error("Exception in Tween.update" + (o ? " on '" + o->Path() + "'" : std::string()) + ": " +
+             WhatOf(std::current_exception()));
+  Kill(d);
 }
 
 void TweenManager::Capture(TweenData& d) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "Recorder.hpp"
@@ -180,6 +181,100 @@ TEST_F(Transforms, CachedWorldValuesEqualTheRecomputedOnesBitForBit) {
         break;
     }
     expectAll(step);
+  }
+}
+
+// A move keeps the cached rotation-and-scale columns and recomputes only the
+// translation column. Under an infinite or NaN ancestor translation the full
+// product turns those columns to NaN; moving back to a finite place must give
+// the finite columns again, whichever node is read first.
+TEST_F(Transforms, MovesThroughNonFiniteTranslationsKeepTheRecomputedBits) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    Vec3 away;
+    bool readChildFirst;
+  };
+  const Case cases[] = {
+      {"infinite x, parent read first", {inf, 0.0f, 0.0f}, false},
+      {"infinite x, child read first", {inf, 0.0f, 0.0f}, true},
+      {"minus infinite z", {0.0f, 0.0f, -inf}, true},
+      {"NaN y", {0.0f, nan, 0.0f}, false},
+      {"NaN y, child read first", {0.0f, nan, 0.0f}, true},
+  };
+  for (const Case& c : cases) {
+    Transform* root = Object::Create("Root")->transform();
+    root->SetLocalPosition({1.0f, -2.0f, 0.5f});
+    root->SetLocalEulerAngles({0.0f, 30.0f, 0.0f});
+    Transform* mid = Object::Create("Mid", root)->transform();
+    mid->SetLocalPosition({-0.0f, 0.25f, 3.0f});
+    mid->SetLocalScale({2.0f, 1.0f, 0.5f});
+    Transform* leaf = Object::Create("Leaf", mid)->transform();
+    leaf->SetLocalPosition({0.5f, 0.0f, -1.0f});
+    leaf->SetLocalEulerAngles({10.0f, 0.0f, 45.0f});
+    const Transform* nodes[] = {root, mid, leaf};
+    auto expectAll = [&](const char* when) {
+      if (c.readChildFirst) (void)leaf->localToWorldMatrix();
+      for (const Transform* t : nodes)
+        ASSERT_TRUE(SameMatrixBits(t->localToWorldMatrix(), t->ComputeWorldUncached()))
+            << c.name << ", " << t->object()->name << " " << when;
+    };
+    expectAll("at the start");
+    const Vec3 home = mid->localPosition();
+    for (Transform* moved : {root, mid}) {
+      const Vec3 before = moved->localPosition();
+      moved->SetLocalPosition(c.away);
+      expectAll("moved away");
+      moved->SetLocalPosition(before);
+      expectAll("moved back");
+      leaf->SetLocalPosition(leaf->localPosition() + Vec3{0.125f, 0.0f, 0.0f});
+      expectAll("after a leaf move");
+    }
+    EXPECT_TRUE(engine::detail::SameBits(mid->localPosition(), home)) << c.name;
+    engine::DestroyImmediate(root->object());
+  }
+}
+
+// Several changes between reads leave caches partly filled (translations
+// stale under standing rotation columns, whole subtrees stale); reading only
+// a few nodes between rounds must still give every node the walked bits.
+TEST_F(Transforms, PartlyFilledCachesGiveTheRecomputedBits) {
+  engine::Pcg32 rng(20261227);
+  std::vector<Transform*> nodes;
+  for (int i = 0; i < 30; ++i) {
+    Transform* parent =
+        nodes.empty() || rng.Range(0, 4) == 0 ? nullptr : nodes[rng.Range(0, static_cast<int32_t>(nodes.size()))];
+    Transform* t = Object::Create("N", parent)->transform();
+    t->SetLocalPosition({rng.Range(-5.0f, 5.0f), rng.Range(-5.0f, 5.0f), rng.Range(-5.0f, 5.0f)});
+    if (rng.Range(0, 2) == 0) t->SetLocalEulerAngles({rng.Range(0.0f, 360.0f), rng.Range(0.0f, 360.0f), 0.0f});
+    nodes.push_back(t);
+  }
+  auto any = [&] { return nodes[rng.Range(0, static_cast<int32_t>(nodes.size()))]; };
+  for (int round = 0; round < 200; ++round) {
+    for (int k = rng.Range(1, 5); k > 0; --k) {
+      Transform* t = any();
+      switch (rng.Range(0, 4)) {
+        case 0:
+          t->SetLocalPosition(t->localPosition() + Vec3{rng.Range(-1.0f, 1.0f), 0.5f, -0.25f});
+          break;
+        case 1:
+          t->SetPosition({rng.Range(-9.0f, 9.0f), 0.0f, rng.Range(-9.0f, 9.0f)});
+          break;
+        case 2:
+          t->SetLocalScale({rng.Range(0.5f, 2.0f), 1.0f, 1.0f});
+          break;
+        default:
+          t->Rotate({0.0f, rng.Range(-30.0f, 30.0f), 0.0f});
+          break;
+      }
+      if (rng.Range(0, 3) == 0) (void)any()->position();
+    }
+    const size_t start = static_cast<size_t>(rng.Range(0, static_cast<int32_t>(nodes.size())));
+    for (size_t j = 0; j < nodes.size(); ++j) {
+      const Transform* t = nodes[(start + j) % nodes.size()];
+      ASSERT_TRUE(SameMatrixBits(t->localToWorldMatrix(), t->ComputeWorldUncached())) << "round " << round;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -245,6 +246,73 @@ TEST_F(Tweening, AThrowingCallbackIsLoggedAndTheOthersStillRun) {
   engine.Step();
   EXPECT_TRUE(log.Contains(LogType::Error, "Exception in Tween.onComplete on 'Thrower': boom")) << log.Describe();
   EXPECT_EQ(calls, 1);
+}
+
+// What can happen to a tween between its first and its last frame: the
+// frames in between write only the value, and must still notice each of these.
+TEST_F(Tweening, MidPlayFaultsKillsAndLostTargetsAreSeenInTheFramesBetween) {
+  struct Case {
+    const char* name;
+    std::function<Tween(Transform*, int& writes)> make;
+    std::function<void(Transform*)> afterFirstFrame;  // may be empty
+    int writesAfter;                                  // once the run below is over
+    bool completed;
+    const char* logged;  // may be null
+  };
+  Tween self;
+  const Case cases[] = {
+      {"a setter that throws mid-play",
+       [](Transform*, int& writes) {
+         return Tweens::To([] { return 0.0f; },
+                           [&writes](float) {
+                             if (++writes == 3) throw std::runtime_error("bad value");
+                           },
+                           1.0f, 1.0f, nullptr);
+       },
+       {},
+       3,
+       false,
+       "Exception in Tween.update: bad value"},
+      {"its unlinked transform destroyed",
+       [](Transform* t, int&) { return Tweens::LocalMoveY(t, 3.0f, 1.0f).SetLink(nullptr); },
+       [](Transform* t) { DestroyImmediate(t->object()); }, 0, false, nullptr},
+      {"a setter that completes its own tween",
+       [&self](Transform*, int& writes) {
+         self = Tweens::To([] { return 0.0f; },
+                           [&writes, &self](float) {
+                             if (++writes == 2) self.Kill(true);
+                           },
+                           1.0f, 1.0f, nullptr);
+         return self;
+       },
+       {},
+       3,
+       true,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    Transform* t = Node("Target");
+    const Ref<Transform> target(t);
+    int writes = 0;
+    int completions = 0;
+    Tween tween = c.make(t, writes).OnComplete([&] { ++completions; });
+    // A neighbour made after it keeps running whatever happens to it.
+    Transform* other = Node("Other");
+    Tweens::LocalMoveX(other, 2.0f, 0.5f).SetEase(Ease::Linear);
+    engine.Step();
+    if (c.afterFirstFrame) c.afterFirstFrame(t);
+    engine.Run(10);
+    EXPECT_FALSE(tween.IsAlive()) << c.name;
+    engine.Run(40);
+    EXPECT_EQ(writes, c.writesAfter) << c.name;
+    EXPECT_EQ(completions, c.completed ? 1 : 0) << c.name;
+    if (c.logged) EXPECT_TRUE(log.Contains(LogType::Error, c.logged)) << c.name << "\n" << log.Describe();
+    EXPECT_EQ(other->localPosition().x, 2.0f) << c.name;
+    EXPECT_EQ(Tweens::LiveCount(), 0u) << c.name;
+    if (target.IsAlive()) DestroyImmediate(t->object());
+    DestroyImmediate(other->object());
+  }
 }
 
 TEST_F(Tweening, JumpFollowsTheArcAndLandsExactly) {
