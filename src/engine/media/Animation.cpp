@@ -86,9 +86,32 @@ void Animation::OnEnable() {
   if (playAutomatically && clip.IsAlive()) Play();
 }
 
+AnimationClip* Animation::PlayingClip() {
+  constexpr size_t kDefault = static_cast<size_t>(-1);
+  if (AnimationClip* c = found_.Resolve(); c && c->name == playing_ && clips.size() == foundListSize_) {
+    const Ref<AnimationClip>& at = foundSlot_ == kDefault ? clip : clips[foundSlot_];
+    if (at == found_) return c;
+  }
+  // Searched as GetClip does, remembering the slot.
+  found_ = nullptr;
+  foundListSize_ = clips.size();
+  for (size_t i = 0; i < clips.size(); ++i)
+    if (AnimationClip* c = clips[i].Resolve(); c && c->name == playing_) {
+      found_ = c;
+      foundSlot_ = i;
+      return c;
+    }
+  if (AnimationClip* c = clip.Resolve(); c && c->name == playing_) {
+    found_ = c;
+    foundSlot_ = kDefault;
+    return c;
+  }
+  return nullptr;
+}
+
 void Animation::Update() {
   if (playing_.empty()) return;
-  AnimationClip* c = GetClip(playing_);
+  AnimationClip* c = PlayingClip();
   if (!c) {  // unloaded while playing
     playing_.clear();
     return;

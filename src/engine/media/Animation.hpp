@@ -56,11 +56,19 @@ class Animation : public Component {
  private:
   WrapMode EffectiveWrap(const AnimationClip& c) const;
   bool Begin(AnimationClip& c);
+  // GetClip(playing_) without the search while the clip found last is still
+  // where it was: every walker's player asks for it every frame.
+  AnimationClip* PlayingClip();
 
   WrapMode wrapMode_ = WrapMode::Default;
   std::string playing_;
   std::string current_;
   float time_ = 0.0f;
+  // Where the search found the playing clip: its slot in clips (npos: the
+  // default clip) and the list's size then.
+  Ref<AnimationClip> found_;
+  size_t foundSlot_ = 0;
+  size_t foundListSize_ = 0;
   std::vector<std::string> log_;
 };
 ENGINE_COMPONENT_DECL(Animation)

@@ -69,9 +69,11 @@ ListedCar ListedCar::Of(CarAi* c) {
   return c ? ListedCar{engine::Ref<CarAi>(c), PoolMgr::Ins()->SpawnCount(c->transform())} : ListedCar{};
 }
 
-CarAi* ListedCar::Get() const {
+CarAi* ListedCar::Get() const { return Get(*PoolMgr::Ins()); }
+
+CarAi* ListedCar::Get(const PoolMgr& pools) const {
   CarAi* c = car.Resolve();
-  if (!c || PoolMgr::Ins()->SpawnCount(c->transform()) != spawn) return nullptr;
+  if (!c || pools.SpawnCount(c->transform()) != spawn) return nullptr;
   return c;
 }
 
@@ -174,13 +176,30 @@ std::vector<int> ParkingLot_up::SpaceOrder(int K, bool right) {
 }
 
 int ParkingLot_up::ChooseSpace() const {
-  for (int i : SpaceOrder(curF2Count(), IsRight()))
-    if (static_cast<size_t>(i) < ParkingTabList.size() && ParkingTabList[static_cast<size_t>(i)]->IsFree()) return i;
-  return -1;
+  // SpaceOrder's walk without its list: a waiting car asks every frame.
+  const int K = std::clamp(curF2Count(), 0, kSpacesPerLot);
+  const auto free = [this](int i) {
+    return static_cast<size_t>(i) < ParkingTabList.size() && ParkingTabList[static_cast<size_t>(i)]->IsFree();
+  };
+  const auto odd = [&]() {
+    for (int i = 1; i < K; i += 2)
+      if (free(i)) return i;
+    return -1;
+  };
+  const auto even = [&]() {
+    for (int i = K - 2; i >= 0; i -= 2)
+      if (free(i)) return i;
+    return -1;
+  };
+  const int first = IsRight() ? even() : odd();
+  if (first >= 0) return first;
+  return IsRight() ? odd() : even();
 }
 
 int ParkingLot_up::CarCount() const {
-  return static_cast<int>(std::count_if(carList.begin(), carList.end(), [](const ListedCar& c) { return c.Get(); }));
+  const PoolMgr& pools = *PoolMgr::Ins();
+  return static_cast<int>(
+      std::count_if(carList.begin(), carList.end(), [&pools](const ListedCar& c) { return c.Get(pools); }));
 }
 
 ParkingTab* ParkingLot_up::SpaceOf(const CarAi* c) {
@@ -372,7 +391,8 @@ void ParkingLot_up::PlayGanAnimator(int count) {
 
 void ParkingLot_up::Update() {
   openGNCD -= engine::Time::deltaTime();
-  std::erase_if(carList, [](const ListedCar& c) { return c.Get() == nullptr; });
+  const PoolMgr& pools = *PoolMgr::Ins();
+  std::erase_if(carList, [&pools](const ListedCar& c) { return c.Get(pools) == nullptr; });
   CarAi* waiting = quqerlineCar.Get();
   if (openGNCD <= 0.0f && waiting && waiting->isWait && CarCount() < curF2Count()) GoToParkingLot(waiting);
 }

@@ -19,6 +19,7 @@ namespace Tovik {
 
 class AiBase_Move;
 class CarAi;
+class PoolMgr;
 
 // A car as the car park holds it: cars are pooled, so the spawn count taken
 // when it was listed tells this car from the next one the shell becomes.
@@ -29,6 +30,8 @@ struct ListedCar {
   static ListedCar Of(CarAi* c);
   // Null when the car is gone or has been spawned again since.
   CarAi* Get() const;
+  // The same with the pools at hand: a walk over a list resolves them once.
+  CarAi* Get(const PoolMgr& pools) const;
   bool Is(const CarAi* c) const { return c && Get() == c; }
 };
 

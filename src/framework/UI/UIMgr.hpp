@@ -50,6 +50,12 @@ class UIMgr : public Singleton<UIMgr> {
 
   // The key of a panel name: ASCII lower case, whatever the locale.
   static std::string Key(std::string_view panelName);
+  // A panel type's key, made once: the HUD asks for its panels every frame.
+  template <class T>
+  static const std::string& KeyOf() {
+    static const std::string key = Key(engine::TypeName<T>());
+    return key;
+  }
 
   void Init();
   void InitPreLoadPanel();
@@ -103,12 +109,12 @@ class UIMgr : public Singleton<UIMgr> {
   }
   template <class T>
   T* GetUIByAllUIDic() {
-    UIBase* ui = GetUIByAllUIDic(Key(engine::TypeName<T>()));
+    UIBase* ui = Live(dicAllUI, KeyOf<T>());
     return ui ? engine::detail::As<T>(ui) : nullptr;
   }
   template <class T>
   bool CheckUIIsShow() {
-    return IsShowing(Key(engine::TypeName<T>()));
+    return IsShowing(KeyOf<T>());
   }
   template <class T>
   bool CheckUIisShow() {

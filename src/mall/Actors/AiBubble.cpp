@@ -193,8 +193,11 @@ bool AiBubble::RunDueMoment(float left) {
 
 void AiBubble::Update() {
   const float dt = engine::Time::deltaTime();
+  // Placed once a frame: nothing below moves the anchor.
+  bool placed = false;
   if (bubbleShow) {
     PlaceAtAnchor();
+    placed = true;
     Wait5s -= dt;
     if (Wait5s < 0.0f) {
       SetActive(Emoticons_Img, false);
@@ -209,7 +212,7 @@ void AiBubble::Update() {
     }
   }
   if (!m_CDing) return;
-  PlaceAtAnchor();
+  if (!placed) PlaceAtAnchor();
   Cur_CDDownTime -= dt;
   const float fill = m_TimeCD > 0.0f ? 1.0f - Cur_CDDownTime / m_TimeCD : 1.0f;
   SetFill(fill);

@@ -15,29 +15,37 @@ uint64_t SpawnOf(const AiBase_Move* a) { return PoolMgr::Ins()->SpawnCount(a->tr
 
 ListedAi ListedAi::Of(AiBase_Move* a) { return a ? ListedAi{engine::Ref<AiBase_Move>(a), SpawnOf(a)} : ListedAi{}; }
 
-AiBase_Move* ListedAi::Get() const {
+AiBase_Move* ListedAi::Get() const { return Get(*PoolMgr::Ins()); }
+
+AiBase_Move* ListedAi::Get(const PoolMgr& pools) const {
   AiBase_Move* a = ai.Resolve();
-  if (!a || SpawnOf(a) != spawn) return nullptr;
+  if (!a || pools.SpawnCount(a->transform()) != spawn) return nullptr;
   return a;
 }
 
 bool ListedAi::Is(const AiBase_Move* a) const { return a && Get() == a; }
 
 bool PruneGone(ListedAiList& list) {
+  if (list.empty()) return false;
   const size_t before = list.size();
-  std::erase_if(list, [](const ListedAi& e) { return e.Get() == nullptr; });
+  const PoolMgr& pools = *PoolMgr::Ins();
+  std::erase_if(list, [&pools](const ListedAi& e) { return e.Get(pools) == nullptr; });
   return list.size() != before;
 }
 
 bool RemoveListed(ListedAiList& list, const AiBase_Move* a) {
-  auto it = std::find_if(list.begin(), list.end(), [a](const ListedAi& e) { return e.Is(a); });
+  if (!a || list.empty()) return false;
+  const PoolMgr& pools = *PoolMgr::Ins();
+  auto it = std::find_if(list.begin(), list.end(), [a, &pools](const ListedAi& e) { return e.Get(pools) == a; });
   if (it == list.end()) return false;
   list.erase(it);
   return true;
 }
 
 bool IsListed(const ListedAiList& list, const AiBase_Move* a) {
-  return std::any_of(list.begin(), list.end(), [a](const ListedAi& e) { return e.Is(a); });
+  if (!a || list.empty()) return false;
+  const PoolMgr& pools = *PoolMgr::Ins();
+  return std::any_of(list.begin(), list.end(), [a, &pools](const ListedAi& e) { return e.Get(pools) == a; });
 }
 
 void WalkPoints(AiBase_Move* ai, const std::shared_ptr<const std::vector<engine::Vec3>>& points,

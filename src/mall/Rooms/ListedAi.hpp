@@ -11,6 +11,7 @@
 namespace Tovik {
 
 class AiBase_Move;
+class PoolMgr;
 
 // A customer as a room's list holds him: the shell is pooled, so the handle
 // alone would name whoever the shell is spawned as next. The spawn count
@@ -24,6 +25,8 @@ struct ListedAi {
   static ListedAi Of(AiBase_Move* a);
   // Null when the shell is gone or has been spawned again since.
   AiBase_Move* Get() const;
+  // The same with the pools at hand: a walk over a list resolves them once.
+  AiBase_Move* Get(const PoolMgr& pools) const;
   bool Is(const AiBase_Move* a) const;
 };
 

@@ -65,6 +65,42 @@ TEST_F(Players, AnUnknownClipIsRefusedAndLogged) {
   EXPECT_EQ(anim->GetClipCount(), 0);
 }
 
+// The player keeps where it found the playing clip; each change of its clips
+// after a frame of play is seen on the next frame as a fresh search sees it.
+TEST_F(Players, TheClipsChangingWhilePlayingAreSeenOnTheNextFrame) {
+  struct Case {
+    const char* name;
+    void (*change)(Animation&);
+    bool playing;
+    float lengthAfter;  // the length the playing clip is then held to
+  };
+  const Case cases[] = {
+      {"the same name added again plays the new clip",
+       [](Animation& a) { a.AddClip(AnimationClip::Create("walk", 0.1f)); }, true, 0.1f},
+      {"the clip taken out of the list stops it", [](Animation& a) { a.clips.erase(a.clips.begin() + 1); }, false,
+       0.0f},
+      {"an earlier clip removed keeps it playing", [](Animation& a) { a.clips.erase(a.clips.begin()); }, true, 2.0f},
+      {"the clip renamed stops it", [](Animation& a) { a.clips[1].Resolve()->name = "run"; }, false, 0.0f},
+      {"its slot given another clip of the name plays that one",
+       [](Animation& a) { a.clips[1] = AnimationClip::Create("walk", 0.1f); }, true, 0.1f},
+      {"a clip of the name as default stays unseen", [](Animation& a) { a.clip = AnimationClip::Create("walk", 0.1f); },
+       true, 2.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* anim = Object::Create("Npc")->AddComponent<Animation>();
+    anim->AddClip(AnimationClip::Create("idle", 1.0f));
+    anim->AddClip(AnimationClip::Create("walk", 2.0f));
+    ASSERT_TRUE(anim->Play("walk"));
+    engine.Step();
+    c.change(*anim);
+    // Past the short clip's end, short of the long one's.
+    engine.RunFor(0.5);
+    EXPECT_EQ(anim->isPlaying(), c.playing && c.lengthAfter > 0.5f);
+    if (c.playing && c.lengthAfter > 0.5f) EXPECT_NEAR(anim->time(), 0.5f + 1.0f / 60.0f, 1e-3f);
+  }
+}
+
 TEST_F(Players, ClipTimeIsScaledAndTheDefaultClipPlaysOnEnable) {
   Object* o = Object::Create("Door");
   o->SetActive(false);
