@@ -70,7 +70,7 @@ Object* World::Instantiate(const Object& source, Object* parent, const std::func
   ResumeActivation();
   StructureChanged();  // the registered fields were copied in after the objects were made
   if (counterpart) *counterpart = remap(*counterpart);
-  if (IsLiveActive(*root)) ActivateTrees({root});
+  if (IsLiveActive(*root)) ActivateRoots(&root, 1);
   WakeHeldComponents();
   return root->destroyed_ ? nullptr : root;
 }
