@@ -347,15 +347,17 @@ void World::RunDeactivation(const std::vector<Object*>& objects) {
 }
 
 void World::RecomputeActive(Object& obj, bool parentActive) {
-  if (obj.activeInHierarchy_ != (parentActive && obj.activeSelf_)) {
-    ++structureVersion_;
-    FindsChangedOn(obj);
-    // Only a node the UI reads moves UI: a walker's models switching leave it alone.
-    if (obj.uiBelow_ != 0) {
-      const bool lists = MaybeUiOn(obj);
-      if (lists) ++detail::uiListsVersion;
-      if (lists || obj.transform_->isRect()) UiTreeChanged(*obj.transform_);
-    }
+  const bool changed = obj.activeInHierarchy_ != (parentActive && obj.activeSelf_);
+  // Below an object whose value stands, every value stands too: each is its
+  // parent's and its own flag (a clone's are set so as it is built).
+  if (!changed) return;
+  ++structureVersion_;
+  FindsChangedOn(obj);
+  // Only a node the UI reads moves UI: a walker's models switching leave it alone.
+  if (obj.uiBelow_ != 0) {
+    const bool lists = MaybeUiOn(obj);
+    if (lists) ++detail::uiListsVersion;
+    if (lists || obj.transform_->isRect()) UiTreeChanged(*obj.transform_);
   }
   obj.activeInHierarchy_ = parentActive && obj.activeSelf_;
   for (Transform* child : obj.transform_->children_) RecomputeActive(*child->object(), obj.activeInHierarchy_);

@@ -313,6 +313,12 @@ TEST_F(RebuildOnDemand, TheSubtreesWalkedForUiHoldEveryUiComponentInFindOrder) {
       if (carriesUi(o)) pruned.push_back(o);
     EXPECT_EQ(pruned, walked);
     EXPECT_LE(found.size(), World::Require().ActiveObjects().size());
+    // Activity recomputes stop where nothing changes, so every value must be its parent's and its own.
+    World::Require().FirstObject([](Object* o) {
+      const Object* p = o->ParentObject();
+      EXPECT_EQ(o->activeInHierarchy(), (p ? p->activeInHierarchy() : true) && o->activeSelf()) << o->Path();
+      return false;
+    });
   };
 
   // Walkers of a plain root, a body and two facing models; one carries a world-space bubble.
@@ -337,6 +343,12 @@ TEST_F(RebuildOnDemand, TheSubtreesWalkedForUiHoldEveryUiComponentInFindOrder) {
   Object* copy = nullptr;
   const Case cases[] = {
       {"a facing model off", [&] { front->SetActive(false); }, false},
+      {"the body off and on with a model off",
+       [&] {
+         body->SetActive(false);
+         body->SetActive(true);
+       },
+       false},
       {"the other on", [&] { back->SetActive(true); }, false},
       {"a facing model on, the other off",
        [&] {
@@ -355,6 +367,12 @@ TEST_F(RebuildOnDemand, TheSubtreesWalkedForUiHoldEveryUiComponentInFindOrder) {
       {"the bubble sent first", [&] { bubble->transform()->SetAsFirstSibling(); }, true},
       {"a text added to a plain object", [&] { plain->AddComponent<Text>(); }, true},
       {"the walker copied", [&] { copy = Instantiate(walker); }, true},
+      {"the copy off and on with a model off",
+       [&] {
+         copy->SetActive(false);
+         copy->SetActive(true);
+       },
+       true},
       {"the copy's bubble destroyed at once",
        [&] { DestroyImmediate(copy->transform()->Find("Body/Bubble")->object()); }, true},
       {"the title destroyed at the frame's end",
