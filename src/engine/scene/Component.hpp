@@ -89,6 +89,7 @@ class Component {
     kDetached = 1u << 8,
     kOwnsCalls = 1u << 9,      // has scheduled a call: cancel its calls when it dies
     kOwnsRoutines = 1u << 10,  // has started a routine: stop them on deactivation and death
+    kUiCounted = 1u << 11,     // counted in its object's and ancestors' uiBelow_
   };
   bool Has(uint32_t f) const { return (flags_ & f) != 0; }
 

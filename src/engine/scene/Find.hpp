@@ -21,10 +21,11 @@ std::vector<T*> FindAll() {
   return out;
 }
 
-// FindAll<T>() kept between calls and found again only after the world's
-// structure changed (World::structureVersion). The pointers are good until the
-// next change; read anything that can change without one (enabled flags,
-// tags, names, layers) at each use.
+// FindAll<T>() kept between calls and found again only after a component of
+// type T (or derived) may have come, gone, switched activity or moved in find
+// order (TypeInfo::findVersion; World::structureVersion for types outside the
+// registry). The pointers are good until then; read anything that can change
+// without it (enabled flags, tags, names, layers) at each use.
 template <class T>
 const std::vector<T*>& FindAllCached() {
   struct Cache {
@@ -34,10 +35,15 @@ const std::vector<T*>& FindAllCached() {
   };
   static Cache cache;
   const World& world = World::Require();
-  if (cache.serial != world.serial() || cache.version != world.structureVersion()) {
+  uint64_t version = 0;
+  if constexpr (RegisteredComponent<T>)
+    version = TypeOf<T>().findVersion;
+  else
+    version = world.structureVersion();
+  if (cache.serial != world.serial() || cache.version != version) {
     cache.found = FindAll<T>();
     cache.serial = world.serial();
-    cache.version = world.structureVersion();
+    cache.version = version;
   }
   return cache.found;
 }

@@ -25,6 +25,8 @@ Object* World::Instantiate(const Object& source, Object* parent, const std::func
     obj->tag = src.tag;
     obj->layer_ = src.layer_;
     obj->activeSelf_ = src.activeSelf_;
+    // Kept its parent's and its own flag as everywhere, so later recomputes may stop where nothing changes.
+    obj->activeInHierarchy_ = (into ? into->activeInHierarchy_ : true) && obj->activeSelf_;
     map.emplace_back(src.handle_, obj->handle_);
     map.emplace_back(src.transform_->handle_, obj->transform_->handle_);
     pairs.emplace_back(src.transform_, obj->transform_);
@@ -70,7 +72,7 @@ Object* World::Instantiate(const Object& source, Object* parent, const std::func
   ResumeActivation();
   StructureChanged();  // the registered fields were copied in after the objects were made
   if (counterpart) *counterpart = remap(*counterpart);
-  if (IsLiveActive(*root)) ActivateTrees({root});
+  if (IsLiveActive(*root)) ActivateRoots(&root, 1);
   WakeHeldComponents();
   return root->destroyed_ ? nullptr : root;
 }

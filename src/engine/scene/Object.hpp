@@ -121,6 +121,9 @@ class Object {
   Scene* scene_ = nullptr;
   std::vector<Component*> components_;
   size_t registryIndex_ = 0;  // place in the world's list of owned objects
+  // Components in this subtree the UI can read (UI kinds, rect transforms), so
+  // changes to subtrees without any skip the UI's bookkeeping and walks.
+  uint32_t uiBelow_ = 0;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

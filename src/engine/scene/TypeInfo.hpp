@@ -40,6 +40,9 @@ struct TypeInfo {
   uint32_t callbacks = 0;
   // What the UI rebuild takes this type for, found at its first sight (-1: not yet).
   mutable int16_t uiKinds = -1;
+  // Moves whenever a component of this type or a derived one may have joined,
+  // left or moved in the find order of active objects (kept finds compare it).
+  mutable uint64_t findVersion = 1;
 
   bool Has(Callback cb) const { return (callbacks & static_cast<uint32_t>(cb)) != 0; }
   bool IsA(const TypeInfo& other) const {

@@ -32,6 +32,31 @@ void EraseOne(std::vector<T*>& v, T* item) {
   if (it != v.rend()) v.erase(std::next(it).base());
 }
 
+// A buffer of a lifecycle walk taken from the world's spares and given back
+// with its capacity, so switching objects on and off allocates nothing once
+// the spares have grown; callbacks may start further walks meanwhile.
+template <class T>
+class Scratch {
+ public:
+  explicit Scratch(std::vector<std::vector<T*>>& spares) : spares_(spares) {
+    if (!spares_.empty()) {
+      v_ = std::move(spares_.back());
+      spares_.pop_back();
+    }
+  }
+  ~Scratch() {
+    v_.clear();
+    spares_.push_back(std::move(v_));
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  std::vector<T*>& operator*() { return v_; }
+
+ private:
+  std::vector<std::vector<T*>>& spares_;
+  std::vector<T*> v_;
+};
+
 // Past this many dead entries a safe point frees them at once rather than at the frame's end.
 constexpr size_t kGraveyardLimit = 256;
 
@@ -92,8 +117,12 @@ void World::StructureChanged() {
 }
 
 namespace {
-// Types the UI rebuild has not sorted yet (-1) count as UI.
-bool MaybeUi(const Component& c) { return c.type().uiKinds != 0; }
+// Types the UI rebuild has not sorted (no UI module) count as UI.
+bool MaybeUi(const Component& c) {
+  const TypeInfo& type = c.type();
+  if (type.uiKinds < 0 && detail::sortUiKinds) detail::sortUiKinds(type);
+  return type.uiKinds != 0;
+}
 
 bool MaybeUiOn(const Object& o) {
   for (const Component* c : o.components())
@@ -101,13 +130,23 @@ bool MaybeUiOn(const Object& o) {
   return false;
 }
 
-bool MaybeUiBelow(const Object& o) {
-  if (MaybeUiOn(o)) return true;
-  const Transform* t = o.transform();
-  for (size_t i = 0; i < t->childCount(); ++i)
-    if (MaybeUiBelow(*t->GetChild(i)->object())) return true;
-  return false;
+// Kept finds of the component's type and its bases are due again.
+void FindsChanged(const Component& c) {
+  for (const TypeInfo* t = &c.type(); t; t = t->base) ++t->findVersion;
 }
+
+void FindsChangedOn(const Object& o) {
+  for (const Component* c : o.components()) FindsChanged(*c);
+}
+
+void FindsChangedBelow(const Object& o) {
+  FindsChangedOn(o);
+  const Transform* t = o.transform();
+  for (size_t i = 0; i < t->childCount(); ++i) FindsChangedBelow(*t->GetChild(i)->object());
+}
+
+// What a rect's size, a layout or a text mesh can read on this object itself.
+bool TouchesUi(const Object& o) { return o.transform()->isRect() || MaybeUiOn(o); }
 
 // A change to one object's place, activity or components moves no UI outside
 // its hierarchy root (a rect reads only its ancestors, a layout its children),
@@ -117,6 +156,11 @@ void UiTreeChanged(const Transform& where) {
   where.MarkUiDirty();
 }
 }  // namespace
+
+void World::AddUiBelow(Object& from, int32_t delta) {
+  for (Object* o = &from; o; o = o->ParentObject())
+    o->uiBelow_ = static_cast<uint32_t>(static_cast<int32_t>(o->uiBelow_) + delta);
+}
 
 Object* World::NewObject(std::string name, const TypeInfo& transformType, Transform* parent, bool detached) {
   ENGINE_ASSERT_MAIN();
@@ -165,8 +209,14 @@ void World::Attach(Object& obj, Component* c, const TypeInfo& type) {
   c->seq_ = nextSeq_++;
   obj.components_.push_back(c);
   ++structureVersion_;
-  if (MaybeUi(*c)) ++detail::uiListsVersion;
-  UiTreeChanged(*c->transform_);
+  FindsChanged(*c);
+  const bool ui = MaybeUi(*c);
+  if (ui) ++detail::uiListsVersion;
+  if (ui || c->transform_->isRect()) {
+    c->flags_ |= Component::kUiCounted;
+    AddUiBelow(obj, 1);
+    UiTreeChanged(*c->transform_);
+  }
   ++liveComponents_;
   if (suspended_ && IsLiveActive(obj)) heldComponents_.push_back(c->handle_);
   // Creation order is append order, so each list stays sorted by sequence.
@@ -251,13 +301,17 @@ void World::CollectActive(Object* obj, std::vector<Object*>& out) const {
   for (Transform* child : obj->transform_->children_) CollectActive(child->object(), out);
 }
 
-void World::ActivateTrees(const std::vector<Object*>& roots) {
+void World::ActivateTrees(const std::vector<Object*>& roots) { ActivateRoots(roots.data(), roots.size()); }
+
+void World::ActivateRoots(Object* const* roots, size_t count) {
   if (suspended_) return;
   CallbackDepth depth(*this);
-  std::vector<Object*> objects;
-  for (Object* root : roots)
-    if (IsLive(*root)) CollectActive(root, objects);
-  std::vector<Component*> comps;
+  Scratch<Object> objectsLease(objectSpares_);
+  Scratch<Component> compsLease(componentSpares_);
+  std::vector<Object*>& objects = *objectsLease;
+  std::vector<Component*>& comps = *compsLease;
+  for (size_t i = 0; i < count; ++i)
+    if (IsLive(*roots[i])) CollectActive(roots[i], objects);
   // Every Awake of the batch, then every OnEnable; each call re-checks that
   // its object is still alive and active, since earlier callbacks may change that.
   for (Object* obj : objects) {
@@ -283,7 +337,8 @@ void World::RunDeactivation(const std::vector<Object*>& objects) {
     for (Object* obj : objects)
       for (Component* c : obj->components_)
         if (c->Has(Component::kOwnsRoutines)) onOwnerDeactivated(c->handle_);
-  std::vector<Component*> comps;
+  Scratch<Component> compsLease(componentSpares_);
+  std::vector<Component*>& comps = *compsLease;
   for (Object* obj : objects) {
     if (IsLiveActive(*obj)) continue;  // switched back on by an earlier OnDisable
     comps = obj->components_;
@@ -292,10 +347,17 @@ void World::RunDeactivation(const std::vector<Object*>& objects) {
 }
 
 void World::RecomputeActive(Object& obj, bool parentActive) {
-  if (obj.activeInHierarchy_ != (parentActive && obj.activeSelf_)) {
-    ++structureVersion_;
-    if (MaybeUiOn(obj)) ++detail::uiListsVersion;
-    UiTreeChanged(*obj.transform_);
+  const bool changed = obj.activeInHierarchy_ != (parentActive && obj.activeSelf_);
+  // Below an object whose value stands, every value stands too: each is its
+  // parent's and its own flag (a clone's are set so as it is built).
+  if (!changed) return;
+  ++structureVersion_;
+  FindsChangedOn(obj);
+  // Only a node the UI reads moves UI: a walker's models switching leave it alone.
+  if (obj.uiBelow_ != 0) {
+    const bool lists = MaybeUiOn(obj);
+    if (lists) ++detail::uiListsVersion;
+    if (lists || obj.transform_->isRect()) UiTreeChanged(*obj.transform_);
   }
   obj.activeInHierarchy_ = parentActive && obj.activeSelf_;
   for (Transform* child : obj.transform_->children_) RecomputeActive(*child->object(), obj.activeInHierarchy_);
@@ -313,9 +375,11 @@ void World::SetActive(Object& obj, bool value) {
   if (value) {
     obj.activeSelf_ = true;
     RecomputeActive(obj, true);
-    if (IsLive(obj)) ActivateTrees({&obj});
+    Object* root = &obj;
+    if (IsLive(obj)) ActivateRoots(&root, 1);
   } else {
-    std::vector<Object*> wasActive;
+    Scratch<Object> lease(objectSpares_);
+    std::vector<Object*>& wasActive = *lease;
     CollectActive(&obj, wasActive);
     obj.activeSelf_ = false;
     RecomputeActive(obj, true);
@@ -328,8 +392,10 @@ void World::SetEnabled(Component& c, bool value) {
   if (c.enabled() == value || c.Has(Component::kDetached)) return;
   CallbackDepth depth(*this);
   ++structureVersion_;
-  if (MaybeUi(c)) ++detail::uiListsVersion;
-  UiTreeChanged(*c.transform_);
+  // A component on a plain transform that is no UI kind feeds no rect, layout or text.
+  const bool ui = MaybeUi(c);
+  if (ui) ++detail::uiListsVersion;
+  if (ui || c.transform_->isRect()) UiTreeChanged(*c.transform_);
   if (value) {
     c.flags_ |= Component::kEnabled;
     EnableIfEligible(&c);
@@ -459,8 +525,12 @@ void World::FinishObject(Object* obj) {
 
 void World::FreeComponent(Component* c) {
   ++structureVersion_;
-  if (MaybeUi(*c)) ++detail::uiListsVersion;
-  UiTreeChanged(*c->transform_);
+  FindsChanged(*c);
+  if (c->Has(Component::kUiCounted)) {
+    if (MaybeUi(*c)) ++detail::uiListsVersion;
+    AddUiBelow(*c->object_, -1);
+    UiTreeChanged(*c->transform_);
+  }
   c->flags_ |= Component::kDetached;
   c->flags_ &= ~Component::kEligible;
   if (onOwnerDestroyed && c->Has(Component::kOwnsCalls | Component::kOwnsRoutines)) onOwnerDestroyed(c->handle_);
@@ -574,10 +644,13 @@ void World::BroadcastQuit() {
 void World::UnlinkFromParent(Object& obj) {
   Transform* t = obj.transform_;
   ++structureVersion_;
-  if (MaybeUiBelow(obj)) ++detail::uiListsVersion;
-  UiTreeChanged(*t);  // the tree it leaves
+  if (obj.uiBelow_ != 0) {
+    ++detail::uiListsVersion;
+    UiTreeChanged(*t);  // the tree it leaves
+  }
   if (t->worldValid_) t->InvalidateWorld();
   if (t->parent_) {
+    if (obj.uiBelow_ != 0) AddUiBelow(*t->parent_->object(), -static_cast<int32_t>(obj.uiBelow_));
     EraseOne(t->parent_->children_, t);
     t->parent_ = nullptr;
   } else if (obj.scene_) {
@@ -592,11 +665,15 @@ void World::LinkUnder(Object& obj, Object* parent, Scene* scene) {
   if (parent) {
     t->parent_ = parent->transform_;
     parent->transform_->children_.push_back(t);
+    if (obj.uiBelow_ != 0) AddUiBelow(*parent, static_cast<int32_t>(obj.uiBelow_));
   } else if (scene) {
     scene->roots_.push_back(t);
   }
-  if (MaybeUiBelow(obj)) ++detail::uiListsVersion;
-  UiTreeChanged(*t);  // the tree it joins
+  if (obj.uiBelow_ != 0) {
+    ++detail::uiListsVersion;
+    UiTreeChanged(*t);  // the tree it joins
+  }
+  FindsChangedBelow(obj);  // a new place in find order (leaving one always ends in joining or freeing)
   if (obj.scene_ != scene) SetSceneRecursive(obj, scene);
 }
 
@@ -614,15 +691,17 @@ void World::SetParent(Object& obj, Object* parent) {
     return;
   }
   const bool wasLiveActive = IsLiveActive(obj);
-  std::vector<Object*> wasActive;
+  Scratch<Object> lease(objectSpares_);
+  std::vector<Object*>& wasActive = *lease;
   if (wasLiveActive) CollectActive(&obj, wasActive);
   UnlinkFromParent(obj);
   // Unparenting keeps the object's scene; parenting moves it into the parent's.
   LinkUnder(obj, parent, parent ? parent->scene_ : obj.scene_);
   RecomputeActive(obj, parent ? parent->activeInHierarchy_ : true);
   const bool isLiveActive = IsLiveActive(obj);
+  Object* root = &obj;
   if (!wasLiveActive && isLiveActive)
-    ActivateTrees({&obj});
+    ActivateRoots(&root, 1);
   else if (wasLiveActive && !isLiveActive)
     RunDeactivation(wasActive);
 }
@@ -639,8 +718,11 @@ void World::SetSiblingIndex(Object& obj, size_t index) {
   index = std::min(index, list->size());
   list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), t);
   ++structureVersion_;
-  if (MaybeUiBelow(obj)) ++detail::uiListsVersion;
-  UiTreeChanged(*t);
+  if (obj.uiBelow_ != 0) {
+    ++detail::uiListsVersion;
+    UiTreeChanged(*t);
+  }
+  FindsChangedBelow(obj);
 }
 
 // ---------------------------------------------------------------- finds
@@ -682,6 +764,23 @@ const std::vector<Object*>& World::ActiveObjects() const {
     activeVersion_ = structureVersion_;
   }
   return active_;
+}
+
+void World::CollectActiveUi(std::vector<Object*>& out) const {
+  std::vector<Transform*>& stack = uiWalk_;
+  for (Scene* scene : sceneOrder_) {
+    for (Transform* root : scene->roots_) {
+      stack.assign(1, root);
+      while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        const Object* o = t->object();
+        if (!o->activeInHierarchy_ || o->uiBelow_ == 0) continue;
+        out.push_back(t->object());
+        for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
+      }
+    }
+  }
 }
 
 // Names and tags are plain fields, so they are compared at each call; the

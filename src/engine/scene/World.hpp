@@ -113,6 +113,10 @@ class World {
   // Every object active in hierarchy, in find order; found again only after a structure change.
   const std::vector<Object*>& ActiveObjects() const;
   Object* FindWithTag(std::string_view tag) const;
+  // The active objects, in find order, of the subtrees that hold a component
+  // the UI reads (a UI kind or a rect transform): a superset of those carrying
+  // UI components, walking none of the subtrees without any.
+  void CollectActiveUi(std::vector<Object*>& out) const;
 
   // --- errors
   // "Exception in <Type>.<callback> on '<path>': <what>"
@@ -144,6 +148,7 @@ class World {
   void EnableIfEligible(Component* c);
   void DisableIfEligible(Component* c);
   void MarkEligible(Component* c);
+  void ActivateRoots(Object* const* roots, size_t count);
   void RunDeactivation(const std::vector<Object*>& objects);
   void CollectActive(Object* obj, std::vector<Object*>& out) const;
   void DestroyBatch(const std::vector<Request>& requests);
@@ -154,6 +159,8 @@ class World {
   void LinkUnder(Object& obj, Object* parent, Scene* scene);
   void SetSceneRecursive(Object& obj, Scene* scene);
   void StructureChanged();
+  // Adds delta to the UI count of from and every ancestor.
+  static void AddUiBelow(Object& from, int32_t delta);
   void RecomputeActive(Object& obj, bool parentActive);
   void CompactLists();
   void SwitchTo(const std::string& name);
@@ -207,6 +214,10 @@ class World {
   mutable std::vector<Object*> active_;
   mutable uint64_t activeVersion_ = 0;
   mutable std::vector<Transform*> activeWalk_;  // scratch of the walk above
+  mutable std::vector<Transform*> uiWalk_;      // scratch of CollectActiveUi
+  // Spare buffers of the activation and deactivation walks (see Scratch in World.cpp).
+  std::vector<std::vector<Object*>> objectSpares_;
+  std::vector<std::vector<Component*>> componentSpares_;
 };
 
 // Holds off freeing of destroyed objects while raw pointers may be on the stack.

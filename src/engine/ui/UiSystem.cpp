@@ -255,6 +255,7 @@ struct RebuildLists {
   std::vector<std::pair<Ref<Component>, uint64_t>> layouts;
   std::vector<const Transform*> tops;  // scratch: hierarchy roots to rebuild
   std::vector<Ref<Text>> changed;      // scratch: texts whose mesh is due
+  std::vector<Object*> walk;           // scratch: the objects the lists are found on
 };
 
 RebuildLists& Lists() {
@@ -309,6 +310,10 @@ uint8_t UiKindsOf(const TypeInfo& type) {
   return kinds;
 }
 
+// The world sorts each type as it first attaches one, so it can tell which
+// subtrees hold UI at all.
+[[maybe_unused]] const bool kKindsInstalled = (detail::sortUiKinds = &UiKindsOf, true);
+
 void Refill(World& world, RebuildLists& l) {
   l.serial = world.serial();
   l.version = world.structureVersion();
@@ -320,9 +325,10 @@ void Refill(World& world, RebuildLists& l) {
   l.canvasPtrs.clear();
   l.textPtrs.clear();
   l.layouts.clear();
-  // The world's kept list of active objects is in find order and shared with
-  // the finds, so a change of structure costs one walk for both.
-  for (Object* o : world.ActiveObjects()) {
+  // Only the subtrees that hold UI are walked, in find order.
+  l.walk.clear();
+  world.CollectActiveUi(l.walk);
+  for (Object* o : l.walk) {
     for (Component* c : o->components()) {
       const uint8_t kinds = UiKindsOf(c->type());
       if (kinds == 0) continue;

@@ -3,9 +3,13 @@
 // change lays out exactly as a full rebuild would.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/input/Screen.hpp"
 #include "engine/scene/Instantiate.hpp"
 #include "engine/scene/Object.hpp"
+#include "engine/scene/World.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Layout.hpp"
 #include "engine/ui/Text.hpp"
@@ -286,3 +290,112 @@ TEST_F(RebuildOnDemand, ATextRebuildsExactlyWhenWhatItIsBuiltFromChanged) {
 }
 
 }  // namespace
+
+// The rebuild finds its lists by walking only the subtrees that hold UI: the
+// objects carrying UI found that way equal those of a walk of every active
+// object, in the same order, through every kind of change; and switching a
+// walker's models (no UI on or under them) moves no UI geometry.
+TEST_F(RebuildOnDemand, TheSubtreesWalkedForUiHoldEveryUiComponentInFindOrder) {
+  const auto carriesUi = [](const Object* o) {
+    if (o->transform()->isRect()) return true;
+    for (Component* c : o->components())
+      if (detail::As<Text>(c) || detail::As<Canvas>(c) || detail::As<LayoutGroup>(c)) return true;
+    return false;
+  };
+  const auto expectSame = [&](const char* step) {
+    SCOPED_TRACE(step);
+    std::vector<const Object*> walked, pruned;
+    for (const Object* o : World::Require().ActiveObjects())
+      if (carriesUi(o)) walked.push_back(o);
+    std::vector<Object*> found;
+    World::Require().CollectActiveUi(found);
+    for (const Object* o : found)
+      if (carriesUi(o)) pruned.push_back(o);
+    EXPECT_EQ(pruned, walked);
+    EXPECT_LE(found.size(), World::Require().ActiveObjects().size());
+    // Activity recomputes stop where nothing changes, so every value must be its parent's and its own.
+    World::Require().FirstObject([](Object* o) {
+      const Object* p = o->ParentObject();
+      EXPECT_EQ(o->activeInHierarchy(), (p ? p->activeInHierarchy() : true) && o->activeSelf()) << o->Path();
+      return false;
+    });
+  };
+
+  // Walkers of a plain root, a body and two facing models; one carries a world-space bubble.
+  Object* walker = Object::Create("Walker");
+  Object* body = Object::Create("Body", walker->transform());
+  Object* front = Object::Create("Front", body->transform());
+  Object* back = Object::Create("Back", body->transform());
+  Object* bubble = Object::Create<RectTransform>("Bubble", walker->transform());
+  bubble->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+  Text* say = Object::Create<RectTransform>("Say", bubble->transform())->AddComponent<Text>();
+  Object* plain = Object::Create("Plain");
+  RectTransform* panel = UiChild(ui.Layer("View"), "Panel", {100, 100});
+  Text* title = Object::Create<RectTransform>("Title", panel)->AddComponent<Text>();
+  ui.Tick(2);
+  expectSame("start");
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool movesGeometry;
+  };
+  Object* copy = nullptr;
+  const Case cases[] = {
+      {"a facing model off", [&] { front->SetActive(false); }, false},
+      {"the body off and on with a model off",
+       [&] {
+         body->SetActive(false);
+         body->SetActive(true);
+       },
+       false},
+      {"the other on", [&] { back->SetActive(true); }, false},
+      {"a facing model on, the other off",
+       [&] {
+         front->SetActive(true);
+         back->SetActive(false);
+       },
+       false},
+      {"a plain object gets a component", [&] { plain->AddComponent<CountingHook>(); }, false},
+      {"a plain object under a plain one", [&] { plain->transform()->SetParent(body->transform()); }, false},
+      {"the bubble off", [&] { bubble->SetActive(false); }, true},
+      {"the bubble on", [&] { bubble->SetActive(true); }, true},
+      {"the bubble's text disabled", [&] { say->SetEnabled(false); }, true},
+      {"the bubble moved under the body", [&] { bubble->transform()->SetParent(body->transform()); }, true},
+      {"the walker off", [&] { walker->SetActive(false); }, true},
+      {"the walker on", [&] { walker->SetActive(true); }, true},
+      {"the bubble sent first", [&] { bubble->transform()->SetAsFirstSibling(); }, true},
+      {"a text added to a plain object", [&] { plain->AddComponent<Text>(); }, true},
+      {"the walker copied", [&] { copy = Instantiate(walker); }, true},
+      {"the copy off and on with a model off",
+       [&] {
+         copy->SetActive(false);
+         copy->SetActive(true);
+       },
+       true},
+      {"the copy's bubble destroyed at once",
+       [&] { DestroyImmediate(copy->transform()->Find("Body/Bubble")->object()); }, true},
+      {"the title destroyed at the frame's end",
+       [&] {
+         Destroy(title->object());
+         ui.Tick();
+       },
+       true},
+      {"the panel moved out of its canvas", [&] { panel->SetParent(nullptr); }, true},
+      {"the walker destroyed",
+       [&] {
+         Destroy(walker);
+         ui.Tick();
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    ui.Tick();
+    const uint64_t epoch = detail::uiGeometryEpoch;
+    c.change();
+    expectSame(c.what);
+    if (!c.movesGeometry) EXPECT_EQ(detail::uiGeometryEpoch, epoch) << c.what;
+  }
+  ui.Tick();
+  (void)say;
+}
