@@ -38,7 +38,7 @@ void AudioSource::Record(const char* call, const AudioClip* c, float volume) {
   e.volume = volume;
   e.position = transform()->position();
   // Kept to its recent calls: a long run plays sounds for hours.
-  RecordCall(State().log, std::move(e), 4096);
+  RecordCall(State().log, std::move(e), 1024);
 }
 
 double AudioSource::Played(double startedAt) const {

@@ -8,6 +8,7 @@
 #include "engine/base/Handle.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
+#include "engine/scene/TagName.hpp"
 #include "engine/scene/TypeInfo.hpp"
 
 namespace engine {
@@ -40,7 +41,7 @@ class Object {
 
   Handle handle() const { return handle_; }
   std::string name;
-  std::string tag = "Untagged";
+  TagName tag;
   int layer() const { return layer_; }
   void SetLayer(int layer);
 

@@ -599,7 +599,7 @@ class Dumper {
   nlohmann::ordered_json Node(const Object& obj) {
     nlohmann::ordered_json n;
     n["name"] = obj.name;
-    if (obj.tag != "Untagged") n["tag"] = obj.tag;
+    if (obj.tag != "Untagged") n["tag"] = obj.tag.str();
     if (obj.layer() != 0) n["layer"] = obj.layer();
     n["active"] = obj.activeSelf();
     Transform* t = obj.transform();

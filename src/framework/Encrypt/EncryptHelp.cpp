@@ -4,7 +4,10 @@
 #include <stdexcept>
 #include <system_error>
 
-#include <openssl/evp.h>
+// The one-shot digest runs without the library's algorithm providers: a
+// first EVP call sets them all up, some 2 MB of resident code and tables.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/md5.h>
 
 #include "engine/base/Log.hpp"
 
@@ -13,9 +16,9 @@ namespace Tovik {
 namespace {
 
 std::string HexDigest(const unsigned char* data, size_t size) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(data, size, digest, &length, EVP_md5(), nullptr) != 1) throw std::runtime_error("MD5 failed");
+  unsigned char digest[MD5_DIGEST_LENGTH];
+  constexpr unsigned int length = MD5_DIGEST_LENGTH;
+  if (!MD5(data, size, digest)) throw std::runtime_error("MD5 failed");
   static const char kHex[] = "0123456789abcdef";
   std::string out;
   out.reserve(length * 2);

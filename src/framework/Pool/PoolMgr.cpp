@@ -131,15 +131,18 @@ void PoolMgr::DespawnAll() {
 uint64_t PoolMgr::SpawnCount(const engine::Transform* trans) const {
   if (!trans) return 0;
   const engine::Handle h = trans->object()->handle();
-  if (h.index >= spawnCounts_.size()) return 0;
-  const SpawnSlot& slot = spawnCounts_[h.index];
+  const uint32_t page = h.index >> kSpawnPageBits;
+  if (page >= spawnPages_.size() || !spawnPages_[page]) return 0;
+  const SpawnSlot& slot = spawnPages_[page][h.index & (kSpawnPageSize - 1)];
   return slot.generation == h.generation ? slot.count : 0;
 }
 
 void PoolMgr::CountSpawn(const engine::Transform* trans) {
   const engine::Handle h = trans->object()->handle();
-  if (h.index >= spawnCounts_.size()) spawnCounts_.resize(h.index + 1);
-  SpawnSlot& slot = spawnCounts_[h.index];
+  const uint32_t page = h.index >> kSpawnPageBits;
+  if (page >= spawnPages_.size()) spawnPages_.resize(page + 1);
+  if (!spawnPages_[page]) spawnPages_[page] = std::make_unique<SpawnSlot[]>(kSpawnPageSize);
+  SpawnSlot& slot = spawnPages_[page][h.index & (kSpawnPageSize - 1)];
   if (slot.count == 0) ++countedObjects_;
   // An object gone from this slot is forgotten when the slot's next object is spawned.
   if (slot.generation != h.generation) slot = {h.generation, 0};

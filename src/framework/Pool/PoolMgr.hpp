@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,13 +67,17 @@ class PoolMgr : public Singleton<PoolMgr> {
   void CountSpawn(const engine::Transform* trans);
 
   // By the object's slot index: read for every listed customer and car each
-  // frame, so no hashing. A slot taken by a later object starts again from 0;
-  // the table is as long as the highest slot a spawned object had.
+  // frame, so no hashing. A slot taken by a later object starts again from 0.
+  // The slots come in small pages made on a page's first spawn: pooled roots
+  // lie hundreds of slots apart (their children and components between), so
+  // a flat table as long as the highest slot would be mostly empty.
   struct SpawnSlot {
     uint32_t generation = 0;
     uint32_t count = 0;  // one spawn a frame for a year stays far below its limit
   };
-  std::vector<SpawnSlot> spawnCounts_;
+  static constexpr uint32_t kSpawnPageBits = 5;
+  static constexpr uint32_t kSpawnPageSize = uint32_t{1} << kSpawnPageBits;
+  std::vector<std::unique_ptr<SpawnSlot[]>> spawnPages_;
   size_t countedObjects_ = 0;
   int instantiating_ = 0;  // depth of template clones under way (a clone's OnEnable may spawn again)
 };

@@ -5,6 +5,7 @@
 #include "Recorder.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/core/Calls.hpp"
+#include "engine/scene/Instantiate.hpp"
 #include "engine/scene/Transform.hpp"
 
 using engine::Object;
@@ -153,6 +154,28 @@ TEST_F(Hierarchy, FindSeesActiveObjectsOnlyInFindOrder) {
   EXPECT_EQ(Object::Find("Twin"), nullptr);
   EXPECT_EQ(Object::FindWithTag("Player"), nullptr);
   EXPECT_EQ(Object::FindWithTag("Untagged"), nullptr);
+}
+
+// Tags are kept once per text: objects tagged alike share it, a re-tag
+// moves only its own object, and a clone keeps it.
+TEST_F(Hierarchy, TagsReadAsTheirTextAndAreSharedByText) {
+  Object* plain = Node("Plain", nullptr, false);
+  EXPECT_EQ(plain->tag, "Untagged");
+  Object* a = Node("A", nullptr, false);
+  Object* b = Node("B", nullptr, false);
+  a->tag = std::string("Player");
+  b->tag = "Play" + std::string("er");
+  EXPECT_EQ(&a->tag.str(), &b->tag.str()) << "one stored text for both";
+  EXPECT_EQ(a->tag, b->tag);
+  b->tag = "MainCamera";
+  EXPECT_EQ(a->tag, "Player");
+  EXPECT_EQ(b->tag, "MainCamera");
+  EXPECT_NE(a->tag, b->tag);
+  EXPECT_EQ("tag " + a->tag + "!", "tag Player!");
+  EXPECT_EQ(Object::FindWithTag("MainCamera"), b);
+  Object* copy = engine::Instantiate(a);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->tag, "Player");
 }
 
 TEST_F(Hierarchy, LayerStaysInRange) {

@@ -234,3 +234,24 @@ TEST_F(Pools, AnObjectInTheSlotOfAGoneOneCountsItsOwnSpawnsOnly) {
   ASSERT_NE(pools->Spawn("Bubble", holder->transform()), nullptr);
   EXPECT_EQ(pools->SpawnCount(heir), 2u) << "the newcomer's own reuse counts on";
 }
+
+// Pooled objects far apart in the slot table (a crowd's bodies between them)
+// keep their own counts; objects never spawned by a pool, beside them or past
+// the last one, count 0.
+TEST_F(Pools, SpawnCountsHoldForObjectsFarApartInTheSlotTable) {
+  engine::Object* holder = engine::Object::Create("Holder");
+  std::vector<engine::Ref<Transform>> spawned;
+  std::vector<engine::Object*> plain;
+  for (int round = 0; round < 5; ++round) {
+    for (int i = 0; i < 100 * round + 1; ++i) plain.push_back(engine::Object::Create("Filler", holder->transform()));
+    Transform* t = pools->Spawn("Bubble", holder->transform());
+    ASSERT_NE(t, nullptr);
+    spawned.emplace_back(t);
+  }
+  pools->Despawn(spawned[2].Resolve());
+  ASSERT_EQ(pools->Spawn("Bubble", holder->transform()), spawned[2].Resolve());
+  for (size_t i = 0; i < spawned.size(); ++i)
+    EXPECT_EQ(pools->SpawnCount(spawned[i].Resolve()), i == 2 ? 2u : 1u) << "spawn " << i;
+  for (engine::Object* o : plain) ASSERT_EQ(pools->SpawnCount(o->transform()), 0u) << o->handle().index;
+  EXPECT_EQ(pools->SpawnCount(engine::Object::Create("Last")->transform()), 0u);
+}
