@@ -178,11 +178,6 @@ Vec3 Mat4::MultiplyPoint(const Vec3& p) const {
   return Vec3(r.x / r.w, r.y / r.w, r.z / r.w);
 }
 
-Vec3 Mat4::MultiplyPoint3x4(const Vec3& p) const {
-  return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-          m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
-}
-
 Vec3 Mat4::MultiplyVector(const Vec3& v) const {
   return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
           m[2] * v.x + m[6] * v.y + m[10] * v.z};

@@ -45,8 +45,12 @@ struct Mat4 {
 
   // Full projective transform: divides by the resulting w (unless it is 0).
   Vec3 MultiplyPoint(const Vec3& p) const;
-  // Affine transform: ignores the bottom row.
-  Vec3 MultiplyPoint3x4(const Vec3& p) const;
+  // Affine transform: ignores the bottom row. Inline, since every world
+  // position read applies it.
+  Vec3 MultiplyPoint3x4(const Vec3& p) const {
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+  }
   // Upper 3x3 only: no translation.
   Vec3 MultiplyVector(const Vec3& v) const;
 

@@ -91,14 +91,9 @@ class Transform : public Component {
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
   // --- world values
-  // The parent's cached matrix applied as Mat4::MultiplyPoint3x4 does (same
-  // operations, same order), without a call while the cache is clean.
+  // The parent's cached matrix applied, without a call while the cache is clean.
   Vec3 position() const {
-    if (!parent_) return localPosition_;
-    const float* m = parent_->localToWorldMatrix().m;
-    const Vec3& p = localPosition_;
-    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+    return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
   }
   void SetPosition(const Vec3& world) {
     if (parent_)

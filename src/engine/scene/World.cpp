@@ -748,26 +748,15 @@ const std::vector<Object*>& World::ActiveObjects() const {
     // The same order as FirstObject; an inactive object's subtree is inactive
     // too, so the walk skips it (the pools keep most of a mall's objects there).
     active_.clear();
-    std::vector<Transform*>& stack = activeWalk_;
-    for (Scene* scene : sceneOrder_) {
-      for (Transform* root : scene->roots_) {
-        stack.assign(1, root);
-        while (!stack.empty()) {
-          Transform* t = stack.back();
-          stack.pop_back();
-          if (!t->object()->activeInHierarchy_) continue;
-          active_.push_back(t->object());
-          for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
-        }
-      }
-    }
+    WalkActive(activeWalk_, active_, false);
     activeVersion_ = structureVersion_;
   }
   return active_;
 }
 
-void World::CollectActiveUi(std::vector<Object*>& out) const {
-  std::vector<Transform*>& stack = uiWalk_;
+void World::CollectActiveUi(std::vector<Object*>& out) const { WalkActive(uiWalk_, out, true); }
+
+void World::WalkActive(std::vector<Transform*>& stack, std::vector<Object*>& out, bool uiOnly) const {
   for (Scene* scene : sceneOrder_) {
     for (Transform* root : scene->roots_) {
       stack.assign(1, root);
@@ -775,7 +764,7 @@ void World::CollectActiveUi(std::vector<Object*>& out) const {
         Transform* t = stack.back();
         stack.pop_back();
         const Object* o = t->object();
-        if (!o->activeInHierarchy_ || o->uiBelow_ == 0) continue;
+        if (!o->activeInHierarchy_ || (uiOnly && o->uiBelow_ == 0)) continue;
         out.push_back(t->object());
         for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
       }

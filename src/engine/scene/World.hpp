@@ -151,6 +151,9 @@ class World {
   void ActivateRoots(Object* const* roots, size_t count);
   void RunDeactivation(const std::vector<Object*>& objects);
   void CollectActive(Object* obj, std::vector<Object*>& out) const;
+  // The active objects in find order (an inactive object's subtree is inactive
+  // too, so it is skipped); with uiOnly, also skipping subtrees without UI.
+  void WalkActive(std::vector<Transform*>& stack, std::vector<Object*>& out, bool uiOnly) const;
   void DestroyBatch(const std::vector<Request>& requests);
   void FinishObject(Object* obj);
   void FreeComponent(Component* c);

@@ -164,19 +164,10 @@ int ParkingLot_up_right::curF2Count() const {
   return rest == 0 ? kSpacesPerLot : rest;
 }
 
-std::vector<int> ParkingLot_up::SpaceOrder(int K, bool right) {
-  K = std::clamp(K, 0, kSpacesPerLot);
-  std::vector<int> odd, even;
-  for (int i = 1; i < K; i += 2) odd.push_back(i);
-  for (int i = K - 2; i >= 0; i -= 2) even.push_back(i);
-  std::vector<int>& first = right ? even : odd;
-  const std::vector<int>& second = right ? odd : even;
-  first.insert(first.end(), second.begin(), second.end());
-  return first;
-}
-
+// The lot offers its spaces for capacity K in this order: the left lot its odd
+// spaces ascending, then K-2, K-4, ... down to 0; the right lot the reverse
+// preference. Walked without a list: a waiting car asks every frame.
 int ParkingLot_up::ChooseSpace() const {
-  // SpaceOrder's walk without its list: a waiting car asks every frame.
   const int K = std::clamp(curF2Count(), 0, kSpacesPerLot);
   const auto free = [this](int i) {
     return static_cast<size_t>(i) < ParkingTabList.size() && ParkingTabList[static_cast<size_t>(i)]->IsFree();

@@ -102,11 +102,6 @@ class ParkingLot_up : public engine::Component {
   // The save's surface spaces, bounded to 0..20.
   int SurfaceSpaces() const;
 
-  // The order the lot offers its spaces in for capacity K: the left lot its
-  // odd spaces ascending, then K-2, K-4, ... down to 0; the right lot the
-  // reverse preference.
-  static std::vector<int> SpaceOrder(int K, bool right);
-
   FIELDS(ParkingLot_up, field("Enter_Path", &ParkingLot_up::Enter_Path),
          field("ChangeDir_Path", &ParkingLot_up::ChangeDir_Path), field("Exit_Path", &ParkingLot_up::Exit_Path),
          field("Exit2_Path", &ParkingLot_up::Exit2_Path))
