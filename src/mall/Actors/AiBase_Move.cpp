@@ -19,6 +19,14 @@ constexpr float kArriveDistance = 0.1f;
 constexpr float kTutorialSpeed = 7.0f;
 constexpr float kBaseSpeed = 3.0f;
 
+// The unit direction from at to target, zero within 1e-5.
+inline engine::Vec3 DesiredVelocity(const engine::Vec3& target, const engine::Vec3& at) {
+  const engine::Vec3 d = target - at;
+  const float length = d.magnitude();
+  if (length <= 1e-5f) return engine::Vec3::zero;
+  return d / length;
+}
+
 }  // namespace
 
 AiBase_Move::AiBase_Move() : oneTarget(std::make_shared<PointList>(1)), copyList_(std::make_shared<PointList>()) {}
@@ -29,14 +37,17 @@ void AiBase_Move::SetAiBase_Col(AiBase_Col* col) { aiBaseCol_ = col; }
 float AiBase_Move::MoveSpeed() const {
   // Read once a frame for every walker: the tutorial step and the bonus only
   // change between frames, and the look-ups would cost more than the walk.
+  // The world is read without Require's call (it throws only when none runs).
   struct Cached {
     uint64_t world = 0;
     uint64_t frame = 0;
     float speed = 0.0f;
   };
   static Cached cached;
-  const engine::World& world = engine::World::Require();
-  if (cached.world == world.serial() && cached.frame == world.frame()) return cached.speed;
+  const engine::World* current = engine::World::Current();
+  const engine::World& world = current ? *current : engine::World::Require();
+  if (cached.frame == world.frame() && cached.world == world.serial()) [[likely]]
+    return cached.speed;
   PlayerDataMgr* data = PlayerDataMgr::Ins();
   const GuideStep step = data->GetCurGuideRate();
   const float speed = step == GuideStep::FirstSigninGame || step == GuideStep::FirstSigninGame_2
@@ -149,13 +160,23 @@ void AiBase_Move::MoveToTarget() {
   // The step ends on the list it started on, as long as it was then: the
   // facing change below runs the models' callbacks. Only its length is kept,
   // not a second owner of the list (a count change a frame for every walker).
-  const size_t size = targetLineList->size();
-  m_nextPoint = GetNextTargetPos();
+  // The target and the facing are GetNextTargetPos and SetPlayerDir written
+  // out: the same float operations in the same order, one call each fewer.
+  const PointList& list = *targetLineList;
+  const size_t size = list.size();
+  int index = m_curIndex;
+  if (index >= static_cast<int>(size)) index = static_cast<int>(size) - 1;
+  if (index < 0) index = 0;
+  m_curIndex = index;
+  const engine::Vec3 next = list[static_cast<size_t>(index)];
+  m_nextPoint = next;
   engine::Transform* t = transform();
-  const engine::Vec3 pos =
-      engine::Vec3::MoveTowards(t->position(), m_nextPoint, MoveSpeed() * engine::Time::deltaTime());
+  const engine::Vec3 pos = engine::Vec3::MoveTowards(t->position(), next, MoveSpeed() * engine::Time::deltaTime());
   t->SetPosition(pos);
-  SetPlayerDir();
+  // The facing is read from where the transform now says it is, which under
+  // a parent may differ from pos in the last bits.
+  const AiDir facing = FacingOf(DesiredVelocity(next, t->position()));
+  if (facing != _aiDir) SetPlayDir(facing);
   if (engine::Vec3::Distance(pos, m_nextPoint) >= kArriveDistance) return;
   if (m_curIndex < static_cast<int>(size) - 1) {
     ++m_curIndex;
@@ -195,12 +216,7 @@ void AiBase_Move::SetAiAnimator(AiState state) {
   if (engine::Animation* anim = curAni.Resolve()) anim->Play(clip);
 }
 
-engine::Vec3 AiBase_Move::GetDesiredVelocity() const {
-  const engine::Vec3 d = m_nextPoint - transform()->position();
-  const float length = d.magnitude();
-  if (length <= 1e-5f) return engine::Vec3::zero;
-  return d / length;
-}
+engine::Vec3 AiBase_Move::GetDesiredVelocity() const { return DesiredVelocity(m_nextPoint, transform()->position()); }
 
 AiDir AiBase_Move::FacingOf(const engine::Vec3& d) {
   if (std::fabs(d.x) > 0.7f * std::fabs(d.z)) return d.x > 0.0f ? AiDir::Left : AiDir::Right;

@@ -33,7 +33,15 @@ class AiBase_Move : public engine::Component {
 
   AiBase_Move();
 
+  // What a walking frame reads sits first, beside the component's own
+  // fields: the state, the facing, the step's index and target, the list.
+  AiState aiState = AiState::stop;
   AiDir _aiDir = AiDir::None;
+  int m_curIndex = 0;
+  engine::Vec3 m_nextPoint;
+  // The list walked: the caller's own (SetAiTarget with a shared list) or one
+  // of the actor's two buffers, which outlive pool reuse.
+  std::shared_ptr<const PointList> targetLineList;
   engine::Ref<engine::Transform> uiPos;
   engine::Ref<CarAi> carAi;
   engine::Ref<engine::Transform> model2_room8;
@@ -48,12 +56,6 @@ class AiBase_Move : public engine::Component {
   bool promoteSucc = false;
   RoomType inRoomType = RoomType::path;
   int m_RoleID = 1000;
-  // The list walked: the caller's own (SetAiTarget with a shared list) or one
-  // of the actor's two buffers, which outlive pool reuse.
-  std::shared_ptr<const PointList> targetLineList;
-  AiState aiState = AiState::stop;
-  engine::Vec3 m_nextPoint;
-  int m_curIndex = 0;
   ArrivedAction arrivedAction;
   bool arrivedCheckPos = false;
   engine::Ref<engine::Object> dirUpObj, dirRightObj, dirDownObj, dirLeftObj;
