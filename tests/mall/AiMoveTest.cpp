@@ -2,6 +2,7 @@
 // and the clip it leaves, the facing rule and its models, the target forms.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,59 @@ TEST_F(AiMove, WalkingAlongXShowsTheSideModels) {
   EXPECT_EQ(ai._aiDir, AiDir::Right);
   EXPECT_TRUE(ai.dirRightObj.Resolve()->activeSelf());
   EXPECT_FALSE(ai.dirLeftObj.Resolve()->activeSelf());
+}
+
+// Positions and routes are decided by the float bits of each step, so the
+// walk is held against the same step made by hand on a bare twin: the move
+// from the position read, the facing from the position read again after the
+// write (under a parent the two differ in the last bits), the arrival from
+// the step's own result.
+TEST_F(AiMove, EachStepHasTheBitsOfTheStepMadeByHandUnderAnyParent) {
+  struct Case {
+    const char* name;
+    engine::Vec3 at, euler, scale;
+  } cases[] = {
+      {"no turn", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+      {"moved, turned and scaled", {3.7f, 0.25f, -1.3f}, {0, 33, 0}, {1.1f, 1, 0.9f}},
+      {"tilted", {-0.3f, 1.9f, 0.6f}, {12, -71, 4}, {0.7f, 1.3f, 1.05f}},
+  };
+  const std::vector<engine::Vec3> points{{1.3f, 0, 0.4f}, {1.35f, 0, -0.9f}, {-0.6f, 0.2f, -1.1f}, {-0.6f, 0.2f, 2}};
+  const auto same = [](const engine::Vec3& a, const engine::Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (const Case& k : cases) {
+    Customer c = MakeCustomer();
+    Tovik::AiStudent_Move& ai = c.Ai();
+    engine::Transform* parent = engine::Object::Create("parent")->transform();
+    parent->SetPosition(k.at);
+    parent->SetLocalEulerAngles(k.euler);
+    parent->SetLocalScale(k.scale);
+    engine::Transform* twin = engine::Object::Create("twin", parent)->transform();
+    ai.transform()->SetParent(parent, false);
+    ai.transform()->SetLocalPosition({0.2f, 0, 0.1f});
+    twin->SetLocalPosition({0.2f, 0, 0.1f});
+    int arrivals = 0;
+    ai.SetAiTarget([&](Tovik::AiBase_Move*) { ++arrivals; }, std::span<const engine::Vec3>(points));
+    const float step = ai.MoveSpeed() * (1.0f / 60.0f);
+    size_t index = 0;
+    int frame = 0;
+    while (arrivals == 0 && frame < 600) {
+      const engine::Vec3 target = points[index];
+      const engine::Vec3 pos = engine::Vec3::MoveTowards(twin->position(), target, step);
+      twin->SetPosition(pos);
+      const engine::Vec3 d = target - twin->position();
+      const float length = d.magnitude();
+      const AiDir facing = Tovik::AiBase_Move::FacingOf(length <= 1e-5f ? engine::Vec3::zero : d / length);
+      const bool arrived = engine::Vec3::Distance(pos, target) < 0.1f;
+      Run(1);
+      ++frame;
+      ASSERT_TRUE(same(ai.transform()->localPosition(), twin->localPosition())) << k.name << " frame " << frame;
+      ASSERT_EQ(ai._aiDir, facing) << k.name << " frame " << frame;
+      if (arrived) ++index;
+      ASSERT_EQ(arrivals, index == points.size() ? 1 : 0) << k.name << " frame " << frame;
+      if (index < points.size()) ASSERT_EQ(ai.m_curIndex, static_cast<int>(index)) << k.name << " frame " << frame;
+    }
+    EXPECT_EQ(arrivals, 1) << k.name;
+    EXPECT_GT(frame, 60) << k.name;
+  }
 }
 
 TEST_F(AiMove, PointsWithinReachPassOnePerFrameWithOneCallback) {
