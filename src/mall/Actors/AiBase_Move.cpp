@@ -34,27 +34,38 @@ AiBase_Move::AiBase_Move() : oneTarget(std::make_shared<PointList>(1)), copyList
 AiBase_Col* AiBase_Move::GetAiBase_Col() const { return aiBaseCol_.Resolve(); }
 void AiBase_Move::SetAiBase_Col(AiBase_Col* col) { aiBaseCol_ = col; }
 
-float AiBase_Move::MoveSpeed() const {
-  // Read once a frame for every walker: the tutorial step and the bonus only
-  // change between frames, and the look-ups would cost more than the walk.
-  // The world is read without Require's call (it throws only when none runs).
-  struct Cached {
-    uint64_t world = 0;
-    uint64_t frame = 0;
-    float speed = 0.0f;
-  };
-  static Cached cached;
-  const engine::World* current = engine::World::Current();
-  const engine::World& world = current ? *current : engine::World::Require();
-  if (cached.frame == world.frame() && cached.world == world.serial()) [[likely]]
-    return cached.speed;
+namespace {
+
+// Read once a frame for every walker: the tutorial step and the bonus only
+// change between frames, and the look-ups would cost more than the walk.
+struct SpeedCache {
+  uint64_t world = 0;
+  uint64_t frame = 0;
+  float speed = 0.0f;
+};
+SpeedCache speedCache;
+
+// The frame's first reader fills the cache; out of line, so that the other
+// readers' path saves no registers.
+[[gnu::noinline, gnu::cold]] float FillSpeedCache() {
+  const engine::World& world = engine::World::Require();
   PlayerDataMgr* data = PlayerDataMgr::Ins();
   const GuideStep step = data->GetCurGuideRate();
   const float speed = step == GuideStep::FirstSigninGame || step == GuideStep::FirstSigninGame_2
                           ? kTutorialSpeed
                           : kBaseSpeed * (1.0f + 0.01f * data->GetSkillBonusCount(TechType::skill2));
-  cached = {world.serial(), world.frame(), speed};
+  speedCache = {world.serial(), world.frame(), speed};
   return speed;
+}
+
+}  // namespace
+
+float AiBase_Move::MoveSpeed() const {
+  // The world is read without Require's call (it throws only when none runs).
+  const engine::World* world = engine::World::Current();
+  if (world && speedCache.frame == world->frame() && speedCache.world == world->serial()) [[likely]]
+    return speedCache.speed;
+  return FillSpeedCache();
 }
 
 void AiBase_Move::ResetVisitState(CarAi* car) {
