@@ -91,6 +91,7 @@ void RectTransform::Sync() const {
     }
     written_ = localPosition();
     synced_ = true;
+    adopted_ = false;
     return;
   }
   const Vec3 base = AnchorPivotPoint(parentRect());
@@ -99,12 +100,14 @@ void RectTransform::Sync() const {
     // Someone moved the node through its Transform: that becomes its anchored position.
     anchoredPosition_ = {lp.x - base.x, lp.y - base.y, lp.z};
     written_ = lp;
+    adopted_ = true;
     return;
   }
   const Vec3 next = base + anchoredPosition_;
   self->SetLocalPosition(next);
   written_ = next;
   synced_ = true;
+  adopted_ = false;
 }
 
 void RectTransform::SyncChain() const {
@@ -132,6 +135,27 @@ void SyncBelow(const Transform& t) {
 void RectTransform::SyncTree() const {
   Sync();
   SyncBelow(*this);
+}
+
+namespace {
+void SyncMovedBelow(const Transform& t) {
+  for (size_t i = 0; i < t.childCount(); ++i) {
+    const Transform* c = t.GetChild(i);
+    if (c->isRect())
+      static_cast<const RectTransform*>(c)->SyncTreeMoved();
+    else
+      SyncMovedBelow(*c);
+  }
+}
+}  // namespace
+
+void RectTransform::SyncTreeMoved() const {
+  // Any other node's sync would write back the position it holds: its
+  // parent's rect, its anchors and its anchored position are as they were.
+  // A stale size cache is refreshed by the sync itself.
+  if (sizeEpoch_ != detail::uiGeometryEpoch || placing_ || !synced_ || adopted_ || !SameBits(localPosition(), written_))
+    Sync();
+  SyncMovedBelow(*this);
 }
 
 void RectTransform::Changed(bool sizeChanged) {
