@@ -470,8 +470,16 @@ void RebuildUi() {
       if (ScrollRect* s = ref.Resolve()) s->ClampContent();
   }
   // Without a layout pass no rect moved, so only the texts found changed are due.
-  for (const auto& ref : laidOut ? l.texts : l.changed)
-    if (Text* t = ref.Resolve()) t->RebuildIfDirty();
+  if (laidOut) {
+    // A mesh hook may free objects: the pointers stand only while nothing was.
+    for (size_t i = 0; i < l.texts.size(); ++i)
+      if (Text* t = world->structureVersion() == l.version ? l.textPtrs[i] : l.texts[i].Resolve();
+          t && t->IsMeshDirty())
+        t->RebuildIfDirty();
+  } else {
+    for (const auto& ref : l.changed)
+      if (Text* t = ref.Resolve()) t->RebuildIfDirty();
+  }
   l.epochAfter = detail::uiGeometryEpoch;
 }
 
