@@ -261,7 +261,7 @@ struct RebuildLists {
     Ref<Component> part;
   };
   std::vector<RootLayout> rootLayouts;
-  // The geometry epoch as the last pass left it: while it stands, no rect's
+  // The geometry epoch as the last pass's layout left it: while it stands, no rect's
   // size changed and a marked tree syncs only its moved nodes.
   uint64_t epochAfter = 0;
   std::vector<const Transform*> tops;  // scratch: hierarchy roots to rebuild
@@ -470,6 +470,9 @@ void RebuildUi() {
       if (ScrollRect* s = ref.Resolve()) s->ClampContent();
   }
   // Without a layout pass no rect moved, so only the texts found changed are due.
+  // Taken before the mesh hooks run: whatever they change moves the epoch past it,
+  // so the next pass syncs the trees it marks in full.
+  l.epochAfter = detail::uiGeometryEpoch;
   if (laidOut) {
     // A mesh hook may free objects: the pointers stand only while nothing was.
     for (size_t i = 0; i < l.texts.size(); ++i)
@@ -480,7 +483,6 @@ void RebuildUi() {
     for (const auto& ref : l.changed)
       if (Text* t = ref.Resolve()) t->RebuildIfDirty();
   }
-  l.epochAfter = detail::uiGeometryEpoch;
 }
 
 void Canvas::ForceUpdateCanvases() { RebuildUi(); }
