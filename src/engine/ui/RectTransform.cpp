@@ -4,6 +4,7 @@
 
 #include "engine/input/Screen.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/UiKinds.hpp"
 
 namespace engine {
 
@@ -14,8 +15,14 @@ using detail::SameBits;
 bool SameBits2(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
 
 // The canvas that places this node itself, when it is a screen-space root.
+// A type the UI rebuild has sorted says at once whether it is a canvas.
 const Canvas* ScreenRootCanvas(const RectTransform& rt) {
-  const Canvas* c = rt.GetComponent<Canvas>();
+  const Canvas* c = nullptr;
+  for (Component* part : rt.object()->components()) {
+    const int kinds = part->type().uiKinds;
+    if (kinds >= 0 && !(kinds & detail::kCanvasKind)) continue;
+    if ((c = detail::As<Canvas>(part))) break;
+  }
   return c && c->enabled() && c->isScreenSpace() && c->isRootCanvas() ? c : nullptr;
 }
 

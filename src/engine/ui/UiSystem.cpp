@@ -13,6 +13,7 @@
 #include "engine/ui/Layout.hpp"
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiKinds.hpp"
 
 namespace engine {
 
@@ -307,7 +308,7 @@ uint64_t Fingerprint(Component& c) {
 
 // What a component type is to the rebuild, found once per type: most of a
 // world's components are none of these, and the type chains are deep.
-constexpr uint8_t kCanvasKind = 1, kScrollKind = 2, kTextKind = 4, kLayoutKind = 8;
+using detail::kCanvasKind, detail::kScrollKind, detail::kTextKind, detail::kLayoutKind;
 
 uint8_t UiKindsOf(const TypeInfo& type) {
   if (type.uiKinds >= 0) return static_cast<uint8_t>(type.uiKinds);
