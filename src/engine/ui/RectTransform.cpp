@@ -4,6 +4,7 @@
 
 #include "engine/input/Screen.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/UiKinds.hpp"
 
 namespace engine {
 
@@ -14,8 +15,14 @@ using detail::SameBits;
 bool SameBits2(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
 
 // The canvas that places this node itself, when it is a screen-space root.
+// A type the UI rebuild has sorted says at once whether it is a canvas.
 const Canvas* ScreenRootCanvas(const RectTransform& rt) {
-  const Canvas* c = rt.GetComponent<Canvas>();
+  const Canvas* c = nullptr;
+  for (Component* part : rt.object()->components()) {
+    const int kinds = part->type().uiKinds;
+    if (kinds >= 0 && !(kinds & detail::kCanvasKind)) continue;
+    if ((c = detail::As<Canvas>(part))) break;
+  }
   return c && c->enabled() && c->isScreenSpace() && c->isRootCanvas() ? c : nullptr;
 }
 
@@ -91,6 +98,7 @@ void RectTransform::Sync() const {
     }
     written_ = localPosition();
     synced_ = true;
+    adopted_ = false;
     return;
   }
   const Vec3 base = AnchorPivotPoint(parentRect());
@@ -99,12 +107,14 @@ void RectTransform::Sync() const {
     // Someone moved the node through its Transform: that becomes its anchored position.
     anchoredPosition_ = {lp.x - base.x, lp.y - base.y, lp.z};
     written_ = lp;
+    adopted_ = true;
     return;
   }
   const Vec3 next = base + anchoredPosition_;
   self->SetLocalPosition(next);
   written_ = next;
   synced_ = true;
+  adopted_ = false;
 }
 
 void RectTransform::SyncChain() const {
@@ -132,6 +142,27 @@ void SyncBelow(const Transform& t) {
 void RectTransform::SyncTree() const {
   Sync();
   SyncBelow(*this);
+}
+
+namespace {
+void SyncMovedBelow(const Transform& t) {
+  for (size_t i = 0; i < t.childCount(); ++i) {
+    const Transform* c = t.GetChild(i);
+    if (c->isRect())
+      static_cast<const RectTransform*>(c)->SyncTreeMoved();
+    else
+      SyncMovedBelow(*c);
+  }
+}
+}  // namespace
+
+void RectTransform::SyncTreeMoved() const {
+  // Any other node's sync would write back the position it holds: its
+  // parent's rect, its anchors and its anchored position are as they were.
+  // A stale size cache is refreshed by the sync itself.
+  if (sizeEpoch_ != detail::uiGeometryEpoch || placing_ || !synced_ || adopted_ || !SameBits(localPosition(), written_))
+    Sync();
+  SyncMovedBelow(*this);
 }
 
 void RectTransform::Changed(bool sizeChanged) {

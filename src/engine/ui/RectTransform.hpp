@@ -59,6 +59,11 @@ class RectTransform : public Transform {
   void SyncChain() const;
   // Refreshes this node and its whole subtree (after a screen or scale change).
   void SyncTree() const;
+  // The same, for a subtree in which no rect's size can have changed since its
+  // nodes were last synced: only the nodes a sync would change are visited by
+  // Sync (a screen root canvas, a node moved through its Transform, one never
+  // synced or whose last sync took over such a move); the others stand.
+  void SyncTreeMoved() const;
 
   // The root canvas this node draws in: the topmost enabled Canvas on it or an ancestor.
   Canvas* rootCanvas() const;
@@ -85,6 +90,9 @@ class RectTransform : public Transform {
   // The local position this node last wrote; anything else there came from outside.
   mutable Vec3 written_;
   mutable bool synced_ = false;  // not a field: a clone derives its own
+  // The last sync took a Transform write over as the anchored position, so
+  // the next one derives the local position again (it may differ in its last bit).
+  mutable bool adopted_ = false;
   mutable uint64_t sizeEpoch_ = 0;
   mutable Vec2 size_;
   mutable const Canvas* placing_ = nullptr;

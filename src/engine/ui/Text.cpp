@@ -181,10 +181,10 @@ bool Text::InputsUnchanged() const {
 
 void Text::MarkTreeForRebuild() const { object()->transform()->MarkUiDirty(); }
 
-bool Text::IsMeshDirty() const { return dirty_ || !InputsUnchanged(); }
+bool Text::IsMeshDirtySlow() const { return dirty_ || !InputsUnchanged(); }
 
 void Text::RebuildIfDirty() {
-  if (!dirty_ && InputsUnchanged()) return;
+  if (AsBuilt() || (!dirty_ && InputsUnchanged())) return;
   CaptureInputs();
   Build();
 }

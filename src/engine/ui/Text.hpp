@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,7 +75,7 @@ class Text : public Graphic {
   // Rebuilds at the next UI rebuild even if nothing it reads has changed (a hook's settings did).
   void SetVerticesDirty() { dirty_ = true; }
   // Whether the next UI rebuild will rebuild this mesh.
-  bool IsMeshDirty() const;
+  bool IsMeshDirty() const { return AsBuilt() ? false : IsMeshDirtySlow(); }
   // Called by the UI rebuild.
   void RebuildIfDirty();
   // Asks the next UI rebuild to lay out the tree this text is in (its preferred size may have changed).
@@ -102,6 +103,14 @@ class Text : public Graphic {
   void CaptureInputs();
   // What CaptureInputs would record equals built_.
   bool InputsUnchanged() const;
+  // The rebuild's per-frame check, inline: every input has the bits it was
+  // built from and no rect moved since. False says nothing; the full compare decides.
+  bool AsBuilt() const {
+    return !dirty_ && textVersion_ == built_.textVersion && builtEpoch_ == detail::uiGeometryEpoch &&
+           fontSize == built_.fontSize && alignment == built_.alignment && richText == built_.richText &&
+           font.handle() == built_.font && std::memcmp(&color, &builtColor_, sizeof color) == 0;
+  }
+  bool IsMeshDirtySlow() const;
   void Build();
 
   // What the per-frame check reads comes first.

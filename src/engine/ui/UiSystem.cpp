@@ -13,6 +13,7 @@
 #include "engine/ui/Layout.hpp"
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiKinds.hpp"
 
 namespace engine {
 
@@ -253,6 +254,17 @@ struct RebuildLists {
   std::vector<Text*> textPtrs;
   // Layout settings are plain fields: each pass compares what they were.
   std::vector<std::pair<Ref<Component>, uint64_t>> layouts;
+  // The fitters and groups below each root, in find order (a root's subtree
+  // is one run of it), as a layout pass of that root collects them.
+  struct RootLayout {
+    size_t root;
+    bool fitter;
+    Ref<Component> part;
+  };
+  std::vector<RootLayout> rootLayouts;
+  // The geometry epoch as the last pass's layout left it: while it stands, no rect's
+  // size changed and a marked tree syncs only its moved nodes.
+  uint64_t epochAfter = 0;
   std::vector<const Transform*> tops;  // scratch: hierarchy roots to rebuild
   std::vector<Ref<Text>> changed;      // scratch: texts whose mesh is due
   std::vector<Object*> walk;           // scratch: the objects the lists are found on
@@ -296,7 +308,7 @@ uint64_t Fingerprint(Component& c) {
 
 // What a component type is to the rebuild, found once per type: most of a
 // world's components are none of these, and the type chains are deep.
-constexpr uint8_t kCanvasKind = 1, kScrollKind = 2, kTextKind = 4, kLayoutKind = 8;
+using detail::kCanvasKind, detail::kScrollKind, detail::kTextKind, detail::kLayoutKind;
 
 uint8_t UiKindsOf(const TypeInfo& type) {
   if (type.uiKinds >= 0) return static_cast<uint8_t>(type.uiKinds);
@@ -349,6 +361,33 @@ void Refill(World& world, RebuildLists& l) {
   for (const auto& ref : l.canvases)
     if (Canvas* c = ref.Resolve(); c->enabled() && c->isRootCanvas())
       if (RectTransform* rt = RectOf(c->object())) l.roots.emplace_back(rt);
+  // Roots do not nest (a root has no enabled canvas above it), so a part
+  // belongs to the first root found among its ancestors.
+  l.rootLayouts.clear();
+  for (const auto& [ref, seen] : l.layouts) {
+    Component* c = ref.Resolve();
+    const bool fitter = detail::As<ContentSizeFitter>(c) != nullptr;
+    if (!fitter && !detail::As<LayoutGroup>(c)) continue;
+    for (const Transform* t = c->object()->transform(); t; t = t->parent()) {
+      size_t i = 0;
+      while (i < l.roots.size() && l.roots[i].Resolve() != t) ++i;
+      if (i < l.roots.size()) {
+        l.rootLayouts.push_back({i, fitter, ref});
+        break;
+      }
+    }
+  }
+}
+
+// What ForceRebuildLayout does for root i, from the kept lists: sizes from the
+// leaves up, then places from the root down.
+void LayOut(const RebuildLists& l, size_t root) {
+  for (auto it = l.rootLayouts.rbegin(); it != l.rootLayouts.rend(); ++it)
+    if (it->root == root && it->fitter)
+      if (auto* f = static_cast<ContentSizeFitter*>(it->part.Resolve()); f && f->isActiveAndEnabled()) f->Fit();
+  for (const auto& entry : l.rootLayouts)
+    if (entry.root == root && !entry.fitter)
+      if (auto* g = static_cast<LayoutGroup*>(entry.part.Resolve()); g && g->isActiveAndEnabled()) g->SetLayout();
 }
 
 }  // namespace
@@ -371,13 +410,18 @@ void RebuildUi() {
   else
     l.version = world->structureVersion();  // nothing the lists hold was freed or moved
   // Nothing freed since the lists were found: their pointers stand for the handles.
-  const auto fresh = [&] { return world->structureVersion() == l.version; };
+  // The checks below change no structure, so that holds through all of them.
+  const bool fresh = world->structureVersion() == l.version;
   // Plain fields a canvas's placement reads: a change counts as a change of everything.
-  for (size_t i = 0; i < l.canvases.size(); ++i)
-    if (Canvas* c = fresh() ? l.canvasPtrs[i] : l.canvases[i].Resolve()) {
-      if (c->NoticeModeChange()) detail::UiEverythingChanged();
-      if (c->isScreenSpace()) c->scaleFactor();
-    }
+  const auto checkCanvas = [](const Canvas* c) {
+    if (c->NoticeModeChange()) detail::UiEverythingChanged();
+    if (c->isScreenSpace()) c->scaleFactor();
+  };
+  if (fresh)
+    for (const Canvas* c : l.canvasPtrs) checkCanvas(c);
+  else
+    for (const auto& ref : l.canvases)
+      if (const Canvas* c = ref.Resolve()) checkCanvas(c);
   for (auto& [ref, seen] : l.layouts)
     if (Component* c = ref.Resolve())
       if (const uint64_t now = Fingerprint(*c); now != seen) {
@@ -386,14 +430,21 @@ void RebuildUi() {
       }
   // A text feeds the layout through fitters: a changed one under a fitter asks for its tree.
   l.changed.clear();
-  for (size_t i = 0; i < l.texts.size(); ++i)
-    if (Text* t = fresh() ? l.textPtrs[i] : l.texts[i].Resolve(); t && t->IsMeshDirty()) {
-      if (FitterAbove(*t->object())) t->MarkTreeForRebuild();
-      l.changed.push_back(l.texts[i]);
-    }
+  const auto noteText = [&l](const Text* t, size_t i) {
+    if (FitterAbove(*t->object())) t->MarkTreeForRebuild();
+    l.changed.push_back(l.texts[i]);
+  };
+  if (fresh) {
+    for (size_t i = 0; i < l.textPtrs.size(); ++i)
+      if (const Text* t = l.textPtrs[i]; t->IsMeshDirty()) noteText(t, i);
+  } else {
+    for (size_t i = 0; i < l.texts.size(); ++i)
+      if (const Text* t = l.texts[i].Resolve(); t && t->IsMeshDirty()) noteText(t, i);
+  }
   const bool laidOut = detail::uiChanged;
   if (laidOut) {
     const bool all = detail::uiAllChanged;
+    const bool movesOnly = !all && detail::uiGeometryEpoch == l.epochAfter;
     detail::uiChanged = false;
     detail::uiAllChanged = false;
     // Marks are cleared before the work, so whatever the layout moves asks for one more rebuild.
@@ -410,15 +461,29 @@ void RebuildUi() {
     for (size_t i = 0; i < l.roots.size() && i < l.tops.size(); ++i)
       if (l.tops[i])
         if (RectTransform* rt = l.roots[i].Resolve()) {
-          rt->SyncTree();
-          ForceRebuildLayout(*rt);
+          if (movesOnly)
+            rt->SyncTreeMoved();
+          else
+            rt->SyncTree();
+          LayOut(l, i);
         }
     for (const auto& ref : l.scrolls)
       if (ScrollRect* s = ref.Resolve()) s->ClampContent();
   }
   // Without a layout pass no rect moved, so only the texts found changed are due.
-  for (const auto& ref : laidOut ? l.texts : l.changed)
-    if (Text* t = ref.Resolve()) t->RebuildIfDirty();
+  // Taken before the mesh hooks run: whatever they change moves the epoch past it,
+  // so the next pass syncs the trees it marks in full.
+  l.epochAfter = detail::uiGeometryEpoch;
+  if (laidOut) {
+    // A mesh hook may free objects: the pointers stand only while nothing was.
+    for (size_t i = 0; i < l.texts.size(); ++i)
+      if (Text* t = world->structureVersion() == l.version ? l.textPtrs[i] : l.texts[i].Resolve();
+          t && t->IsMeshDirty())
+        t->RebuildIfDirty();
+  } else {
+    for (const auto& ref : l.changed)
+      if (Text* t = ref.Resolve()) t->RebuildIfDirty();
+  }
 }
 
 void Canvas::ForceUpdateCanvases() { RebuildUi(); }

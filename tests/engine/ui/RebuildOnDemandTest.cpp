@@ -3,6 +3,7 @@
 // change lays out exactly as a full rebuild would.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -398,4 +399,96 @@ TEST_F(RebuildOnDemand, TheSubtreesWalkedForUiHoldEveryUiComponentInFindOrder) {
   }
   ui.Tick();
   (void)say;
+}
+
+namespace {
+
+// A world-space canvas of bubbles, rows and a fitted label, on rects whose
+// anchor points are not exact in float, driven through forty frames of moves.
+// Every frame gives the local position and world position bits of every node.
+// With noise a size elsewhere changes every frame, so each marked tree is
+// synced in full; without it the frames with moves only sync the moved nodes.
+std::vector<std::vector<uint32_t>> MovedTreeFrames(bool noise, int* quietFrames) {
+  testsupport::UiHarness ui;
+  RectTransform* far = RectOf(Object::Create<RectTransform>("Far", ui.Layer("View")));
+  Object* world = Object::Create<RectTransform>("Bubbles");
+  world->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+  auto* board = RectOf(world);
+  board->SetSizeDelta({333.3f, 77.7f});
+  board->SetPivot({0.37f, 0.61f});
+  std::vector<RectTransform*> nodes{board};
+  const auto add = [&](RectTransform* parent, const char* name, Vec2 size) {
+    RectTransform* rt = RectOf(Object::Create<RectTransform>(name, parent));
+    rt->SetAnchorMin({0.3f, 0.6f});
+    rt->SetAnchorMax({0.3f, 0.6f});
+    rt->SetPivot({0.7f, 0.2f});
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition({1.3f, -2.7f});
+    nodes.push_back(rt);
+    return rt;
+  };
+  std::vector<RectTransform*> bubbles;
+  for (int i = 0; i < 4; ++i) {
+    RectTransform* b = add(board, "Bubble", {33.3f, 11.1f});
+    add(b, "Icon", {7.7f, 7.7f});
+    add(b, "Say", {21.1f, 9.9f})->object()->AddComponent<Text>()->SetText("hi");
+    bubbles.push_back(b);
+  }
+  RectTransform* column = add(board, "Column", {90.1f, 60.3f});
+  column->object()->AddComponent<VerticalLayoutGroup>()->spacing = 1.7f;
+  RectTransform* row = add(column, "Row", {40.3f, 10.1f});
+  add(column, "Row", {30.7f, 12.9f});
+  RectTransform* fitted = add(board, "Fitted", {10.0f, 10.0f});
+  auto* fitter = fitted->object()->AddComponent<ContentSizeFitter>();
+  fitter->horizontalFit = FitMode::PreferredSize;
+  Text* label = fitted->object()->AddComponent<Text>();
+  label->SetText("ab");
+  ui.Tick(2);
+
+  std::vector<std::vector<uint32_t>> frames;
+  *quietFrames = 0;
+  for (int f = 0; f < 40; ++f) {
+    const float t = static_cast<float>(f);
+    const uint64_t epoch = detail::uiGeometryEpoch;
+    // Moved through its transform every frame, as a bubble following its customer.
+    bubbles[0]->SetLocalPosition({0.1f * t + 0.03f, 3.3f - 0.07f * t, 0.0f});
+    // Moved once, then left while its siblings move: its next sync derives it again.
+    if (f == 5) bubbles[1]->SetPosition({12.34f, 5.67f, 0.0f});
+    if (f % 7 == 3) bubbles[2]->SetAnchoredPosition({0.3f * t, -0.11f * t});
+    if (f == 20) fitted->SetLocalPosition({2.2f, 1.1f, 0.0f});
+    if (f == 12) bubbles[3]->GetChild(0)->SetLocalPosition({-4.4f, 0.9f, 0.0f});
+    // A laid-out row moved by hand is put back by its group.
+    if (f == 10) row->SetLocalPosition({5.5f, 5.5f, 0.0f});
+    // A text under a fitter marks the tree without moving the geometry epoch.
+    if (f == 15) label->SetText("abcdef");
+    if (f == 30) bubbles[0]->object()->SetActive(false);
+    if (f == 33) bubbles[0]->object()->SetActive(true);
+    if (noise) far->SetSizeDelta({10.0f + t, 10.0f});
+    ui.Tick();
+    if (detail::uiGeometryEpoch == epoch) ++*quietFrames;
+    std::vector<uint32_t> bits;
+    for (const RectTransform* rt : nodes)
+      for (const Vec3& v : {rt->localPosition(), rt->position()})
+        for (float x : {v.x, v.y, v.z}) {
+          uint32_t b = 0;
+          std::memcpy(&b, &x, sizeof b);
+          bits.push_back(b);
+        }
+    frames.push_back(std::move(bits));
+  }
+  return frames;
+}
+
+}  // namespace
+
+// A marked tree whose rects kept their sizes syncs only its moved nodes; every
+// node still ends each frame with the bits a full sync of the tree gives.
+TEST(RebuildOnDemandMoves, ATreeWithMovesOnlyEndsEveryFrameAsAFullSyncLeavesIt) {
+  int quiet = 0, noisy = 0;
+  const auto full = MovedTreeFrames(true, &noisy);
+  const auto moved = MovedTreeFrames(false, &quiet);
+  EXPECT_EQ(noisy, 0);
+  EXPECT_GT(quiet, 30) << "most frames move nothing but positions";
+  ASSERT_EQ(full.size(), moved.size());
+  for (size_t f = 0; f < full.size(); ++f) EXPECT_EQ(moved[f], full[f]) << "frame " << f;
 }
