@@ -110,44 +110,51 @@ inline Lanes LoadColumn(const Mat4& m, int c) {
 
 inline void StoreColumn(Mat4& out, int c, Lanes v) { std::memcpy(out.m + c * 4, &v, sizeof v); }
 
+// All four lanes finite: v - v is 0 for a finite lane and NaN for an infinite or NaN one.
 inline bool FiniteColumn(const Mat4& m, int c) {
-  const float* v = m.m + c * 4;
-  return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && std::isfinite(v[3]);
+  const Lanes v = LoadColumn(m, c);
+  const auto zero = (v - v) == Lanes{0.0f, 0.0f, 0.0f, 0.0f};
+  return zero[0] & zero[1] & zero[2] & zero[3];
 }
 
 }  // namespace
 
+// The steady frame's read after a move is the translation column alone; it
+// stays free of the whole product's calls and register saves, which sit in
+// the out-of-line lambda below.
 const Mat4& Transform::ComputeWorld() const {
-  if (parent_) {
-    const Mat4& above = parent_->localToWorldMatrix();
-    // Column 3 of parent times local, summed in the order (and so with the
-    // bits) of Mat4::MultiplyInto; the local column is (position, 1).
-    const auto translation = [&] {
-      Lanes s = {0.0f, 0.0f, 0.0f, 0.0f};
-      s += LoadColumn(above, 0) * localPosition_.x;
-      s += LoadColumn(above, 1) * localPosition_.y;
-      s += LoadColumn(above, 2) * localPosition_.z;
-      s += LoadColumn(above, 3) * 1.0f;
-      StoreColumn(world_, 3, s);
-    };
-    // The product's other columns add the parent's translation times zero: a
-    // signed zero onto sums that start at +0 changes no bit while it is finite.
-    const bool finite = FiniteColumn(above, 3);
-    if (worldValid_ && linearClean_ && finite) {
-      translation();
-    } else {
+  const auto whole = [this](const Mat4* above) __attribute__((noinline))->const Mat4& {
+    if (above) {
       Mat4 local;
       Mat4::TRSInto(local, localPosition_, localRotation_, localScale_);
-      Mat4::MultiplyInto(world_, above, local);
-      linearClean_ = finite;
+      Mat4::MultiplyInto(world_, *above, local);
+      linearClean_ = FiniteColumn(*above, 3);
+    } else {
+      Mat4::TRSInto(world_, localPosition_, localRotation_, localScale_);
+      linearClean_ = true;
     }
-  } else if (worldValid_) {
+    worldValid_ = true;
+    translationValid_ = true;
+    inverseValid_ = false;
+    return world_;
+  };
+  if (!parent_) {
+    if (!worldValid_) return whole(nullptr);
     StoreColumn(world_, 3, Lanes{localPosition_.x, localPosition_.y, localPosition_.z, 1.0f});
   } else {
-    Mat4::TRSInto(world_, localPosition_, localRotation_, localScale_);
-    linearClean_ = true;
+    const Mat4& above = parent_->localToWorldMatrix();
+    // The product's other columns add the parent's translation times zero: a
+    // signed zero onto sums that start at +0 changes no bit while it is finite.
+    if (!(worldValid_ && linearClean_) || !FiniteColumn(above, 3)) return whole(&above);
+    // Column 3 of parent times local, summed in the order (and so with the
+    // bits) of Mat4::MultiplyInto; the local column is (position, 1).
+    Lanes sum = {0.0f, 0.0f, 0.0f, 0.0f};
+    sum += LoadColumn(above, 0) * localPosition_.x;
+    sum += LoadColumn(above, 1) * localPosition_.y;
+    sum += LoadColumn(above, 2) * localPosition_.z;
+    sum += LoadColumn(above, 3) * 1.0f;
+    StoreColumn(world_, 3, sum);
   }
-  worldValid_ = true;
   translationValid_ = true;
   inverseValid_ = false;
   return world_;
