@@ -114,7 +114,11 @@ inline void StoreColumn(Mat4& out, int c, Lanes v) { std::memcpy(out.m + c * 4, 
 inline bool FiniteColumn(const Mat4& m, int c) {
   const Lanes v = LoadColumn(m, c);
   const auto zero = (v - v) == Lanes{0.0f, 0.0f, 0.0f, 0.0f};
+#if defined(__SSE__)
+  return __builtin_ia32_movmskps(reinterpret_cast<Lanes>(zero)) == 0xf;
+#else
   return zero[0] & zero[1] & zero[2] & zero[3];
+#endif
 }
 
 }  // namespace
