@@ -142,23 +142,37 @@ const Mat4& Transform::ComputeWorld() const {
     inverseValid_ = false;
     return world_;
   };
-  if (!parent_) {
+  // A root whose columns stand takes its position as its translation.
+  const auto moveRoot = [](const Transform& t) {
+    StoreColumn(t.world_, 3, Lanes{t.localPosition_.x, t.localPosition_.y, t.localPosition_.z, 1.0f});
+    t.translationValid_ = true;
+    t.inverseValid_ = false;
+  };
+  const Transform* p = parent_;
+  if (!p) {
     if (!worldValid_) return whole(nullptr);
-    StoreColumn(world_, 3, Lanes{localPosition_.x, localPosition_.y, localPosition_.z, 1.0f});
-  } else {
-    const Mat4& above = parent_->localToWorldMatrix();
-    // The product's other columns add the parent's translation times zero: a
-    // signed zero onto sums that start at +0 changes no bit while it is finite.
-    if (!(worldValid_ && linearClean_) || !FiniteColumn(above, 3)) return whole(&above);
-    // Column 3 of parent times local, summed in the order (and so with the
-    // bits) of Mat4::MultiplyInto; the local column is (position, 1).
-    Lanes sum = {0.0f, 0.0f, 0.0f, 0.0f};
-    sum += LoadColumn(above, 0) * localPosition_.x;
-    sum += LoadColumn(above, 1) * localPosition_.y;
-    sum += LoadColumn(above, 2) * localPosition_.z;
-    sum += LoadColumn(above, 3) * 1.0f;
-    StoreColumn(world_, 3, sum);
+    moveRoot(*this);
+    return world_;
   }
+  // A moved root parent is brought up to date here rather than through a call.
+  if (!p->translationValid_) {
+    if (!p->parent_ && p->worldValid_)
+      moveRoot(*p);
+    else
+      p->ComputeWorld();
+  }
+  const Mat4& above = p->world_;
+  // The product's other columns add the parent's translation times zero: a
+  // signed zero onto sums that start at +0 changes no bit while it is finite.
+  if (!(worldValid_ && linearClean_) || !FiniteColumn(above, 3)) return whole(&above);
+  // Column 3 of parent times local, summed in the order (and so with the
+  // bits) of Mat4::MultiplyInto; the local column is (position, 1).
+  Lanes sum = {0.0f, 0.0f, 0.0f, 0.0f};
+  sum += LoadColumn(above, 0) * localPosition_.x;
+  sum += LoadColumn(above, 1) * localPosition_.y;
+  sum += LoadColumn(above, 2) * localPosition_.z;
+  sum += LoadColumn(above, 3) * 1.0f;
+  StoreColumn(world_, 3, sum);
   translationValid_ = true;
   inverseValid_ = false;
   return world_;

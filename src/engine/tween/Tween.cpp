@@ -16,6 +16,7 @@
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/scene/World.hpp"
+#include "engine/tween/EaseCurves.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 
@@ -411,7 +412,7 @@ void TweenManager::Update() {
       d->elapsed += dt;
       try {
         const float linear = static_cast<float>(d->elapsed / d->duration);
-        if (!d->driver->ApplyIfAlive(Evaluate(d->ease, linear), linear))
+        if (!d->driver->ApplyIfAlive(detail::EaseAt(d->ease, linear), linear))
           Kill(*d);
         else if (!d->killed && d->complete)  // the setter completed it
           Finish(*d);
