@@ -79,22 +79,22 @@ void Transform::MarkUiDirty() const {
 void Transform::InvalidateWorld() const {
   worldValid_ = false;
   translationValid_ = false;
+  if (!worldBelow_) return;
+  worldBelow_ = false;
+  translationBelow_ = false;
   for (const Transform* c : children_)
     if (c->worldValid_) c->InvalidateWorld();
 }
 
-void Transform::InvalidateTranslation() const {
-  translationValid_ = false;
-  // Most moves find no child with a clean cache; that loop stays out of the
-  // recursion's register saves.
-  const auto below = [](const std::vector<Transform*>& children) __attribute__((noinline)) {
-    for (const Transform* c : children)
-      if (c->translationValid_) c->InvalidateTranslation();
-  };
+// Not inlined into itself: the walk rarely goes two levels down, and the
+// unrolled levels would cost every call their register saves.
+__attribute__((noinline)) void Transform::InvalidateTranslationBelow() const {
+  translationBelow_ = false;
   for (const Transform* c : children_)
-    if (c->translationValid_) [[unlikely]] {
-      below(children_);
-      return;
+    if (c->translationValid_) {
+      c->translationValid_ = false;
+      if (c->translationBelow_) [[unlikely]]
+        c->InvalidateTranslationBelow();
     }
 }
 
@@ -129,6 +129,8 @@ inline bool FiniteColumn(const Mat4& m, int c) {
 const Mat4& Transform::ComputeWorld() const {
   const auto whole = [this](const Mat4* above) __attribute__((noinline))->const Mat4& {
     if (above) {
+      parent_->worldBelow_ = true;
+      parent_->translationBelow_ = true;
       Mat4 local;
       Mat4::TRSInto(local, localPosition_, localRotation_, localScale_);
       Mat4::MultiplyInto(world_, *above, local);
@@ -175,6 +177,7 @@ const Mat4& Transform::ComputeWorld() const {
   StoreColumn(world_, 3, sum);
   translationValid_ = true;
   inverseValid_ = false;
+  p->translationBelow_ = true;  // its columns stood, so worldBelow_ is set already
   return world_;
 }
 
