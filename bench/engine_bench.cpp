@@ -160,6 +160,12 @@ class Looker : public engine::Component {
 };
 ENGINE_COMPONENT(Looker, engine::Component, "Bench")
 
+// The measured frames, apart for callgrind's --toggle-collect (warm-up frames are not counted).
+template <class Step>
+[[gnu::noinline]] void MeasuredFrame(Step& step) {
+  step();
+}
+
 engine::Routine Browse() {
   for (;;) co_await engine::WaitSeconds(4.0f);
 }
@@ -223,7 +229,7 @@ void BM_MallFrame(benchmark::State& state) {
   };
   for (int i = 0; i < 600; ++i) frame();  // past every first Start, capture and cache fill
   const size_t before = bench::Allocations();
-  for (auto _ : state) frame();
+  for (auto _ : state) MeasuredFrame(frame);
   const double frames = static_cast<double>(state.iterations());
   state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
   engine::Log::SetEnabled(true);

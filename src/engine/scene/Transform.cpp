@@ -79,22 +79,22 @@ void Transform::MarkUiDirty() const {
 void Transform::InvalidateWorld() const {
   worldValid_ = false;
   translationValid_ = false;
+  if (!worldBelow_) return;
+  worldBelow_ = false;
+  translationBelow_ = false;
   for (const Transform* c : children_)
     if (c->worldValid_) c->InvalidateWorld();
 }
 
-void Transform::InvalidateTranslation() const {
-  translationValid_ = false;
-  // Most moves find no child with a clean cache; that loop stays out of the
-  // recursion's register saves.
-  const auto below = [](const std::vector<Transform*>& children) __attribute__((noinline)) {
-    for (const Transform* c : children)
-      if (c->translationValid_) c->InvalidateTranslation();
-  };
+// Not inlined into itself: the walk rarely goes two levels down, and the
+// unrolled levels would cost every call their register saves.
+__attribute__((noinline)) void Transform::InvalidateTranslationBelow() const {
+  translationBelow_ = false;
   for (const Transform* c : children_)
-    if (c->translationValid_) [[unlikely]] {
-      below(children_);
-      return;
+    if (c->translationValid_) {
+      c->translationValid_ = false;
+      if (c->translationBelow_) [[unlikely]]
+        c->InvalidateTranslationBelow();
     }
 }
 
@@ -110,46 +110,74 @@ inline Lanes LoadColumn(const Mat4& m, int c) {
 
 inline void StoreColumn(Mat4& out, int c, Lanes v) { std::memcpy(out.m + c * 4, &v, sizeof v); }
 
+// All four lanes finite: v - v is 0 for a finite lane and NaN for an infinite or NaN one.
 inline bool FiniteColumn(const Mat4& m, int c) {
-  const float* v = m.m + c * 4;
-  return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && std::isfinite(v[3]);
+  const Lanes v = LoadColumn(m, c);
+  const auto zero = (v - v) == Lanes{0.0f, 0.0f, 0.0f, 0.0f};
+#if defined(__SSE__)
+  return __builtin_ia32_movmskps(reinterpret_cast<Lanes>(zero)) == 0xf;
+#else
+  return zero[0] & zero[1] & zero[2] & zero[3];
+#endif
 }
 
 }  // namespace
 
+// The steady frame's read after a move is the translation column alone; it
+// stays free of the whole product's calls and register saves, which sit in
+// the out-of-line lambda below.
 const Mat4& Transform::ComputeWorld() const {
-  if (parent_) {
-    const Mat4& above = parent_->localToWorldMatrix();
-    // Column 3 of parent times local, summed in the order (and so with the
-    // bits) of Mat4::MultiplyInto; the local column is (position, 1).
-    const auto translation = [&] {
-      Lanes s = {0.0f, 0.0f, 0.0f, 0.0f};
-      s += LoadColumn(above, 0) * localPosition_.x;
-      s += LoadColumn(above, 1) * localPosition_.y;
-      s += LoadColumn(above, 2) * localPosition_.z;
-      s += LoadColumn(above, 3) * 1.0f;
-      StoreColumn(world_, 3, s);
-    };
-    // The product's other columns add the parent's translation times zero: a
-    // signed zero onto sums that start at +0 changes no bit while it is finite.
-    const bool finite = FiniteColumn(above, 3);
-    if (worldValid_ && linearClean_ && finite) {
-      translation();
-    } else {
+  const auto whole = [this](const Mat4* above) __attribute__((noinline))->const Mat4& {
+    if (above) {
+      parent_->worldBelow_ = true;
+      parent_->translationBelow_ = true;
       Mat4 local;
       Mat4::TRSInto(local, localPosition_, localRotation_, localScale_);
-      Mat4::MultiplyInto(world_, above, local);
-      linearClean_ = finite;
+      Mat4::MultiplyInto(world_, *above, local);
+      linearClean_ = FiniteColumn(*above, 3);
+    } else {
+      Mat4::TRSInto(world_, localPosition_, localRotation_, localScale_);
+      linearClean_ = true;
     }
-  } else if (worldValid_) {
-    StoreColumn(world_, 3, Lanes{localPosition_.x, localPosition_.y, localPosition_.z, 1.0f});
-  } else {
-    Mat4::TRSInto(world_, localPosition_, localRotation_, localScale_);
-    linearClean_ = true;
+    worldValid_ = true;
+    translationValid_ = true;
+    inverseValid_ = false;
+    return world_;
+  };
+  // A root whose columns stand takes its position as its translation.
+  const auto moveRoot = [](const Transform& t) {
+    StoreColumn(t.world_, 3, Lanes{t.localPosition_.x, t.localPosition_.y, t.localPosition_.z, 1.0f});
+    t.translationValid_ = true;
+    t.inverseValid_ = false;
+  };
+  const Transform* p = parent_;
+  if (!p) {
+    if (!worldValid_) return whole(nullptr);
+    moveRoot(*this);
+    return world_;
   }
-  worldValid_ = true;
+  // A moved root parent is brought up to date here rather than through a call.
+  if (!p->translationValid_) {
+    if (!p->parent_ && p->worldValid_)
+      moveRoot(*p);
+    else
+      p->ComputeWorld();
+  }
+  const Mat4& above = p->world_;
+  // The product's other columns add the parent's translation times zero: a
+  // signed zero onto sums that start at +0 changes no bit while it is finite.
+  if (!(worldValid_ && linearClean_) || !FiniteColumn(above, 3)) return whole(&above);
+  // Column 3 of parent times local, summed in the order (and so with the
+  // bits) of Mat4::MultiplyInto; the local column is (position, 1).
+  Lanes sum = {0.0f, 0.0f, 0.0f, 0.0f};
+  sum += LoadColumn(above, 0) * localPosition_.x;
+  sum += LoadColumn(above, 1) * localPosition_.y;
+  sum += LoadColumn(above, 2) * localPosition_.z;
+  sum += LoadColumn(above, 3) * 1.0f;
+  StoreColumn(world_, 3, sum);
   translationValid_ = true;
   inverseValid_ = false;
+  p->translationBelow_ = true;  // its columns stood, so worldBelow_ is set already
   return world_;
 }
 

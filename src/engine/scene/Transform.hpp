@@ -161,8 +161,13 @@ class Transform : public Component {
   void SetPositionUnderParent(const Vec3& world);
   // This transform and every descendant recompute their world matrix at the next read.
   void InvalidateWorld() const;
-  // Only the translation column of this transform and every descendant.
-  void InvalidateTranslation() const;
+  // Only the translation column of this transform and every descendant; the
+  // children are visited only when one of them was read since the last visit.
+  void InvalidateTranslation() const {
+    translationValid_ = false;
+    if (translationBelow_) InvalidateTranslationBelow();
+  }
+  void InvalidateTranslationBelow() const;
   const Mat4& ComputeWorld() const;
 
   // What a walk down the hierarchy reads sits together, ahead of the values.
@@ -173,6 +178,11 @@ class Transform : public Component {
   // any cached value at all); translationValid_ (never without it): the whole.
   mutable bool worldValid_ = false;
   mutable bool translationValid_ = false;
+  // Some child may hold a valid cache (worldBelow_) or translation
+  // (translationBelow_): set by a child's read, cleared by the walks that
+  // invalidate the children, so a walk skips children none of which was read.
+  mutable bool worldBelow_ = false;
+  mutable bool translationBelow_ = false;
   // The standing columns were made under a finite parent translation, which
   // adds only zeros to them; under an infinite or NaN one they are recomputed.
   mutable bool linearClean_ = false;

@@ -16,6 +16,7 @@
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/scene/World.hpp"
+#include "engine/tween/EaseCurves.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 
@@ -39,6 +40,25 @@ std::string WhatOf(std::exception_ptr error) {
   }
 }
 
+Vec3 GetLocalScale(const Transform& t) { return t.localScale(); }
+void SetLocalScale(Transform& t, const Vec3& v) { t.SetLocalScale(v); }
+Vec3 GetLocalPosition(const Transform& t) { return t.localPosition(); }
+void SetLocalPosition(Transform& t, const Vec3& v) { t.SetLocalPosition(v); }
+Vec3 GetPosition(const Transform& t) { return t.position(); }
+void SetPosition(Transform& t, const Vec3& v) { t.SetPosition(v); }
+float GetLocalX(const Transform& t) { return t.localPosition().x; }
+void SetLocalX(Transform& t, const float& x) {
+  Vec3 p = t.localPosition();
+  p.x = x;
+  t.SetLocalPosition(p);
+}
+float GetLocalY(const Transform& t) { return t.localPosition().y; }
+void SetLocalY(Transform& t, const float& y) {
+  Vec3 p = t.localPosition();
+  p.y = y;
+  t.SetLocalPosition(p);
+}
+
 // What a tween animates: reads start values, writes values along the way.
 struct Driver {
   virtual ~Driver() = default;
@@ -57,23 +77,23 @@ struct Driver {
   }
 };
 
-template <class V>
+// The getter and setter are template arguments, so the steady frame's write
+// is one virtual call with the setter inlined into it.
+template <class V, V (*Get)(const Transform&), void (*Set)(Transform&, const V&)>
 struct TransformDriver : Driver {
-  using Get = V (*)(const Transform&);
-  using Set = void (*)(Transform&, const V&);
-  TransformDriver(Transform* t, V endValue, Get g, Set s) : target(t), end(endValue), get(g), set(s) {}
+  TransformDriver(Transform* t, V endValue) : target(t), end(endValue) {}
 
   bool Alive() const override { return target.IsAlive(); }
-  void Capture() override { start = get(*target.Resolve()); }
-  void Apply(float eased, float) override { set(*target.Resolve(), Lerp(start, end, eased)); }
+  void Capture() override { start = Get(*target.Resolve()); }
+  void Apply(float eased, float) override { Set(*target.Resolve(), Lerp(start, end, eased)); }
   bool ApplyIfAlive(float eased, float) override {
     Transform* t = target.Resolve();
     if (!t) return false;
-    set(*t, Lerp(start, end, eased));
+    Set(*t, Lerp(start, end, eased));
     return true;
   }
-  void ApplyEnd() override { set(*target.Resolve(), end); }
-  void WriteStart() override { set(*target.Resolve(), start); }
+  void ApplyEnd() override { Set(*target.Resolve(), end); }
+  void WriteStart() override { Set(*target.Resolve(), start); }
   Object* TargetObject() const override {
     Transform* t = target.Resolve();
     return t ? t->object() : nullptr;
@@ -82,8 +102,6 @@ struct TransformDriver : Driver {
   Ref<Transform> target;
   V start{};
   V end;
-  Get get;
-  Set set;
 };
 
 struct JumpDriver : Driver {
@@ -171,25 +189,6 @@ struct FloatDriver : Driver {
   float end = 0.0f;
 };
 
-Vec3 GetLocalScale(const Transform& t) { return t.localScale(); }
-void SetLocalScale(Transform& t, const Vec3& v) { t.SetLocalScale(v); }
-Vec3 GetLocalPosition(const Transform& t) { return t.localPosition(); }
-void SetLocalPosition(Transform& t, const Vec3& v) { t.SetLocalPosition(v); }
-Vec3 GetPosition(const Transform& t) { return t.position(); }
-void SetPosition(Transform& t, const Vec3& v) { t.SetPosition(v); }
-float GetLocalX(const Transform& t) { return t.localPosition().x; }
-void SetLocalX(Transform& t, const float& x) {
-  Vec3 p = t.localPosition();
-  p.x = x;
-  t.SetLocalPosition(p);
-}
-float GetLocalY(const Transform& t) { return t.localPosition().y; }
-void SetLocalY(Transform& t, const float& y) {
-  Vec3 p = t.localPosition();
-  p.y = y;
-  t.SetLocalPosition(p);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the list
@@ -203,6 +202,8 @@ struct TweenData {
   bool captured = false;
   bool isSequence = false;
   bool hasLink = false;
+  // The link is the target's object: the target's own check covers it.
+  bool linkIsTarget = false;
   bool unscaled = false;
   bool autoKill = true;
   Ease ease = Ease::OutQuad;
@@ -264,10 +265,11 @@ class TweenManager {
       if (Object* o = driver->TargetObject()) {
         d.link = Ref<Object>(o);
         d.hasLink = true;
+        d.linkIsTarget = true;
       }
     }
     d.driver = std::move(driver);
-    order_.push_back(Tween(index, s.generation));
+    order_.push_back(&d);
     ++live_;
     return H(index, s.generation);
   }
@@ -305,7 +307,9 @@ class TweenManager {
   bool inUpdate() const { return inUpdate_; }
   int64_t frame() const { return frame_; }
   size_t live() const { return live_; }
-  const std::vector<Tween>& order() const { return order_; }
+  // Records never move and leave the list only in FreeDead, before they are
+  // reset: an entry names its tween until it is killed.
+  const std::vector<TweenData*>& order() const { return order_; }
   uint64_t NextSeed() { return nextSeed_++; }
 
  private:
@@ -326,7 +330,7 @@ class TweenManager {
   std::vector<std::unique_ptr<TweenData[]>> chunks_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
-  std::vector<Tween> order_;  // top-level tweens in creation order
+  std::vector<TweenData*> order_;  // every tween in creation order
   uint64_t nextOrder_ = 1;
   uint64_t nextSeed_ = 1;
   size_t live_ = 0;
@@ -370,7 +374,7 @@ TweenManager::~TweenManager() {
 void TweenManager::FreeDead() {
   if (!dead_) return;
   dead_ = false;
-  std::erase_if(order_, [this](const Tween& t) { return Get(t) == nullptr; });
+  std::erase_if(order_, [](const TweenData* d) { return d->killed; });
   for (uint32_t i = 0; i < slots_.size(); ++i) {
     Slot& s = slots_[i];
     if (s.data && s.data->killed) {
@@ -394,10 +398,9 @@ void TweenManager::Update() {
   const size_t count = order_.size();
   inUpdate_ = true;
   for (size_t i = 0; i < count; ++i) {
-    const Tween t = order_[i];
-    TweenData* d = Get(t);
-    if (!d || d->parent.generation() != 0) continue;  // driven by its sequence
-    if (d->hasLink && !d->link.IsAlive()) {
+    TweenData* d = order_[i];
+    if (d->killed || d->parent.generation() != 0) continue;  // driven by its sequence
+    if (d->hasLink && !d->linkIsTarget && !d->link.IsAlive()) {
       Kill(*d);
       continue;
     }
@@ -409,7 +412,7 @@ void TweenManager::Update() {
       d->elapsed += dt;
       try {
         const float linear = static_cast<float>(d->elapsed / d->duration);
-        if (!d->driver->ApplyIfAlive(Evaluate(d->ease, linear), linear))
+        if (!d->driver->ApplyIfAlive(detail::EaseAt(d->ease, linear), linear))
           Kill(*d);
         else if (!d->killed && d->complete)  // the setter completed it
           Finish(*d);
@@ -659,6 +662,7 @@ Tween& Tween::SetLink(const Object* link) {
   if (TweenData* d = Data(*this)) {
     d->link = Ref<Object>(link);
     d->hasLink = link != nullptr;
+    d->linkIsTarget = link && d->driver && d->driver->TargetObject() == link;
   }
   return *this;
 }
@@ -732,30 +736,29 @@ namespace {
 
 double Seconds(float duration) { return std::isfinite(duration) ? std::max(0.0, static_cast<double>(duration)) : 0.0; }
 
-template <class V>
-Tween MakeTransformTween(Transform* target, V end, float duration, typename TransformDriver<V>::Get get,
-                         typename TransformDriver<V>::Set set) {
+template <class V, V (*Get)(const Transform&), void (*Set)(Transform&, const V&)>
+Tween MakeTransformTween(Transform* target, V end, float duration) {
   if (!target) return {};
-  return TweenManager::Current().Create<Tween>(std::make_unique<TransformDriver<V>>(target, end, get, set),
+  return TweenManager::Current().Create<Tween>(std::make_unique<TransformDriver<V, Get, Set>>(target, end),
                                                Seconds(duration), false);
 }
 
 }  // namespace
 
 Tween Tweens::LocalScale(Transform* target, Vec3 end, float duration) {
-  return MakeTransformTween<Vec3>(target, end, duration, &GetLocalScale, &SetLocalScale);
+  return MakeTransformTween<Vec3, &GetLocalScale, &SetLocalScale>(target, end, duration);
 }
 Tween Tweens::LocalMove(Transform* target, Vec3 end, float duration) {
-  return MakeTransformTween<Vec3>(target, end, duration, &GetLocalPosition, &SetLocalPosition);
+  return MakeTransformTween<Vec3, &GetLocalPosition, &SetLocalPosition>(target, end, duration);
 }
 Tween Tweens::LocalMoveX(Transform* target, float endX, float duration) {
-  return MakeTransformTween<float>(target, endX, duration, &GetLocalX, &SetLocalX);
+  return MakeTransformTween<float, &GetLocalX, &SetLocalX>(target, endX, duration);
 }
 Tween Tweens::LocalMoveY(Transform* target, float endY, float duration) {
-  return MakeTransformTween<float>(target, endY, duration, &GetLocalY, &SetLocalY);
+  return MakeTransformTween<float, &GetLocalY, &SetLocalY>(target, endY, duration);
 }
 Tween Tweens::Move(Transform* target, Vec3 endWorld, float duration) {
-  return MakeTransformTween<Vec3>(target, endWorld, duration, &GetPosition, &SetPosition);
+  return MakeTransformTween<Vec3, &GetPosition, &SetPosition>(target, endWorld, duration);
 }
 
 Tween Tweens::Jump(Transform* target, Vec3 endWorld, float height, int jumps, float duration) {
@@ -828,9 +831,8 @@ int Tweens::KillTweensOf(const Object* obj) {
   const Ref<Object> ref(obj);
   int killed = 0;
   // Killing runs no callback and leaves the list as it is until the next update.
-  for (const Tween& t : list->order()) {
-    TweenData* d = list->Get(t);
-    if (!d) continue;
+  for (TweenData* d : list->order()) {
+    if (d->killed) continue;
     const bool linked = d->hasLink && d->link == ref;
     const bool targeted = d->driver && d->driver->TargetObject() == obj;
     if (linked || targeted) {
@@ -845,8 +847,8 @@ int Tweens::KillAll() {
   TweenManager* list = List();
   if (!list) return 0;
   int killed = 0;
-  for (const Tween& t : std::vector<Tween>(list->order()))
-    if (TweenData* d = list->Get(t)) {
+  for (TweenData* d : list->order())
+    if (!d->killed) {
       list->Kill(*d);
       ++killed;
     }

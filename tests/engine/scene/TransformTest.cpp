@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -275,6 +276,72 @@ TEST_F(Transforms, PartlyFilledCachesGiveTheRecomputedBits) {
       const Transform* t = nodes[(start + j) % nodes.size()];
       ASSERT_TRUE(SameMatrixBits(t->localToWorldMatrix(), t->ComputeWorldUncached())) << "round " << round;
     }
+  }
+}
+
+// A move or turn visits only the children read since the last visit; which
+// child was read, how deep, and whether a move cleared the way first must not
+// leave a stale cache behind. Every prefix of the steps runs on a fresh
+// root -> (a -> a1, b), and only then are all nodes compared with the walked
+// bits (the comparison itself fills every cache).
+TEST_F(Transforms, ChangesReachEveryChildReadSinceTheLastVisit) {
+  enum Node { kRoot, kA, kA1, kB };
+  enum Act { kRead, kMove, kTurn };
+  struct Step {
+    const char* what;
+    Act act;
+    Node node;
+  };
+  const Step steps[] = {
+      {"read the grandchild", kRead, kA1},
+      {"move the root", kMove, kRoot},
+      {"read the second child only", kRead, kB},
+      {"move the root again", kMove, kRoot},
+      {"read the grandchild", kRead, kA1},
+      {"turn the root", kTurn, kRoot},
+      {"read the grandchild", kRead, kA1},
+      {"move the root", kMove, kRoot},
+      {"read the child only", kRead, kA},
+      {"move the root after the child alone was read", kMove, kRoot},
+      {"read the child only", kRead, kA},
+      {"turn the child", kTurn, kA},
+      {"read the grandchild", kRead, kA1},
+      {"move the child", kMove, kA},
+      {"turn the root", kTurn, kRoot},
+      {"read the second child only", kRead, kB},
+      {"move the root", kMove, kRoot},
+      {"read the grandchild", kRead, kA1},
+      {"move the child", kMove, kA},
+  };
+  for (size_t count = 1; count <= std::size(steps); ++count) {
+    Transform* root = Object::Create("Root")->transform();
+    root->SetLocalEulerAngles({0.0f, 30.0f, 0.0f});
+    Transform* a = Object::Create("A", root)->transform();
+    a->SetLocalPosition({1.0f, 0.0f, 0.0f});
+    a->SetLocalScale({2.0f, 1.0f, 1.0f});
+    Transform* a1 = Object::Create("A1", a)->transform();
+    a1->SetLocalPosition({0.0f, 1.0f, 0.5f});
+    Transform* b = Object::Create("B", root)->transform();
+    b->SetLocalPosition({0.0f, 0.0f, 2.0f});
+    Transform* const nodes[] = {root, a, a1, b};
+    for (size_t i = 0; i < count; ++i) {
+      Transform* t = nodes[steps[i].node];
+      switch (steps[i].act) {
+        case kRead:
+          (void)t->localToWorldMatrix();
+          break;
+        case kMove:
+          t->SetLocalPosition(t->localPosition() + Vec3{0.5f, 0.25f, -1.0f});
+          break;
+        case kTurn:
+          t->Rotate({0.0f, 15.0f, 5.0f});
+          break;
+      }
+    }
+    for (const Transform* t : nodes)
+      ASSERT_TRUE(SameMatrixBits(t->localToWorldMatrix(), t->ComputeWorldUncached()))
+          << t->object()->name << " after: " << steps[count - 1].what << " (step " << count << ")";
+    engine::DestroyImmediate(root->object());
   }
 }
 

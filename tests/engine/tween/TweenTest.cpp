@@ -151,6 +151,46 @@ TEST_F(Tweening, ATweenDiesWithItsLinkAndKeepsRunningWhileInactive) {
   EXPECT_EQ(calls, 0);
 }
 
+// The link a tween has when an object goes decides whether it dies: moving
+// it away from the target's object and back must leave each owner counted.
+TEST_F(Tweening, ATweenRelinkedBetweenObjectsDiesWithTheLinkItHasNow) {
+  struct Case {
+    const char* name;
+    bool backToTarget;       // relinked to the owner, then to the target's own object
+    bool destroyOwnerFirst;  // else the target goes
+    bool aliveAfter;
+  };
+  const Case cases[] = {
+      {"linked to the owner, the owner goes", false, true, false},
+      {"linked to the owner, the target goes", false, false, false},
+      {"linked back to the target, the owner goes", true, true, true},
+      {"linked back to the target, the target goes", true, false, false},
+  };
+  for (const Case& c : cases) {
+    Transform* t = Node("Target");
+    Object* owner = Object::Create("Owner");
+    Tween move = Tweens::LocalMoveY(t, 1.0f, 1.0f).SetLink(owner);
+    if (c.backToTarget) move.SetLink(t->object());
+    engine.Step();
+    DestroyImmediate(c.destroyOwnerFirst ? owner : t->object());
+    engine.Step();
+    EXPECT_EQ(move.IsAlive(), c.aliveAfter) << c.name;
+    if (c.aliveAfter) {
+      const float y = t->localPosition().y;
+      engine.Step();
+      EXPECT_GT(t->localPosition().y, y) << c.name;
+      DestroyImmediate(t->object());
+      engine.Step();
+      EXPECT_FALSE(move.IsAlive()) << c.name;
+    } else if (c.destroyOwnerFirst) {
+      DestroyImmediate(t->object());
+    } else {
+      DestroyImmediate(owner);
+    }
+    EXPECT_EQ(Tweens::LiveCount(), 0u) << c.name;
+  }
+}
+
 TEST_F(Tweening, PausedTweensNeitherAdvanceNorComplete) {
   Transform* t = Node();
   int calls = 0;
