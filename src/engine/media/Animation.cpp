@@ -57,7 +57,14 @@ bool Animation::Begin(AnimationClip& c) {
   playing_ = c.name;
   current_ = c.name;
   time_ = 0.0f;
+  // An unnamed clip plays as nothing (isPlaying is false), so it needs no frames.
+  SetUpdateAsleep(playing_.empty());
   return true;
+}
+
+void Animation::Halt() {
+  playing_.clear();
+  SetUpdateAsleep(true);
 }
 
 bool Animation::Play(std::string_view name) {
@@ -78,7 +85,7 @@ bool Animation::Play() {
 
 void Animation::Stop() {
   RecordCall(log_, "Stop");
-  playing_.clear();
+  Halt();
   time_ = 0.0f;
 }
 
@@ -88,12 +95,15 @@ void Animation::OnEnable() {
 
 AnimationClip* Animation::PlayingClip() {
   constexpr size_t kDefault = static_cast<size_t>(-1);
-  if (AnimationClip* c = found_.Resolve(); c && c->name == playing_ && clips.size() == foundListSize_) {
+  // The cheap tests first: the list's size and the slot, then the handle, then the name.
+  if (clips.size() == foundListSize_) {
     const Ref<AnimationClip>& at = foundSlot_ == kDefault ? clip : clips[foundSlot_];
-    if (at == found_) return c;
+    if (at == found_)
+      if (AnimationClip* c = found_.Resolve(); c && c->name == playing_) return c;
   }
   // Searched as GetClip does, remembering the slot.
   found_ = nullptr;
+  foundSlot_ = kDefault;  // a slot always inside the list the size above describes
   foundListSize_ = clips.size();
   for (size_t i = 0; i < clips.size(); ++i)
     if (AnimationClip* c = clips[i].Resolve(); c && c->name == playing_) {
@@ -113,7 +123,7 @@ void Animation::Update() {
   if (playing_.empty()) return;
   AnimationClip* c = PlayingClip();
   if (!c) {  // unloaded while playing
-    playing_.clear();
+    Halt();
     return;
   }
   time_ += Time::deltaTime();
@@ -129,7 +139,7 @@ void Animation::Update() {
     case WrapMode::Default:
     case WrapMode::Once:
       if (time_ >= length - static_cast<float>(Time::kTolerance)) {
-        playing_.clear();
+        Halt();
         time_ = 0.0f;
       }
       break;
