@@ -62,8 +62,10 @@ class Animation : public Component {
   // Nothing plays from here on: the Update pass leaves the player out.
   void Halt();
   // GetClip(playing_) without the search while the clip found last is still
-  // where it was: every walker's player asks for it every frame.
-  AnimationClip* PlayingClip();
+  // where it was: every walker's player asks for it every frame, so that test
+  // is inline in Update and only the search is a call.
+  AnimationClip* KeptClip() const;
+  AnimationClip* SearchPlayingClip();
 
   WrapMode wrapMode_ = WrapMode::Default;
   std::string playing_;
