@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/base/Log.hpp"
 #include "engine/core/Time.hpp"
@@ -57,7 +58,14 @@ bool Animation::Begin(AnimationClip& c) {
   playing_ = c.name;
   current_ = c.name;
   time_ = 0.0f;
+  // An unnamed clip plays as nothing (isPlaying is false), so it needs no frames.
+  SetUpdateAsleep(playing_.empty());
   return true;
+}
+
+void Animation::Halt() {
+  playing_.clear();
+  SetUpdateAsleep(true);
 }
 
 bool Animation::Play(std::string_view name) {
@@ -78,7 +86,7 @@ bool Animation::Play() {
 
 void Animation::Stop() {
   RecordCall(log_, "Stop");
-  playing_.clear();
+  Halt();
   time_ = 0.0f;
 }
 
@@ -86,14 +94,57 @@ void Animation::OnEnable() {
   if (playAutomatically && clip.IsAlive()) Play();
 }
 
-AnimationClip* Animation::PlayingClip() {
-  constexpr size_t kDefault = static_cast<size_t>(-1);
-  if (AnimationClip* c = found_.Resolve(); c && c->name == playing_ && clips.size() == foundListSize_) {
-    const Ref<AnimationClip>& at = foundSlot_ == kDefault ? clip : clips[foundSlot_];
-    if (at == found_) return c;
+namespace {
+constexpr size_t kDefaultSlot = static_cast<size_t>(-1);
+
+// The kept clip's name against the one playing, every frame. Clip names are
+// short: a compare of a fixed size is a load or two, where the general one
+// is a call.
+bool SameName(const std::string& a, const std::string& b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  switch (n) {
+    case 0:
+      return true;
+    case 1:
+      return std::memcmp(x, y, 1) == 0;
+    case 2:
+      return std::memcmp(x, y, 2) == 0;
+    case 3:
+      return std::memcmp(x, y, 3) == 0;
+    case 4:
+      return std::memcmp(x, y, 4) == 0;
+    case 5:
+      return std::memcmp(x, y, 5) == 0;
+    case 6:
+      return std::memcmp(x, y, 6) == 0;
+    case 7:
+      return std::memcmp(x, y, 7) == 0;
+    case 8:
+      return std::memcmp(x, y, 8) == 0;
+    default:
+      return std::memcmp(x, y, n) == 0;
   }
+}
+}  // namespace
+
+inline AnimationClip* Animation::KeptClip() const {
+  // The cheap tests first: the list's size and the slot, then the handle, then the name.
+  if (clips.size() != foundListSize_) return nullptr;
+  const Ref<AnimationClip>& at = foundSlot_ == kDefaultSlot ? clip : clips[foundSlot_];
+  if (!(at == found_)) return nullptr;
+  AnimationClip* c = found_.Resolve();
+  return c && SameName(c->name, playing_) ? c : nullptr;
+}
+
+// Out of line, so the kept clip's test in Update saves no registers for it.
+[[gnu::noinline]] AnimationClip* Animation::SearchPlayingClip() {
+  constexpr size_t kDefault = kDefaultSlot;
   // Searched as GetClip does, remembering the slot.
   found_ = nullptr;
+  foundSlot_ = kDefault;  // a slot always inside the list the size above describes
   foundListSize_ = clips.size();
   for (size_t i = 0; i < clips.size(); ++i)
     if (AnimationClip* c = clips[i].Resolve(); c && c->name == playing_) {
@@ -111,9 +162,10 @@ AnimationClip* Animation::PlayingClip() {
 
 void Animation::Update() {
   if (playing_.empty()) return;
-  AnimationClip* c = PlayingClip();
+  AnimationClip* c = KeptClip();
+  if (!c) c = SearchPlayingClip();
   if (!c) {  // unloaded while playing
-    playing_.clear();
+    Halt();
     return;
   }
   time_ += Time::deltaTime();
@@ -129,7 +181,7 @@ void Animation::Update() {
     case WrapMode::Default:
     case WrapMode::Once:
       if (time_ >= length - static_cast<float>(Time::kTolerance)) {
-        playing_.clear();
+        Halt();
         time_ = 0.0f;
       }
       break;

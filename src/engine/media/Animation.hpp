@@ -22,6 +22,9 @@ class Animation : public Component {
   std::vector<Ref<AnimationClip>> clips;
   bool playAutomatically = true;
 
+  // Nothing plays yet: out of the Update pass until a clip starts.
+  Animation() { SetUpdateAsleep(true); }
+
   // Restarts the named clip; an unknown name logs an error and returns false.
   bool Play(std::string_view name);
   // The default clip; false when there is none.
@@ -56,9 +59,13 @@ class Animation : public Component {
  private:
   WrapMode EffectiveWrap(const AnimationClip& c) const;
   bool Begin(AnimationClip& c);
+  // Nothing plays from here on: the Update pass leaves the player out.
+  void Halt();
   // GetClip(playing_) without the search while the clip found last is still
-  // where it was: every walker's player asks for it every frame.
-  AnimationClip* PlayingClip();
+  // where it was: every walker's player asks for it every frame, so that test
+  // is inline in Update and only the search is a call.
+  AnimationClip* KeptClip() const;
+  AnimationClip* SearchPlayingClip();
 
   WrapMode wrapMode_ = WrapMode::Default;
   std::string playing_;
@@ -67,7 +74,7 @@ class Animation : public Component {
   // Where the search found the playing clip: its slot in clips (npos: the
   // default clip) and the list's size then.
   Ref<AnimationClip> found_;
-  size_t foundSlot_ = 0;
+  size_t foundSlot_ = static_cast<size_t>(-1);
   size_t foundListSize_ = 0;
   std::vector<std::string> log_;
 };

@@ -33,12 +33,16 @@ void SpriteRenderer::OnDestroy() {
 
 void SpriteFrameAnimation::Play() {
   playing_ = true;
+  SetUpdateAsleep(false);
   frame_ = 0;
   elapsed_ = 0.0;
   Show();
 }
 
-void SpriteFrameAnimation::Stop() { playing_ = false; }
+void SpriteFrameAnimation::Stop() {
+  playing_ = false;
+  SetUpdateAsleep(true);
+}
 
 void SpriteFrameAnimation::OnEnable() {
   if (playOnEnable) Play();
@@ -59,6 +63,7 @@ void SpriteFrameAnimation::Update() {
     if (!loop) {
       frame_ = static_cast<int>(count - 1);
       playing_ = false;
+      SetUpdateAsleep(true);
       Show();
       return;
     }

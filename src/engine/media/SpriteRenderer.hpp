@@ -49,6 +49,9 @@ class SpriteFrameAnimation : public Component {
   bool loop = true;
   bool playOnEnable = true;
 
+  // Stopped until played: out of the Update pass meanwhile.
+  SpriteFrameAnimation() { SetUpdateAsleep(true); }
+
   void Play();  // from frame 0
   void Stop();
   bool isPlaying() const { return playing_; }

@@ -61,6 +61,11 @@ class Component {
   void StopAllCoroutines();
 
  protected:
+  // Takes the component out of the Update pass (asleep) or puts it back: for
+  // a component whose Update has nothing to do until one of its own calls
+  // gives it work. An asleep component is not visited at all.
+  void SetUpdateAsleep(bool asleep);
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -90,6 +95,8 @@ class Component {
     kOwnsCalls = 1u << 9,      // has scheduled a call: cancel its calls when it dies
     kOwnsRoutines = 1u << 10,  // has started a routine: stop them on deactivation and death
     kUiCounted = 1u << 11,     // counted in its object's and ancestors' uiBelow_
+    kUpdateAsleep = 1u << 12,  // out of the Update pass until woken
+    kUpdateListed = 1u << 13,  // has an entry in the Update pass (updateSlot_)
   };
   bool Has(uint32_t f) const { return (flags_ & f) != 0; }
 
@@ -100,6 +107,7 @@ class Component {
   uint64_t seq_ = 0;
   uint64_t stamp_ = 0;  // the frame in which it last became eligible
   uint32_t flags_ = kEnabled;
+  uint32_t updateSlot_ = 0;  // its entry in the world's Update pass, while listed
 };
 
 inline const TypeInfo& EngineTypeInfo(TypeTag<Component>) {

@@ -58,6 +58,15 @@ void Object::CollectPreorder(bool includeInactive, std::vector<Object*>& out) co
 }
 
 void Component::SetEnabled(bool value) { World::Require().SetEnabled(*this, value); }
+void Component::SetUpdateAsleep(bool asleep) {
+  World* world = World::Current();
+  if (world && object_) {
+    world->SetUpdateAsleep(*this, asleep);
+    return;
+  }
+  // Not attached yet (a constructor): the pass reads the flag when it lists the component.
+  flags_ = asleep ? (flags_ | kUpdateAsleep) : (flags_ & ~kUpdateAsleep);
+}
 
 bool Component::IsPendingDestroy() const {
   return Has(kDestroyRequested | kDying) || (object_ && object_->IsPendingDestroy());

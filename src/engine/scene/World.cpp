@@ -83,11 +83,7 @@ World::~World() {
   if (detail::gSlots == &slots_) detail::gSlots = nullptr;
 }
 
-World& World::Require() {
-  ENGINE_ASSERT_MAIN();
-  if (!current_) throw std::logic_error("no engine is running");
-  return *current_;
-}
+void World::NoEngine() { throw std::logic_error("no engine is running"); }
 
 // ---------------------------------------------------------------- errors
 
@@ -221,7 +217,12 @@ void World::Attach(Object& obj, Component* c, const TypeInfo& type) {
   if (suspended_ && IsLiveActive(obj)) heldComponents_.push_back(c->handle_);
   // Creation order is append order, so each list stays sorted by sequence.
   if (type.Has(Callback::FixedUpdate)) fixedList_.push_back(c);
-  if (type.Has(Callback::Update)) updateList_.push_back(c);
+  if (type.Has(Callback::Update)) {
+    c->updateSlot_ = static_cast<uint32_t>(updateList_.size());
+    c->flags_ |= Component::kUpdateListed;
+    updateList_.push_back(c);
+    if (updateAwake_.size() * 64 < updateList_.size()) updateAwake_.push_back(0);
+  }
   if (type.Has(Callback::LateUpdate)) lateList_.push_back(c);
   if (type.Has(Callback::OnApplicationFocus)) focusList_.push_back(c);
   if (type.Has(Callback::OnApplicationPause)) pauseList_.push_back(c);
@@ -271,6 +272,7 @@ void World::WakeHeldComponents() {
 void World::MarkEligible(Component* c) {
   c->flags_ |= Component::kEligible;
   c->stamp_ = frame_;
+  if (c->Has(Component::kUpdateListed) && !c->Has(Component::kUpdateAsleep)) SetUpdateMark(*c, true);
   if (c->Has(Component::kStarted)) return;
   if (!c->type_->Has(Callback::Start)) {
     // Nothing to run: the frame stamp alone holds back the first Update.
@@ -292,6 +294,7 @@ void World::EnableIfEligible(Component* c) {
 void World::DisableIfEligible(Component* c) {
   if (!c->Has(Component::kEligible)) return;
   c->flags_ &= ~Component::kEligible;
+  if (c->Has(Component::kUpdateListed)) SetUpdateMark(*c, false);
   if (c->type_->Has(Callback::OnDisable)) Invoke(c, "OnDisable", [c] { c->OnDisable(); });
 }
 
@@ -533,6 +536,7 @@ void World::FreeComponent(Component* c) {
   }
   c->flags_ |= Component::kDetached;
   c->flags_ &= ~Component::kEligible;
+  if (c->Has(Component::kUpdateListed)) SetUpdateMark(*c, false);
   if (onOwnerDestroyed && c->Has(Component::kOwnsCalls | Component::kOwnsRoutines)) onOwnerDestroyed(c->handle_);
   slots_.Release(c->handle_);
   listsDirty_ = true;
@@ -556,7 +560,26 @@ void World::CompactLists() {
   auto dead = [](const Component* c) { return c->Has(Component::kDetached); };
   for (auto* list : {&fixedList_, &updateList_, &lateList_, &focusList_, &pauseList_, &quitList_, &startQueue_})
     std::erase_if(*list, dead);
+  RebuildUpdateMarks();
   listsDirty_ = false;
+}
+
+void World::RebuildUpdateMarks() {
+  updateAwake_.assign((updateList_.size() + 63) / 64, 0);
+  for (size_t i = 0; i < updateList_.size(); ++i) {
+    Component* c = updateList_[i];
+    c->updateSlot_ = static_cast<uint32_t>(i);
+    if (c->Has(Component::kEligible) && !c->Has(Component::kUpdateAsleep)) SetUpdateMark(*c, true);
+  }
+}
+
+void World::SetUpdateAsleep(Component& c, bool asleep) {
+  if (c.Has(Component::kUpdateAsleep) == asleep) return;
+  if (asleep)
+    c.flags_ |= Component::kUpdateAsleep;
+  else
+    c.flags_ &= ~Component::kUpdateAsleep;
+  if (c.Has(Component::kUpdateListed) && c.Has(Component::kEligible)) SetUpdateMark(c, !asleep);
 }
 
 void World::ReleaseGraveyard() {
@@ -615,7 +638,34 @@ void World::RunStart() {
 }
 
 void World::RunFixedUpdate() { RunPass<&Component::FixedUpdate>(fixedList_, "FixedUpdate"); }
-void World::RunUpdate() { RunPass<&Component::Update>(updateList_, "Update"); }
+void World::RunUpdate() {
+  CallbackDepth depth(*this);
+  const uint64_t frame = frame_;
+  constexpr uint32_t kRunnable = Component::kEligible | Component::kStarted;
+  // The same snapshot as RunPass (entries appended meanwhile wait), visiting
+  // only marked entries in list order. The word is read again after every
+  // call, since a call may mark or unmark entries further on.
+  const size_t n = updateList_.size();
+  const size_t words = (n + 63) / 64;
+  for (size_t w = 0; w < words; ++w) {
+    const size_t base = w * 64;
+    const uint64_t inSnapshot = n - base >= 64 ? ~uint64_t{0} : (uint64_t{1} << (n - base)) - 1;
+    uint64_t seen = 0;
+    for (;;) {
+      const uint64_t pending = updateAwake_[w] & inSnapshot & ~seen;
+      if (pending == 0) break;
+      const unsigned bit = static_cast<unsigned>(__builtin_ctzll(pending));
+      seen |= (uint64_t{2} << bit) - 1;  // this entry and every one before it
+      Component* c = updateList_[base + bit];
+      if ((c->flags_ & kRunnable) != kRunnable || c->stamp_ >= frame) continue;
+      try {
+        c->Update();
+      } catch (...) {
+        ReportException(*c, "Update", std::current_exception());
+      }
+    }
+  }
+}
 void World::RunLateUpdate() { RunPass<&Component::LateUpdate>(lateList_, "LateUpdate"); }
 
 template <class Fn>

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Handle.hpp"
+#include "engine/base/MainThread.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Ref.hpp"
@@ -27,7 +28,14 @@ class World {
   World& operator=(const World&) = delete;
 
   static World* Current() { return current_; }
-  static World& Require();
+  // A load and a test: every Object and Component call that changes the world comes through here.
+  static World& Require() {
+    ENGINE_ASSERT_MAIN();
+    World* w = current_;
+    if (!w) [[unlikely]]
+      NoEngine();
+    return *w;
+  }
   // Distinct for every world of the process, so a handle cached across
   // engines (a test's singleton) can tell that it belongs to an earlier one.
   uint64_t serial() const { return serial_; }
@@ -43,6 +51,8 @@ class World {
   // so owned calls and routines must be made through engine::CallLater and
   // engine::StartCoroutine (or the Component members), which mark the owner.
   void MarkOwner(Component& c, bool routine) { c.flags_ |= routine ? Component::kOwnsRoutines : Component::kOwnsCalls; }
+  // See Component::SetUpdateAsleep.
+  void SetUpdateAsleep(Component& c, bool asleep);
 
   // --- creation
   Object* NewObject(std::string name, const TypeInfo& transformType, Transform* parent, bool detached);
@@ -137,6 +147,7 @@ class World {
 
  private:
   friend class CallbackDepth;
+  [[noreturn]] static void NoEngine();
   struct Request {
     Handle handle;
     bool isObject;
@@ -171,6 +182,14 @@ class World {
   Scene* NewScene(std::string name);
   template <void (Component::*Method)()>
   void RunPass(std::vector<Component*>& list, const char* name);
+  // The Update pass's mark of c: set while c is eligible and not asleep.
+  void SetUpdateMark(const Component& c, bool on) {
+    const uint32_t i = c.updateSlot_;
+    const uint64_t bit = uint64_t{1} << (i & 63);
+    uint64_t& word = updateAwake_[i >> 6];
+    word = on ? (word | bit) : (word & ~bit);
+  }
+  void RebuildUpdateMarks();
   template <class Fn>
   void Broadcast(std::vector<Component*>& list, const char* name, Fn&& fn);
   bool IsLive(const Object& obj) const { return obj.scene_ != nullptr && !obj.destroyed_; }
@@ -190,6 +209,10 @@ class World {
   // Dense per-callback lists in creation order; destroyed entries are dropped
   // when no pass runs.
   std::vector<Component*> fixedList_, updateList_, lateList_, focusList_, pauseList_, quitList_;
+  // One bit per updateList_ entry, set while the entry is eligible and not
+  // asleep: the Update pass visits only the set bits, so the pools' inactive
+  // objects and the sleeping players cost it a bit test per 64 entries.
+  std::vector<uint64_t> updateAwake_;
   std::vector<Component*> startQueue_;
   bool listsDirty_ = false;
 

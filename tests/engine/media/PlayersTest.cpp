@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,84 @@ TEST_F(Players, ClipTimeIsScaledAndTheDefaultClipPlaysOnEnable) {
   engine.Run(120);
   EXPECT_TRUE(anim->isPlaying());
   EXPECT_EQ(anim->time(), 0.0f);
+}
+
+// Per frame the clip's time is the sum of the frame's scaled deltas, wrapped
+// by fmod past the end: a stopped and replayed player goes on by the same rule.
+TEST_F(Players, AReplayedLoopAdvancesFrameByFrameOnScaledTime) {
+  auto* anim = Object::Create("Npc")->AddComponent<Animation>();
+  anim->AddClip(AnimationClip::Create("walk", 0.7f, WrapMode::Loop));
+  anim->Play("walk");
+  engine.Run(50);
+  anim->Stop();
+  engine.Run(10);
+  EXPECT_FALSE(anim->isPlaying());
+  EXPECT_EQ(anim->time(), 0.0f);
+  ASSERT_TRUE(anim->Play("walk"));
+  float expected = 0.0f;
+  for (const float scale : {1.0f, 0.37f, 0.0f, 2.5f}) {
+    Time::SetTimeScale(scale);
+    for (int i = 0; i < 45; ++i) {
+      engine.Step();
+      expected += Time::deltaTime();
+      if (expected >= 0.7f) expected = std::fmod(expected, 0.7f);
+      ASSERT_EQ(anim->time(), expected) << "scale " << scale << ", frame " << i;
+    }
+  }
+  EXPECT_TRUE(anim->IsPlaying("walk"));
+}
+
+// A player whose clip was searched for in a longer list and lost plays the
+// next clip it is given from the shorter one.
+TEST_F(Players, APlayerWhoseClipLeftTheListPlaysAClipOfTheShorterList) {
+  auto* anim = Object::Create("Npc")->AddComponent<Animation>();
+  anim->AddClip(AnimationClip::Create("idle", 1.0f, WrapMode::Loop));
+  anim->AddClip(AnimationClip::Create("run", 1.0f, WrapMode::Loop));
+  anim->AddClip(AnimationClip::Create("walk", 1.0f, WrapMode::Loop));
+  ASSERT_TRUE(anim->Play("walk"));
+  engine.Step();
+  anim->clips.resize(1);
+  engine.Step();
+  EXPECT_FALSE(anim->isPlaying());
+  ASSERT_TRUE(anim->Play("idle"));
+  engine.Run(10);
+  EXPECT_TRUE(anim->IsPlaying("idle"));
+  EXPECT_NEAR(anim->time(), 10.0f / 60.0f, 1e-5f);
+}
+
+// Starts a clip on a player from its own Update, once.
+class ClipStarter : public Component {
+ public:
+  Ref<Animation> target;
+  std::string clipName;
+
+ protected:
+  void Update() override {
+    if (Animation* a = target.Resolve()) a->Play(clipName);
+    target = nullptr;
+  }
+};
+ENGINE_COMPONENT(ClipStarter, Component, "Test")
+
+// A player started during the Update pass takes that frame's delta only when
+// its turn in creation order comes after the call.
+TEST_F(Players, APlayerStartedDuringTheUpdatePassAdvancesInCreationOrder) {
+  for (const bool starterFirst : {true, false}) {
+    SCOPED_TRACE(starterFirst ? "started before its turn" : "started after its turn");
+    Object* o = Object::Create("Npc");
+    auto* before = starterFirst ? o->AddComponent<ClipStarter>() : nullptr;
+    auto* anim = o->AddComponent<Animation>();
+    anim->AddClip(AnimationClip::Create("walk", 1.0f, WrapMode::Loop));
+    auto* starter = before ? before : o->AddComponent<ClipStarter>();
+    engine.Step();
+    starter->target = anim;
+    starter->clipName = "walk";
+    engine.Step();
+    EXPECT_TRUE(anim->IsPlaying("walk"));
+    EXPECT_EQ(anim->time(), starterFirst ? Time::deltaTime() : 0.0f);
+    engine.Step();
+    EXPECT_EQ(anim->time(), starterFirst ? Time::deltaTime() + Time::deltaTime() : Time::deltaTime());
+  }
 }
 
 // ---------------------------------------------------------------- animator
