@@ -214,5 +214,6 @@ void DevelopConsolePanel::OnLogClick(uint64_t wanted) {
 
 ENGINE_COMPONENT_DEFINE(DevelopLogID, engine::Component, "Tovik")
 ENGINE_COMPONENT_DEFINE(DevelopConsolePanel, engine::Component, "Tovik")
+SINGLETON_DEFINE(DevelopConsolePanel)
 
 }  // namespace Tovik

@@ -95,5 +95,6 @@ class DevelopConsolePanel : public Singleton<DevelopConsolePanel> {
   void WireTypeToggle(const engine::Ref<engine::Toggle>& toggle, bool DevelopConsolePanel::*flag, const char* key);
 };
 ENGINE_COMPONENT_DECL(DevelopConsolePanel)
+SINGLETON_DECL(DevelopConsolePanel)
 
 }  // namespace Tovik

@@ -224,5 +224,6 @@ const bool kInstalled = [] {
 }  // namespace
 
 ENGINE_COMPONENT_DEFINE(DevelopPanelMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(DevelopPanelMgr)
 
 }  // namespace Tovik

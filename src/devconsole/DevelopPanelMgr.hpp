@@ -113,5 +113,6 @@ class DevelopPanelMgr : public Singleton<DevelopPanelMgr> {
   int logSubscription_ = 0;
 };
 ENGINE_COMPONENT_DECL(DevelopPanelMgr)
+SINGLETON_DECL(DevelopPanelMgr)
 
 }  // namespace Tovik

@@ -289,5 +289,6 @@ engine::DateTime PlayerDataMgr::GetOfflineTime(int chapterID) {
 }
 
 ENGINE_COMPONENT_DEFINE(PlayerDataMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(PlayerDataMgr)
 
 }  // namespace Tovik

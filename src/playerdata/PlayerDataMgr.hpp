@@ -385,5 +385,6 @@ class PlayerDataMgr : public Singleton<PlayerDataMgr> {
 };
 
 ENGINE_COMPONENT_DECL(PlayerDataMgr)
+SINGLETON_DECL(PlayerDataMgr)
 
 }  // namespace Tovik

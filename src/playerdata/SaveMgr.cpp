@@ -113,6 +113,8 @@ void SaveMgr::Init() {
 }
 
 ENGINE_COMPONENT_DEFINE(SaveMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(SaveMgr)
 ENGINE_COMPONENT_DEFINE(OfflineMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(OfflineMgr)
 
 }  // namespace Tovik

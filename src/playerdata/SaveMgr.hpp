@@ -50,10 +50,12 @@ class SaveMgr : public Singleton<SaveMgr> {
 };
 
 ENGINE_COMPONENT_DECL(SaveMgr)
+SINGLETON_DECL(SaveMgr)
 
 // Reserved for the offline revenue; it does nothing yet.
 class OfflineMgr : public Singleton<OfflineMgr> {};
 
 ENGINE_COMPONENT_DECL(OfflineMgr)
+SINGLETON_DECL(OfflineMgr)
 
 }  // namespace Tovik

@@ -310,5 +310,6 @@ void ParkingLotMgr::MergeAiData(AiBase_Move* ai, AiBase_Move* oldAi) {
 }
 
 ENGINE_COMPONENT_DEFINE(ParkingLotMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(ParkingLotMgr)
 
 }  // namespace Tovik

@@ -71,5 +71,6 @@ class ParkingLotMgr : public Singleton<ParkingLotMgr> {
   bool SeatFake(ClassRoom& shop, RoomPathBase& path, int room, AiBase_Move* ai);
 };
 ENGINE_COMPONENT_DECL(ParkingLotMgr)
+SINGLETON_DECL(ParkingLotMgr)
 
 }  // namespace Tovik

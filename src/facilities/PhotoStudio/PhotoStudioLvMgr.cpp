@@ -107,5 +107,6 @@ void PhotoStudioLvMgr::OnInit() {
 
 ENGINE_COMPONENT_DEFINE(PhotoStudioLvCol, RoomLevelBase, "Tovik")
 ENGINE_COMPONENT_DEFINE(PhotoStudioLvMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(PhotoStudioLvMgr)
 
 }  // namespace Tovik

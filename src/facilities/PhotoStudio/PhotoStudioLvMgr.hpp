@@ -49,5 +49,6 @@ class PhotoStudioLvMgr : public Singleton<PhotoStudioLvMgr> {
   PhotoStudioLvCol* View() const { return allRoom.Resolve(); }
 };
 ENGINE_COMPONENT_DECL(PhotoStudioLvMgr)
+SINGLETON_DECL(PhotoStudioLvMgr)
 
 }  // namespace Tovik

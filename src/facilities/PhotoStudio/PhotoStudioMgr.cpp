@@ -126,5 +126,6 @@ bool PhotoStudioMgr::RemoveAi(AiBase_Move* ai) {
 }
 
 ENGINE_COMPONENT_DEFINE(PhotoStudioMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(PhotoStudioMgr)
 
 }  // namespace Tovik

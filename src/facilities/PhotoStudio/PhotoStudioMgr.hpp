@@ -37,5 +37,6 @@ class PhotoStudioMgr : public Singleton<PhotoStudioMgr> {
   static RoomState StartState(bool saved, int shopRooms);
 };
 ENGINE_COMPONENT_DECL(PhotoStudioMgr)
+SINGLETON_DECL(PhotoStudioMgr)
 
 }  // namespace Tovik

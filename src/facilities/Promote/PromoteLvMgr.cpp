@@ -257,5 +257,6 @@ PromoteLvCol* PromoteLvMgr::View(int index) const {
 ENGINE_COMPONENT_DEFINE(PromoteEff, engine::Component, "Tovik")
 ENGINE_COMPONENT_DEFINE(PromoteLvCol, RoomLevelBase, "Tovik")
 ENGINE_COMPONENT_DEFINE(PromoteLvMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(PromoteLvMgr)
 
 }  // namespace Tovik

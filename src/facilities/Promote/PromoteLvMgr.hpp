@@ -90,5 +90,6 @@ class PromoteLvMgr : public Singleton<PromoteLvMgr> {
   PromoteLvCol* View(int index) const;
 };
 ENGINE_COMPONENT_DECL(PromoteLvMgr)
+SINGLETON_DECL(PromoteLvMgr)
 
 }  // namespace Tovik

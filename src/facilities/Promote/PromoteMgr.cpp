@@ -235,5 +235,6 @@ void PromoteMgr::SetQueuePos() {
 }
 
 ENGINE_COMPONENT_DEFINE(PromoteMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(PromoteMgr)
 
 }  // namespace Tovik

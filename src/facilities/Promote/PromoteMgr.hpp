@@ -46,5 +46,6 @@ class PromoteMgr : public Singleton<PromoteMgr> {
   void FollowLayout(int lane, int layout);
 };
 ENGINE_COMPONENT_DECL(PromoteMgr)
+SINGLETON_DECL(PromoteMgr)
 
 }  // namespace Tovik

@@ -107,5 +107,6 @@ TStageLvCol* TStageLvMgr::View(int index) const {
 
 ENGINE_COMPONENT_DEFINE(TStageLvCol, RoomLevelBase, "Tovik")
 ENGINE_COMPONENT_DEFINE(TStageLvMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(TStageLvMgr)
 
 }  // namespace Tovik

@@ -48,5 +48,6 @@ class TStageLvMgr : public Singleton<TStageLvMgr> {
   TStageLvCol* View(int index) const;
 };
 ENGINE_COMPONENT_DECL(TStageLvMgr)
+SINGLETON_DECL(TStageLvMgr)
 
 }  // namespace Tovik

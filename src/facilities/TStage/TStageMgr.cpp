@@ -107,5 +107,6 @@ void TStageMgr::SetWaitOpen() {
 }
 
 ENGINE_COMPONENT_DEFINE(TStageMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(TStageMgr)
 
 }  // namespace Tovik

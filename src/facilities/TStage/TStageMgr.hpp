@@ -35,5 +35,6 @@ class TStageMgr : public Singleton<TStageMgr> {
   void Update() override;
 };
 ENGINE_COMPONENT_DECL(TStageMgr)
+SINGLETON_DECL(TStageMgr)
 
 }  // namespace Tovik

@@ -169,5 +169,6 @@ void ToiletsLevelMgr::UnlockRoomSit(int) {
 
 ENGINE_COMPONENT_DEFINE(ToiletsLevelCol, RoomLevelBase, "Tovik")
 ENGINE_COMPONENT_DEFINE(ToiletsLevelMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(ToiletsLevelMgr)
 
 }  // namespace Tovik

@@ -72,5 +72,6 @@ class ToiletsLevelMgr : public Singleton<ToiletsLevelMgr> {
   ToiletsLevelCol* View() const { return allRoom.Resolve(); }
 };
 ENGINE_COMPONENT_DECL(ToiletsLevelMgr)
+SINGLETON_DECL(ToiletsLevelMgr)
 
 }  // namespace Tovik

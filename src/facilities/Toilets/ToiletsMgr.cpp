@@ -103,5 +103,6 @@ void ToiletsMgr::FristAiQueueGoToRoom(int roomIndex) {
 }
 
 ENGINE_COMPONENT_DEFINE(ToiletsMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(ToiletsMgr)
 
 }  // namespace Tovik

@@ -31,5 +31,6 @@ class ToiletsMgr : public Singleton<ToiletsMgr> {
   static RoomState StartState(bool saved, int shopRooms);
 };
 ENGINE_COMPONENT_DECL(ToiletsMgr)
+SINGLETON_DECL(ToiletsMgr)
 
 }  // namespace Tovik

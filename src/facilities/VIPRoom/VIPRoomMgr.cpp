@@ -54,5 +54,6 @@ bool VIPRoomMgr::EnterDoor(int index, AiBase_Move* ai) {
 }
 
 ENGINE_COMPONENT_DEFINE(VIPRoomMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(VIPRoomMgr)
 
 }  // namespace Tovik

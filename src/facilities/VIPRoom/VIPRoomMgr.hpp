@@ -24,5 +24,6 @@ class VIPRoomMgr : public Singleton<VIPRoomMgr> {
   FIELDS(VIPRoomMgr, field("room", &VIPRoomMgr::room))
 };
 ENGINE_COMPONENT_DECL(VIPRoomMgr)
+SINGLETON_DECL(VIPRoomMgr)
 
 }  // namespace Tovik

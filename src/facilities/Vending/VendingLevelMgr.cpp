@@ -34,5 +34,6 @@ void VendingLevelMgr::OnInit() {
 
 ENGINE_COMPONENT_DEFINE(VendingLevelCol, RoomLevelBase, "Tovik")
 ENGINE_COMPONENT_DEFINE(VendingLevelMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(VendingLevelMgr)
 
 }  // namespace Tovik

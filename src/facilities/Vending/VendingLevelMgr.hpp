@@ -32,5 +32,6 @@ class VendingLevelMgr : public Singleton<VendingLevelMgr> {
   void OnInit();
 };
 ENGINE_COMPONENT_DECL(VendingLevelMgr)
+SINGLETON_DECL(VendingLevelMgr)
 
 }  // namespace Tovik

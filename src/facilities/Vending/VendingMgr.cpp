@@ -179,5 +179,6 @@ void VendingMgr::Update() {
 }
 
 ENGINE_COMPONENT_DEFINE(VendingMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(VendingMgr)
 
 }  // namespace Tovik

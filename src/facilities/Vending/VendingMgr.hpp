@@ -47,5 +47,6 @@ class VendingMgr : public Singleton<VendingMgr> {
   VendingGoldUI* MakeBadge(bool atUnlock);
 };
 ENGINE_COMPONENT_DECL(VendingMgr)
+SINGLETON_DECL(VendingMgr)
 
 }  // namespace Tovik

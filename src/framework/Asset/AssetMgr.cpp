@@ -307,5 +307,6 @@ engine::Handle AssetMgr::LoadFromOpenBundle(AssetBundleCache& entry, std::string
 }
 
 ENGINE_COMPONENT_DEFINE(AssetMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(AssetMgr)
 
 }  // namespace Tovik

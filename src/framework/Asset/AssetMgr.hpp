@@ -121,5 +121,6 @@ class AssetMgr : public Singleton<AssetMgr>, public IAssetLoader {
   std::vector<std::string> loadingTemplates_;  // "key/name" being built, against cycles
 };
 ENGINE_COMPONENT_DECL(AssetMgr)
+SINGLETON_DECL(AssetMgr)
 
 }  // namespace Tovik

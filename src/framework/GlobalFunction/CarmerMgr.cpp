@@ -42,6 +42,7 @@ void Main::Update() {
 }
 
 ENGINE_COMPONENT_DEFINE(CarmerMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(CarmerMgr)
 ENGINE_COMPONENT_DEFINE(Main, engine::Component, "")
 
 }  // namespace Tovik

@@ -24,6 +24,7 @@ class CarmerMgr : public Singleton<CarmerMgr> {
   engine::Ref<engine::Camera> m_UICamera;
 };
 ENGINE_COMPONENT_DECL(CarmerMgr)
+SINGLETON_DECL(CarmerMgr)
 
 // Feeds a shader the world position of a target every frame.
 class Main : public engine::Component {

@@ -245,5 +245,6 @@ void GlobalFunction::SetScreenPos(const engine::Vec3& targetPos, engine::RectTra
 }
 
 ENGINE_COMPONENT_DEFINE(GlobalFunction, engine::Component, "")
+SINGLETON_DEFINE(GlobalFunction)
 
 }  // namespace Tovik

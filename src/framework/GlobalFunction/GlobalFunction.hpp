@@ -131,5 +131,6 @@ class GlobalFunction : public Singleton<GlobalFunction> {
   engine::Camera* MainCamera();
 };
 ENGINE_COMPONENT_DECL(GlobalFunction)
+SINGLETON_DECL(GlobalFunction)
 
 }  // namespace Tovik

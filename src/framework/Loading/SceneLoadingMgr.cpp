@@ -107,6 +107,7 @@ void JumpSceneMgr::Update() {
 
 ENGINE_COMPONENT_DEFINE(SceneLoadingParm, engine::Component, "")
 ENGINE_COMPONENT_DEFINE(SceneLoadingMgr, engine::Component, "")
+SINGLETON_DEFINE(SceneLoadingMgr)
 ENGINE_COMPONENT_DEFINE(JumpSceneMgr, engine::Component, "")
 
 }  // namespace Tovik

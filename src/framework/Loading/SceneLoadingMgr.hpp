@@ -64,6 +64,7 @@ class SceneLoadingMgr : public Singleton<SceneLoadingMgr> {
   void Update() override;
 };
 ENGINE_COMPONENT_DECL(SceneLoadingMgr)
+SINGLETON_DECL(SceneLoadingMgr)
 
 // The chapter-jump screen of the scene "Jump": the chapter's icon and name,
 // then the same bar as the start-up screen.

@@ -156,5 +156,6 @@ void MusicMgr::ResumAll() {
 }
 
 ENGINE_COMPONENT_DEFINE(MusicMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(MusicMgr)
 
 }  // namespace Tovik

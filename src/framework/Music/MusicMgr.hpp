@@ -66,5 +66,6 @@ class MusicMgr : public Singleton<MusicMgr> {
   engine::AudioSource* MakePlayer(const char* name, bool loop);
 };
 ENGINE_COMPONENT_DECL(MusicMgr)
+SINGLETON_DECL(MusicMgr)
 
 }  // namespace Tovik

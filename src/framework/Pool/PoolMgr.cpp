@@ -150,5 +150,6 @@ void PoolMgr::CountSpawn(const engine::Transform* trans) {
 }
 
 ENGINE_COMPONENT_DEFINE(PoolMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(PoolMgr)
 
 }  // namespace Tovik

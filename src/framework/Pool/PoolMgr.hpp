@@ -82,5 +82,6 @@ class PoolMgr : public Singleton<PoolMgr> {
   int instantiating_ = 0;  // depth of template clones under way (a clone's OnEnable may spawn again)
 };
 ENGINE_COMPONENT_DECL(PoolMgr)
+SINGLETON_DECL(PoolMgr)
 
 }  // namespace Tovik

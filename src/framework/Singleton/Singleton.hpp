@@ -120,3 +120,14 @@ class SDKSingleton : public engine::Component {
 };
 
 }  // namespace Tovik
+
+// A manager's header declares its lookup with SINGLETON_DECL(T) beside
+// ENGINE_COMPONENT_DECL(T), and its own unit compiles it once with
+// SINGLETON_DEFINE(T) beside ENGINE_COMPONENT_DEFINE: otherwise every unit that
+// calls T::Ins() compiles its own copy of the search and the creation.
+#define SINGLETON_DECL(T)                                           \
+  extern template T* ::Tovik::detail::FindSingleInstance<T>(bool&); \
+  extern template T* ::Tovik::detail::CreateInstance<T>();
+#define SINGLETON_DEFINE(T)                                  \
+  template T* ::Tovik::detail::FindSingleInstance<T>(bool&); \
+  template T* ::Tovik::detail::CreateInstance<T>();

@@ -57,5 +57,6 @@ void FPSDisplay::Update(float deltaTime) {
 }
 
 ENGINE_COMPONENT_DEFINE(DevelopMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(DevelopMgr)
 
 }  // namespace Tovik

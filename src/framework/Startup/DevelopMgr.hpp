@@ -18,6 +18,7 @@ class DevelopMgr : public Singleton<DevelopMgr> {
   static constexpr std::string_view kDevelopPanelPath = "ModulesAssets/DevelopPanel";
 };
 ENGINE_COMPONENT_DECL(DevelopMgr)
+SINGLETON_DECL(DevelopMgr)
 
 // The frame-rate counter of the developer console: a whole number, renewed
 // once more than half a second has passed.

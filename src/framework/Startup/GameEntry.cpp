@@ -57,5 +57,6 @@ void GameEntry::SceneManager_sceneLoaded(const std::string& sceneName, engine::L
 }
 
 ENGINE_COMPONENT_DEFINE(GameEntry, engine::Component, "")
+SINGLETON_DEFINE(GameEntry)
 
 }  // namespace Tovik

@@ -45,5 +45,6 @@ class GameEntry : public Singleton<GameEntry> {
   bool finished_ = false;
 };
 ENGINE_COMPONENT_DECL(GameEntry)
+SINGLETON_DECL(GameEntry)
 
 }  // namespace Tovik

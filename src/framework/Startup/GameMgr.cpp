@@ -33,7 +33,10 @@ void ThirdPartySdkMgr::InitSDK() {
 void InputTestMgr::Awake() { engine::KeepAlive(object()); }
 
 ENGINE_COMPONENT_DEFINE(GameMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(GameMgr)
 ENGINE_COMPONENT_DEFINE(ThirdPartySdkMgr, engine::Component, "")
+SINGLETON_DEFINE(ThirdPartySdkMgr)
 ENGINE_COMPONENT_DEFINE(InputTestMgr, engine::Component, "")
+SINGLETON_DEFINE(InputTestMgr)
 
 }  // namespace Tovik

@@ -16,6 +16,7 @@ class GameMgr : public Singleton<GameMgr> {
   void AddNewChapter(int chapterID);
 };
 ENGINE_COMPONENT_DECL(GameMgr)
+SINGLETON_DECL(GameMgr)
 
 // The advert start-up hook: step 10.
 class ThirdPartySdkMgr : public Singleton<ThirdPartySdkMgr> {
@@ -23,6 +24,7 @@ class ThirdPartySdkMgr : public Singleton<ThirdPartySdkMgr> {
   void InitSDK();
 };
 ENGINE_COMPONENT_DECL(ThirdPartySdkMgr)
+SINGLETON_DECL(ThirdPartySdkMgr)
 
 // The test switch board. A scene may carry it with its own values; when no
 // scene does, the first access creates it with every switch true.
@@ -42,5 +44,6 @@ class InputTestMgr : public Singleton<InputTestMgr> {
   void Awake() override;
 };
 ENGINE_COMPONENT_DECL(InputTestMgr)
+SINGLETON_DECL(InputTestMgr)
 
 }  // namespace Tovik

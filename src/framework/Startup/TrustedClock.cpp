@@ -54,5 +54,6 @@ void TrustedClock::OnDestroy() {
 }
 
 ENGINE_COMPONENT_DEFINE(TrustedClock, engine::Component, "Tovik")
+SINGLETON_DEFINE(TrustedClock)
 
 }  // namespace Tovik

@@ -42,5 +42,6 @@ class TrustedClock : public Singleton<TrustedClock> {
   std::shared_ptr<TrustedClockSource> source_;
 };
 ENGINE_COMPONENT_DECL(TrustedClock)
+SINGLETON_DECL(TrustedClock)
 
 }  // namespace Tovik

@@ -203,5 +203,6 @@ engine::RoutineId CoroutineManager::DoCoroutine(engine::Routine routine) { retur
 ENGINE_COMPONENT_DEFINE(ThreadHelp, engine::Component, "")
 ENGINE_COMPONENT_DEFINE(AsyncThreadMgr, engine::Component, "")
 ENGINE_COMPONENT_DEFINE(CoroutineManager, engine::Component, "")
+SINGLETON_DEFINE(CoroutineManager)
 
 }  // namespace Tovik

@@ -97,5 +97,6 @@ class CoroutineManager : public SDKSingleton<CoroutineManager> {
   engine::RoutineId DoCoroutine(engine::Routine routine);
 };
 ENGINE_COMPONENT_DECL(CoroutineManager)
+SINGLETON_DECL(CoroutineManager)
 
 }  // namespace Tovik

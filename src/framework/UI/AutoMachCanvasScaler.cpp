@@ -20,5 +20,6 @@ void AutoMachCanvasScaler::SetScaler(bool rever) {
 }
 
 ENGINE_COMPONENT_DEFINE(AutoMachCanvasScaler, engine::Component, "Tovik")
+SINGLETON_DEFINE(AutoMachCanvasScaler)
 
 }  // namespace Tovik

@@ -26,5 +26,6 @@ class AutoMachCanvasScaler : public Singleton<AutoMachCanvasScaler> {
          field("MatchHeight", &AutoMachCanvasScaler::MatchHeight))
 };
 ENGINE_COMPONENT_DECL(AutoMachCanvasScaler)
+SINGLETON_DECL(AutoMachCanvasScaler)
 
 }  // namespace Tovik

@@ -307,5 +307,6 @@ void UIMgr::CheckIsNeedShowWaitedUI() {
 }
 
 ENGINE_COMPONENT_DEFINE(UIMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(UIMgr)
 
 }  // namespace Tovik

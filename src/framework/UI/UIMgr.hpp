@@ -144,5 +144,6 @@ class UIMgr : public Singleton<UIMgr> {
   int sceneHook_ = 0;
 };
 ENGINE_COMPONENT_DECL(UIMgr)
+SINGLETON_DECL(UIMgr)
 
 }  // namespace Tovik

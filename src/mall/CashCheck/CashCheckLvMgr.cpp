@@ -40,5 +40,6 @@ CashCheckLvCol* CashCheckLvMgr::View(int index) const {
 
 ENGINE_COMPONENT_DEFINE(CashCheckLvCol, RoomLevelBase, "Tovik")
 ENGINE_COMPONENT_DEFINE(CashCheckLvMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(CashCheckLvMgr)
 
 }  // namespace Tovik

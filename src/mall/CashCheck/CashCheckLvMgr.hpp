@@ -35,5 +35,6 @@ class CashCheckLvMgr : public Singleton<CashCheckLvMgr> {
   CashCheckLvCol* View(int index) const;
 };
 ENGINE_COMPONENT_DECL(CashCheckLvMgr)
+SINGLETON_DECL(CashCheckLvMgr)
 
 }  // namespace Tovik

@@ -174,5 +174,6 @@ void CashCheckMgr::Update() {
 }
 
 ENGINE_COMPONENT_DEFINE(CashCheckMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(CashCheckMgr)
 
 }  // namespace Tovik

@@ -47,5 +47,6 @@ class CashCheckMgr : public Singleton<CashCheckMgr> {
   void TurnAwayNoCounter(AiBase_Move* ai);
 };
 ENGINE_COMPONENT_DECL(CashCheckMgr)
+SINGLETON_DECL(CashCheckMgr)
 
 }  // namespace Tovik

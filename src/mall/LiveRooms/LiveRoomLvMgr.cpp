@@ -184,5 +184,6 @@ LiveRoomLvCol* LiveRoomLvMgr::View(int index) const {
 
 ENGINE_COMPONENT_DEFINE(LiveRoomLvCol, RoomLevelBase, "Tovik")
 ENGINE_COMPONENT_DEFINE(LiveRoomLvMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(LiveRoomLvMgr)
 
 }  // namespace Tovik

@@ -59,5 +59,6 @@ class LiveRoomLvMgr : public Singleton<LiveRoomLvMgr> {
   void OnDestroy() override;
 };
 ENGINE_COMPONENT_DECL(LiveRoomLvMgr)
+SINGLETON_DECL(LiveRoomLvMgr)
 
 }  // namespace Tovik

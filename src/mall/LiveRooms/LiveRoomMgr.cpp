@@ -154,5 +154,6 @@ bool LiveRoomMgr::RemoveAi(AiBase_Move* ai) {
 }
 
 ENGINE_COMPONENT_DEFINE(LiveRoomMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(LiveRoomMgr)
 
 }  // namespace Tovik

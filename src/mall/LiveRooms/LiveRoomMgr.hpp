@@ -37,5 +37,6 @@ class LiveRoomMgr : public Singleton<LiveRoomMgr> {
   static RoomState StartState(int index, int shopRooms, int liveSaves);
 };
 ENGINE_COMPONENT_DECL(LiveRoomMgr)
+SINGLETON_DECL(LiveRoomMgr)
 
 }  // namespace Tovik

@@ -261,5 +261,6 @@ void RoadPathMgr::OutDespawn(AiBase_Move* ai) {
 void RoadPathMgr::DestroyAi(AiBase_Move* ai) { AIGenerator::Ins()->DestroyAi(ai); }
 
 ENGINE_COMPONENT_DEFINE(RoadPathMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(RoadPathMgr)
 
 }  // namespace Tovik

@@ -75,6 +75,7 @@ class RoadPathMgr : public Singleton<RoadPathMgr> {
   void AtFountainExit(AiBase_Move* ai);
 };
 ENGINE_COMPONENT_DECL(RoadPathMgr)
+SINGLETON_DECL(RoadPathMgr)
 
 // Walks the objects' present positions, then action; none arrives at once.
 void WalkNodes(AiBase_Move* ai, const std::vector<engine::Ref<engine::Transform>>& nodes,

@@ -333,5 +333,6 @@ void RoomMgrController::UnlockRoomSit(RoomType type, int index) {
 }
 
 ENGINE_COMPONENT_DEFINE(RoomMgrController, engine::Component, "Tovik")
+SINGLETON_DEFINE(RoomMgrController)
 
 }  // namespace Tovik

@@ -44,5 +44,6 @@ class RoomMgrController : public Singleton<RoomMgrController> {
   void LeavePromote(AiBase_Move* ai);
 };
 ENGINE_COMPONENT_DECL(RoomMgrController)
+SINGLETON_DECL(RoomMgrController)
 
 }  // namespace Tovik

@@ -157,5 +157,6 @@ void UnlockRoomWallMgr::UnlockParkingLot_Down() {
 }
 
 ENGINE_COMPONENT_DEFINE(UnlockRoomWallMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(UnlockRoomWallMgr)
 
 }  // namespace Tovik

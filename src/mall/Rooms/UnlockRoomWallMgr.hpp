@@ -57,5 +57,6 @@ class UnlockRoomWallMgr : public Singleton<UnlockRoomWallMgr> {
          field("parkingLot_Down", &UnlockRoomWallMgr::parkingLot_Down))
 };
 ENGINE_COMPONENT_DECL(UnlockRoomWallMgr)
+SINGLETON_DECL(UnlockRoomWallMgr)
 
 }  // namespace Tovik

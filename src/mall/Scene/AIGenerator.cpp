@@ -274,5 +274,6 @@ void AIGenerator::FakeData() {
 }
 
 ENGINE_COMPONENT_DEFINE(AIGenerator, engine::Component, "Tovik")
+SINGLETON_DEFINE(AIGenerator)
 
 }  // namespace Tovik

@@ -93,5 +93,6 @@ class AIGenerator : public Singleton<AIGenerator> {
   bool noCarParkLogged_ = false;
 };
 ENGINE_COMPONENT_DECL(AIGenerator)
+SINGLETON_DECL(AIGenerator)
 
 }  // namespace Tovik

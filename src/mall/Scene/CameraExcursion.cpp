@@ -184,5 +184,6 @@ void CameraExcursion::OnDestroy() {
 }
 
 ENGINE_COMPONENT_DEFINE(CameraExcursion, engine::Component, "Tovik")
+SINGLETON_DEFINE(CameraExcursion)
 
 }  // namespace Tovik

@@ -84,5 +84,6 @@ class CameraExcursion : public Singleton<CameraExcursion> {
   std::vector<Pending> pending_;
 };
 ENGINE_COMPONENT_DECL(CameraExcursion)
+SINGLETON_DECL(CameraExcursion)
 
 }  // namespace Tovik

@@ -283,5 +283,6 @@ void EffectMgr::Update() {
 }
 
 ENGINE_COMPONENT_DEFINE(EffectMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(EffectMgr)
 
 }  // namespace Tovik

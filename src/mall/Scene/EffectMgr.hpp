@@ -66,5 +66,6 @@ class EffectMgr : public Singleton<EffectMgr> {
   void Update() override;
 };
 ENGINE_COMPONENT_DECL(EffectMgr)
+SINGLETON_DECL(EffectMgr)
 
 }  // namespace Tovik

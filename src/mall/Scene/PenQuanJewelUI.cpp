@@ -84,5 +84,6 @@ void PenQuanJewelUI::OnClickFountain() {
 }
 
 ENGINE_COMPONENT_DEFINE(PenQuanJewelUI, engine::Component, "Tovik")
+SINGLETON_DEFINE(PenQuanJewelUI)
 
 }  // namespace Tovik

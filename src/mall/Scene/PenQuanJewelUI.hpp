@@ -34,5 +34,6 @@ class PenQuanJewelUI : public Singleton<PenQuanJewelUI> {
   void Update() override;
 };
 ENGINE_COMPONENT_DECL(PenQuanJewelUI)
+SINGLETON_DECL(PenQuanJewelUI)
 
 }  // namespace Tovik

@@ -44,5 +44,6 @@ void ScreenToWorldMgr::AddChild(engine::Transform* childTrans, bool isFirstLayer
 }
 
 ENGINE_COMPONENT_DEFINE(ScreenToWorldMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(ScreenToWorldMgr)
 
 }  // namespace Tovik

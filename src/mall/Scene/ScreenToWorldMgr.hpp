@@ -37,5 +37,6 @@ class ScreenToWorldMgr : public Singleton<ScreenToWorldMgr> {
   void Awake() override;
 };
 ENGINE_COMPONENT_DECL(ScreenToWorldMgr)
+SINGLETON_DECL(ScreenToWorldMgr)
 
 }  // namespace Tovik

@@ -16,5 +16,6 @@ std::array<std::string, TagMgr::kTagCount> TagMgr::ConverTagToArray() {
 }
 
 ENGINE_COMPONENT_DEFINE(TagMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(TagMgr)
 
 }  // namespace Tovik

@@ -53,5 +53,6 @@ class TagMgr : public Singleton<TagMgr> {
   static std::array<std::string, kTagCount> ConverTagToArray();
 };
 ENGINE_COMPONENT_DECL(TagMgr)
+SINGLETON_DECL(TagMgr)
 
 }  // namespace Tovik

@@ -53,7 +53,10 @@ void SpeedUpUI::Update() {
 }
 
 ENGINE_COMPONENT_DEFINE(WordUIMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(WordUIMgr)
 ENGINE_COMPONENT_DEFINE(MusicSup, engine::Component, "Tovik")
+SINGLETON_DEFINE(MusicSup)
 ENGINE_COMPONENT_DEFINE(SpeedUpUI, engine::Component, "Tovik")
+SINGLETON_DEFINE(SpeedUpUI)
 
 }  // namespace Tovik

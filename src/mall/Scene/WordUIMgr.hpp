@@ -15,6 +15,7 @@ namespace Tovik {
 // labels are placed under its object.
 class WordUIMgr : public Singleton<WordUIMgr> {};
 ENGINE_COMPONENT_DECL(WordUIMgr)
+SINGLETON_DECL(WordUIMgr)
 
 // The shop rooms with a money sound source, by room position.
 enum class RoomId : int32_t {
@@ -39,6 +40,7 @@ class MusicSup : public Singleton<MusicSup> {
   FIELDS(MusicSup, field("SceneASList", &MusicSup::SceneASList))
 };
 ENGINE_COMPONENT_DECL(MusicSup)
+SINGLETON_DECL(MusicSup)
 
 struct CustomerFlowSave;
 
@@ -62,5 +64,6 @@ class SpeedUpUI : public Singleton<SpeedUpUI> {
   bool hasFlow_ = false;
 };
 ENGINE_COMPONENT_DECL(SpeedUpUI)
+SINGLETON_DECL(SpeedUpUI)
 
 }  // namespace Tovik

@@ -42,5 +42,6 @@ ClassRoomLvCol* ClassRoomLvMgr::ViewOf(int index) {
 }
 
 ENGINE_COMPONENT_DEFINE(ClassRoomLvMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(ClassRoomLvMgr)
 
 }  // namespace Tovik

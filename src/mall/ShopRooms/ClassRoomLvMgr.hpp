@@ -31,5 +31,6 @@ class ClassRoomLvMgr : public Singleton<ClassRoomLvMgr> {
   static inline WorldRef<ClassRoomLvMgr> live_;
 };
 ENGINE_COMPONENT_DECL(ClassRoomLvMgr)
+SINGLETON_DECL(ClassRoomLvMgr)
 
 }  // namespace Tovik

@@ -185,5 +185,6 @@ bool ClassRoomMgr::RemoveAi(AiBase_Move* ai) {
 }
 
 ENGINE_COMPONENT_DEFINE(ClassRoomMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(ClassRoomMgr)
 
 }  // namespace Tovik

@@ -36,5 +36,6 @@ class ClassRoomMgr : public Singleton<ClassRoomMgr> {
   ClassRoom* Room(int index) const;
 };
 ENGINE_COMPONENT_DECL(ClassRoomMgr)
+SINGLETON_DECL(ClassRoomMgr)
 
 }  // namespace Tovik

@@ -292,7 +292,10 @@ void GoogleRewardMgr::LogResponseInfo() {
 }
 
 ENGINE_COMPONENT_DEFINE(GoogleAdsConsentManager, engine::Component, "")
+SINGLETON_DEFINE(GoogleAdsConsentManager)
 ENGINE_COMPONENT_DEFINE(GoogleAdsMgr, engine::Component, "")
+SINGLETON_DEFINE(GoogleAdsMgr)
 ENGINE_COMPONENT_DEFINE(GoogleRewardMgr, engine::Component, "")
+SINGLETON_DEFINE(GoogleRewardMgr)
 
 }  // namespace Tovik

@@ -52,6 +52,7 @@ class GoogleAdsConsentManager : public SDKSingleton<GoogleAdsConsentManager> {
   engine::Ref<engine::Button> _privacyButton;
 };
 ENGINE_COMPONENT_DECL(GoogleAdsConsentManager)
+SINGLETON_DECL(GoogleAdsConsentManager)
 
 class GoogleAdsMgr : public SDKSingleton<GoogleAdsMgr> {
  public:
@@ -68,6 +69,7 @@ class GoogleAdsMgr : public SDKSingleton<GoogleAdsMgr> {
   static std::optional<bool>& IsInitialized();
 };
 ENGINE_COMPONENT_DECL(GoogleAdsMgr)
+SINGLETON_DECL(GoogleAdsMgr)
 
 class GoogleRewardMgr : public SDKSingleton<GoogleRewardMgr> {
  public:
@@ -92,5 +94,6 @@ class GoogleRewardMgr : public SDKSingleton<GoogleRewardMgr> {
   void RegisterEventHandlers(const std::shared_ptr<Local::LocalRewardedAd>& ad);
 };
 ENGINE_COMPONENT_DECL(GoogleRewardMgr)
+SINGLETON_DECL(GoogleRewardMgr)
 
 }  // namespace Tovik

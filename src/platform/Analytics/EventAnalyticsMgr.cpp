@@ -123,5 +123,6 @@ void FirebaseAnalytics_Android::SendEvent(const std::string& eventName, const st
 }
 
 ENGINE_COMPONENT_DEFINE(FirebaseAnalyticsMgr, engine::Component, "")
+SINGLETON_DEFINE(FirebaseAnalyticsMgr)
 
 }  // namespace Tovik

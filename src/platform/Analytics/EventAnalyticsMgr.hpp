@@ -69,5 +69,6 @@ class FirebaseAnalyticsMgr : public SDKSingleton<FirebaseAnalyticsMgr>, public F
   bool initSuccess = false;
 };
 ENGINE_COMPONENT_DECL(FirebaseAnalyticsMgr)
+SINGLETON_DECL(FirebaseAnalyticsMgr)
 
 }  // namespace Tovik

@@ -163,5 +163,6 @@ void Facebook_iOS::SendEvent(const std::string& eventName, const std::string& ev
 }
 
 ENGINE_COMPONENT_DEFINE(FacebookMgr, engine::Component, "")
+SINGLETON_DEFINE(FacebookMgr)
 
 }  // namespace Tovik

@@ -81,6 +81,7 @@ class FacebookMgr : public SDKSingleton<FacebookMgr>, public FacebookInterface {
   bool isSuccess = false;
 };
 ENGINE_COMPONENT_DECL(FacebookMgr)
+SINGLETON_DECL(FacebookMgr)
 
 // The app's store page, the link that is shared.
 std::string StorePageLink();

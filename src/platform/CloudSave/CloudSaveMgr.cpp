@@ -217,5 +217,6 @@ void CloudSave_Android::OpenSavedGame(CloudOptionStete option, std::function<voi
 }
 
 ENGINE_COMPONENT_DEFINE(CloudSaveMgr, engine::Component, "")
+SINGLETON_DEFINE(CloudSaveMgr)
 
 }  // namespace Tovik

@@ -88,6 +88,7 @@ class CloudSaveMgr : public SDKSingleton<CloudSaveMgr>, public CloudSaveInterfac
   std::shared_ptr<CloudSaveInterface> cloudSaveInterface;
 };
 ENGINE_COMPONENT_DECL(CloudSaveMgr)
+SINGLETON_DECL(CloudSaveMgr)
 
 // "Saved game at " + the local time as yyyy-MM-dd HH:mm:ss.
 std::string CloudSaveDescription();

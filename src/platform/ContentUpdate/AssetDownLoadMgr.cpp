@@ -223,5 +223,6 @@ void ABDownloadMgr::Download(std::function<void()> succAct, std::function<void()
 }
 
 ENGINE_COMPONENT_DEFINE(AssetDownLoadMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(AssetDownLoadMgr)
 
 }  // namespace Tovik

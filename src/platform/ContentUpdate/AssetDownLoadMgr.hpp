@@ -57,6 +57,7 @@ class AssetDownLoadMgr : public Singleton<AssetDownLoadMgr> {
   static inline std::atomic<bool> running_{false};
 };
 ENGINE_COMPONENT_DECL(AssetDownLoadMgr)
+SINGLETON_DECL(AssetDownLoadMgr)
 
 // A leftover of an older download path; nothing uses it.
 class ABDownloadMgr {

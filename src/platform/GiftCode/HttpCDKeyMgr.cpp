@@ -98,5 +98,6 @@ engine::Routine HttpCDKeyMgr::SendRequest(std::shared_ptr<RequestProxy> body, Co
 }
 
 ENGINE_COMPONENT_DEFINE(HttpCDKeyMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(HttpCDKeyMgr)
 
 }  // namespace Tovik

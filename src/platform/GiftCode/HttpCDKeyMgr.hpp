@@ -46,6 +46,7 @@ class HttpCDKeyMgr : public Singleton<HttpCDKeyMgr> {
   static std::string HttpUrl();
 };
 ENGINE_COMPONENT_DECL(HttpCDKeyMgr)
+SINGLETON_DECL(HttpCDKeyMgr)
 
 }  // namespace Tovik
 

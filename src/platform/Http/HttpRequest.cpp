@@ -334,5 +334,6 @@ void HttpRequestQuitWatch::OnApplicationQuit() {
 }
 
 ENGINE_COMPONENT_DEFINE(HttpRequestQuitWatch, engine::Component, "Tovik")
+SINGLETON_DEFINE(HttpRequestQuitWatch)
 
 }  // namespace Tovik

@@ -86,5 +86,6 @@ class HttpRequestQuitWatch : public SDKSingleton<HttpRequestQuitWatch> {
   void OnApplicationQuit() override;
 };
 ENGINE_COMPONENT_DECL(HttpRequestQuitWatch)
+SINGLETON_DECL(HttpRequestQuitWatch)
 
 }  // namespace Tovik

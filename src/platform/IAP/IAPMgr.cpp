@@ -372,5 +372,6 @@ void IAPMgr::OnTransactionsRestored(bool success, const std::string& message) {
 }
 
 ENGINE_COMPONENT_DEFINE(IAPMgr, engine::Component, "")
+SINGLETON_DEFINE(IAPMgr)
 
 }  // namespace Tovik

@@ -82,5 +82,6 @@ class IAPMgr : public SDKSingleton<IAPMgr> {
   void PurchaseFailed(const Local::StoreProduct& product, PurchaseFailureReason reason);
 };
 ENGINE_COMPONENT_DECL(IAPMgr)
+SINGLETON_DECL(IAPMgr)
 
 }  // namespace Tovik

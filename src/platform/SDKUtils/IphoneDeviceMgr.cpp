@@ -76,5 +76,6 @@ float IphoneDeviceMgr::GetHeadHight() {
 ENGINE_COMPONENT_DEFINE(AppTrackingIOS, engine::Component, "")
 ENGINE_COMPONENT_DEFINE(IOS_GameCenter, engine::Component, "")
 ENGINE_COMPONENT_DEFINE(NotificationIOS, engine::Component, "")
+SINGLETON_DEFINE(NotificationIOS)
 
 }  // namespace Tovik

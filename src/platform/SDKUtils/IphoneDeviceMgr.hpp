@@ -64,5 +64,6 @@ class IOS_GameCenter : public engine::Component {};
 ENGINE_COMPONENT_DECL(IOS_GameCenter)
 class NotificationIOS : public Singleton<NotificationIOS> {};
 ENGINE_COMPONENT_DECL(NotificationIOS)
+SINGLETON_DECL(NotificationIOS)
 
 }  // namespace Tovik

@@ -186,5 +186,6 @@ void QuenorSDKUtils_Standaralone::InAppReview() { engine::Log::Info("Not Use"); 
 void QuenorSDKUtils_Standaralone::EmailFeed(const std::string&) { engine::Log::Info("SendEmail"); }
 
 ENGINE_COMPONENT_DEFINE(QuenorSDKUtilsMgr, engine::Component, "")
+SINGLETON_DEFINE(QuenorSDKUtilsMgr)
 
 }  // namespace Tovik

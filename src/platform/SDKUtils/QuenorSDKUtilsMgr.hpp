@@ -66,5 +66,6 @@ class QuenorSDKUtilsMgr : public SDKSingleton<QuenorSDKUtilsMgr>, public QuenorS
   bool isInit = false;
 };
 ENGINE_COMPONENT_DECL(QuenorSDKUtilsMgr)
+SINGLETON_DECL(QuenorSDKUtilsMgr)
 
 }  // namespace Tovik

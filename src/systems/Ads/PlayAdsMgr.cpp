@@ -135,5 +135,6 @@ void PlayAdsMgr::OnPlayAdsSucce() {
 }
 
 ENGINE_COMPONENT_DEFINE(PlayAdsMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(PlayAdsMgr)
 
 }  // namespace Tovik

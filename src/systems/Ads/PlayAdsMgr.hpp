@@ -47,5 +47,6 @@ class PlayAdsMgr : public Singleton<PlayAdsMgr> {
   static void Outcome(const Request& request, EADShowResult status);
 };
 ENGINE_COMPONENT_DECL(PlayAdsMgr)
+SINGLETON_DECL(PlayAdsMgr)
 
 }  // namespace Tovik

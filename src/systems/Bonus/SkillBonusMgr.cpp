@@ -201,6 +201,8 @@ BigInteger SkillBonusMgr::GetVendingRevenue() {
 }
 
 ENGINE_COMPONENT_DEFINE(SkillBonusMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(SkillBonusMgr)
 ENGINE_COMPONENT_DEFINE(AllSkillBuffMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(AllSkillBuffMgr)
 
 }  // namespace Tovik

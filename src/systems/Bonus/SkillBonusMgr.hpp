@@ -40,9 +40,11 @@ class SkillBonusMgr : public Singleton<SkillBonusMgr> {
   engine::BigInteger GetVendingRevenue();
 };
 ENGINE_COMPONENT_DECL(SkillBonusMgr)
+SINGLETON_DECL(SkillBonusMgr)
 
 // A scene singleton with no fields and no operations; it takes part in nothing.
 class AllSkillBuffMgr : public Singleton<AllSkillBuffMgr> {};
 ENGINE_COMPONENT_DECL(AllSkillBuffMgr)
+SINGLETON_DECL(AllSkillBuffMgr)
 
 }  // namespace Tovik

@@ -286,5 +286,6 @@ void SceneEventMgr::ChangeScene() {
 }
 
 ENGINE_COMPONENT_DEFINE(SceneEventMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(SceneEventMgr)
 
 }  // namespace Tovik

@@ -78,5 +78,6 @@ class SceneEventMgr : public Singleton<SceneEventMgr> {
   bool ArmWeakestHidden();
 };
 ENGINE_COMPONENT_DECL(SceneEventMgr)
+SINGLETON_DECL(SceneEventMgr)
 
 }  // namespace Tovik

@@ -155,5 +155,6 @@ void SpecialEventMgr::OpenUIPanel() {
 }
 
 ENGINE_COMPONENT_DEFINE(SpecialEventMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(SpecialEventMgr)
 
 }  // namespace Tovik

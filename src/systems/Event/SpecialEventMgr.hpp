@@ -49,5 +49,6 @@ class SpecialEventMgr : public Singleton<SpecialEventMgr> {
   CountdownText shownText_;
 };
 ENGINE_COMPONENT_DECL(SpecialEventMgr)
+SINGLETON_DECL(SpecialEventMgr)
 
 }  // namespace Tovik

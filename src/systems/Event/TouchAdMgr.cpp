@@ -235,5 +235,6 @@ engine::Routine TouchAdMgr::CelebrationRoutine() {
 }
 
 ENGINE_COMPONENT_DEFINE(TouchAdMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(TouchAdMgr)
 
 }  // namespace Tovik

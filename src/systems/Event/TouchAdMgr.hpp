@@ -60,5 +60,6 @@ class TouchAdMgr : public Singleton<TouchAdMgr> {
   engine::Routine CelebrationRoutine();
 };
 ENGINE_COMPONENT_DECL(TouchAdMgr)
+SINGLETON_DECL(TouchAdMgr)
 
 }  // namespace Tovik

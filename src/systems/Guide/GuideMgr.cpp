@@ -212,5 +212,6 @@ void GuideMgr::LateUpdate() {
 }
 
 ENGINE_COMPONENT_DEFINE(GuideMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(GuideMgr)
 
 }  // namespace Tovik

@@ -65,5 +65,6 @@ class GuideMgr : public Singleton<GuideMgr> {
   void LateUpdate() override;
 };
 ENGINE_COMPONENT_DECL(GuideMgr)
+SINGLETON_DECL(GuideMgr)
 
 }  // namespace Tovik

@@ -144,5 +144,6 @@ bool TaskManager::ClaimTask() {
 }
 
 ENGINE_COMPONENT_DEFINE(TaskManager, engine::Component, "Tovik")
+SINGLETON_DEFINE(TaskManager)
 
 }  // namespace Tovik

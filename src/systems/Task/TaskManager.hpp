@@ -132,5 +132,6 @@ class TaskManager : public Singleton<TaskManager>, public TaskTipsState {
   static inline WorldRef<TaskManager> existing_;
 };
 ENGINE_COMPONENT_DECL(TaskManager)
+SINGLETON_DECL(TaskManager)
 
 }  // namespace Tovik

@@ -161,5 +161,6 @@ void TipsMgr::HideTaskTipsHand() {
 }
 
 ENGINE_COMPONENT_DEFINE(TipsMgr, engine::Component, "Tovik")
+SINGLETON_DEFINE(TipsMgr)
 
 }  // namespace Tovik

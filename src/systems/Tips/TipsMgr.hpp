@@ -77,5 +77,6 @@ class TipsMgr : public Singleton<TipsMgr> {
   engine::Object* MakeMarker(engine::Transform* layer, bool shown);
 };
 ENGINE_COMPONENT_DECL(TipsMgr)
+SINGLETON_DECL(TipsMgr)
 
 }  // namespace Tovik

@@ -168,5 +168,6 @@ void WishHouseOpenBtn::OpenWishHouseUI() {
 }
 
 ENGINE_COMPONENT_DEFINE(WishHouseOpenBtn, engine::Component, "Tovik")
+SINGLETON_DEFINE(WishHouseOpenBtn)
 
 }  // namespace Tovik

@@ -62,5 +62,6 @@ class WishHouseOpenBtn : public Singleton<WishHouseOpenBtn> {
   int shownDownTime_ = -1;  // what the countdown text shows; it changes once a second
 };
 ENGINE_COMPONENT_DECL(WishHouseOpenBtn)
+SINGLETON_DECL(WishHouseOpenBtn)
 
 }  // namespace Tovik
