@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/media/AnimationClip.hpp"
+#include "engine/media/CallRecord.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Fields.hpp"
 
@@ -69,7 +70,7 @@ class Animation : public Component {
   Ref<AnimationClip> found_;
   size_t foundSlot_ = 0;
   size_t foundListSize_ = 0;
-  std::vector<std::string> log_;
+  CallRecord log_;
 };
 ENGINE_COMPONENT_DECL(Animation)
 
