@@ -20,6 +20,26 @@ void RecordCall(std::vector<T>& log, std::type_identity_t<T> entry, std::size_t 
   log.push_back(std::move(entry));
 }
 
+// RecordCall for entries that own texts: the entry is written in place by
+// fill, over one the record dropped earlier when there is one, so a record
+// that has filled allocates nothing for texts no longer than the ones before.
+template <class T, class Fill>
+void RecordCallInPlace(std::vector<T>& log, std::vector<T>& spares, std::size_t cap, Fill&& fill) {
+  if (log.size() >= cap) {
+    const std::size_t half = cap / 2;
+    if (spares.capacity() < half) spares.reserve(half);
+    for (std::size_t i = 0; i < half; ++i) spares.push_back(std::move(log[i]));
+    log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(half));
+  }
+  if (spares.empty()) {
+    fill(log.emplace_back());
+    return;
+  }
+  log.push_back(std::move(spares.back()));
+  spares.pop_back();
+  fill(log.back());
+}
+
 // A player's record of call texts, read as the list of texts. The texts of
 // dropped calls are kept and written over by later calls, and a call is
 // written from its parts in place: every walker's player records each clip it

@@ -50,4 +50,31 @@ TEST(CallRecord, TakesAWholeTextToo) {
   EXPECT_EQ(static_cast<const Strings&>(record), (Strings{"Stop", "wrapMode=Loop"}));
 }
 
+// Entries that own texts are written over dropped ones: every field comes
+// from the new call, nothing from the entry it reuses.
+TEST(CallRecord, AnEntryWrittenInPlaceKeepsNothingOfTheOneItReuses) {
+  struct Entry {
+    std::string path;
+    std::string clip;
+  };
+  std::vector<Entry> log;
+  std::vector<Entry> spares;
+  for (int i = 0; i < 40; ++i)
+    engine::RecordCallInPlace(log, spares, 8, [&](Entry& e) {
+      e.path = i % 3 ? "Room/Speaker/" + std::to_string(i) + "/a_longer_child_name" : "R";
+      if (i % 2)
+        e.clip = "money_" + std::to_string(i);
+      else
+        e.clip.clear();
+    });
+  ASSERT_FALSE(log.empty());
+  EXPECT_LE(log.size(), 8u);
+  const int first = 40 - static_cast<int>(log.size());
+  for (size_t k = 0; k < log.size(); ++k) {
+    const int i = first + static_cast<int>(k);
+    EXPECT_EQ(log[k].path, i % 3 ? "Room/Speaker/" + std::to_string(i) + "/a_longer_child_name" : "R");
+    EXPECT_EQ(log[k].clip, i % 2 ? "money_" + std::to_string(i) : "");
+  }
+}
+
 }  // namespace
