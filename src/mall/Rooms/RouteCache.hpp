@@ -28,7 +28,7 @@ class RouteCache {
     if (key >= routes_.size()) routes_.resize(key + 1);
     std::shared_ptr<const Points>& kept = routes_[key];
     if (!kept || kept->size() != scratch_.size() ||
-        std::memcmp(kept->data(), scratch_.data(), scratch_.size() * sizeof(engine::Vec3)) != 0)
+        (!scratch_.empty() && std::memcmp(kept->data(), scratch_.data(), scratch_.size() * sizeof(engine::Vec3)) != 0))
       kept = std::make_shared<const Points>(scratch_);
     return kept;
   }
