@@ -159,9 +159,13 @@ template <class Step>
 template <class Step>
 void MeasureFrames(benchmark::State& state, Step& step, int warmUp, const Tovik::AIGenerator& gen) {
   for (int i = 0; i < warmUp; ++i) step();
+  // PLAZA_ALLOC_TRACE=1 lists where the measured frames allocate.
+  const bool trace = std::getenv("PLAZA_ALLOC_TRACE") != nullptr;
+  bench::TraceAllocations(trace);
   const size_t before = bench::Allocations();
   for (auto _ : state) MeasuredFrame(step);
   const double frames = static_cast<double>(state.iterations());
+  if (trace) bench::PrintAllocationSites(frames);
   state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
   state.counters["customers"] = static_cast<double>(gen.allAi.size());

@@ -69,7 +69,7 @@ void Animation::Halt() {
 }
 
 bool Animation::Play(std::string_view name) {
-  RecordCall(log_, "Play(" + std::string(name) + ")");
+  RecordCall(log_, "Play(", name, ")");
   AnimationClip* c = GetClip(name);
   if (!c) {
     Log::Error("Animation.Play: no clip '" + std::string(name) + "' on '" + object()->Path() + "'");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/media/AnimationClip.hpp"
+#include "engine/media/CallRecord.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Fields.hpp"
 
@@ -76,7 +77,7 @@ class Animation : public Component {
   Ref<AnimationClip> found_;
   size_t foundSlot_ = static_cast<size_t>(-1);
   size_t foundListSize_ = 0;
-  std::vector<std::string> log_;
+  CallRecord log_;
 };
 ENGINE_COMPONENT_DECL(Animation)
 

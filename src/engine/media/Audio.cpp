@@ -16,6 +16,7 @@ namespace {
 
 struct AudioState {
   std::vector<AudioEvent> log;
+  std::vector<AudioEvent> spareEvents;  // dropped from the log, written over by later calls
   float listenerVolume = 1.0f;
   bool listenerPaused = false;
 };
@@ -24,21 +25,39 @@ AudioState& State() { return WorldLocal<AudioState>(); }
 double Now() { return Time::unscaledTimeAsDouble(); }
 float Clamp(float v, float lo, float hi) { return std::isnan(v) ? lo : std::clamp(v, lo, hi); }
 
+// Object::Path written into out, reusing its capacity.
+void WritePath(const Object& obj, std::string& out) {
+  size_t length = 0;
+  for (const Object* o = &obj; o; o = o->ParentObject()) length += o->name.size() + 1;
+  out.resize(length - 1);
+  size_t end = out.size();
+  for (const Object* o = &obj; o; o = o->ParentObject()) {
+    end -= o->name.size();
+    out.replace(end, o->name.size(), o->name);
+    if (end > 0) out[--end] = '/';
+  }
+}
+
 }  // namespace
 
 void AudioSource::SetVolume(float v) { volume_ = Clamp(v, 0.0f, 1.0f); }
 void AudioSource::SetPitch(float p) { pitch_ = Clamp(p, -3.0f, 3.0f); }
 
 void AudioSource::Record(const char* call, const AudioClip* c, float volume) {
-  AudioEvent e;
-  e.source = Ref<AudioSource>(this);
-  e.sourcePath = object()->Path();
-  e.call = call;
-  if (c) e.clip = c->name;
-  e.volume = volume;
-  e.position = transform()->position();
-  // Kept to its recent calls: a long run plays sounds for hours.
-  RecordCall(State().log, std::move(e), 1024);
+  // Kept to its recent calls: a long run plays sounds for hours, and every
+  // sale rings one, so the entry's texts are written into an old entry's.
+  AudioState& state = State();
+  RecordCallInPlace(state.log, state.spareEvents, 1024, [&](AudioEvent& e) {
+    e.source = Ref<AudioSource>(this);
+    WritePath(*object(), e.sourcePath);
+    e.call.assign(call);
+    if (c)
+      e.clip.assign(c->name);
+    else
+      e.clip.clear();
+    e.volume = volume;
+    e.position = transform()->position();
+  });
 }
 
 double AudioSource::Played(double startedAt) const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -16,6 +18,70 @@ template <class T>
 void RecordCall(std::vector<T>& log, std::type_identity_t<T> entry, std::size_t cap = 64) {
   if (log.size() >= cap) log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(cap / 2));
   log.push_back(std::move(entry));
+}
+
+// RecordCall for entries that own texts: the entry is written in place by
+// fill, over one the record dropped earlier when there is one, so a record
+// that has filled allocates nothing for texts no longer than the ones before.
+template <class T, class Fill>
+void RecordCallInPlace(std::vector<T>& log, std::vector<T>& spares, std::size_t cap, Fill&& fill) {
+  if (log.size() >= cap) {
+    const std::size_t half = cap / 2;
+    if (spares.capacity() < half) spares.reserve(half);
+    for (std::size_t i = 0; i < half; ++i) spares.push_back(std::move(log[i]));
+    log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(half));
+  }
+  if (spares.empty()) {
+    fill(log.emplace_back());
+    return;
+  }
+  log.push_back(std::move(spares.back()));
+  spares.pop_back();
+  fill(log.back());
+}
+
+// A player's record of call texts, read as the list of texts. The texts of
+// dropped calls are kept and written over by later calls, and a call is
+// written from its parts in place: every walker's player records each clip it
+// plays, and the record costs no allocation once it has filled.
+class CallRecord {
+ public:
+  explicit CallRecord(std::size_t cap = 64) : cap_(cap < 2 ? 2 : cap) {}
+
+  // Appends the call whose text is the parts joined.
+  template <class... Parts>
+  void Add(const Parts&... parts) {
+    std::string& text = Next();
+    (text.append(std::string_view(parts)), ...);
+  }
+
+  // Read as the plain list of texts, oldest first.
+  operator const std::vector<std::string>&() const { return calls_; }
+
+ private:
+  std::string& Next() {
+    if (calls_.size() >= cap_) {
+      const std::size_t half = cap_ / 2;
+      if (spares_.capacity() < half) spares_.reserve(half);
+      for (std::size_t i = 0; i < half; ++i) spares_.push_back(std::move(calls_[i]));
+      calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(half));
+    }
+    if (spares_.empty()) return calls_.emplace_back();
+    calls_.push_back(std::move(spares_.back()));
+    spares_.pop_back();
+    calls_.back().clear();
+    return calls_.back();
+  }
+
+  std::size_t cap_;
+  std::vector<std::string> calls_;
+  std::vector<std::string> spares_;
+};
+
+// The parts overload of the players' record lines.
+template <class... Parts>
+void RecordCall(CallRecord& log, const Parts&... parts) {
+  log.Add(parts...);
 }
 
 }  // namespace engine

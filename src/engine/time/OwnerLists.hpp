@@ -21,8 +21,20 @@ class OwnerLists {
     auto& s = slots[index];
     s.ownerPrev = s.ownerNext = kNone;
     if (s.owner.IsNull()) return;
-    auto [it, fresh] = heads_.try_emplace(Key(s.owner), index);
-    if (fresh) return;
+    const uint64_t key = Key(s.owner);
+    const auto it = heads_.find(key);
+    if (it == heads_.end()) {
+      if (spareNodes_.empty()) {
+        heads_.emplace(key, index);
+        return;
+      }
+      Heads::node_type node = std::move(spareNodes_.back());
+      spareNodes_.pop_back();
+      node.key() = key;
+      node.mapped() = index;
+      heads_.insert(std::move(node));
+      return;
+    }
     s.ownerNext = it->second;
     slots[it->second].ownerPrev = index;
     it->second = index;
@@ -36,8 +48,8 @@ class OwnerLists {
       slots[s.ownerPrev].ownerNext = s.ownerNext;
     else if (s.ownerNext != kNone)
       heads_[Key(s.owner)] = s.ownerNext;
-    else
-      heads_.erase(Key(s.owner));
+    else if (Heads::node_type node = heads_.extract(Key(s.owner)))
+      spareNodes_.push_back(std::move(node));
     if (s.ownerNext != kNone) slots[s.ownerNext].ownerPrev = s.ownerPrev;
     s.ownerPrev = s.ownerNext = kNone;
   }
@@ -56,8 +68,13 @@ class OwnerLists {
   }
 
  private:
+  using Heads = std::unordered_map<uint64_t, uint32_t>;
   static uint64_t Key(Handle h) { return static_cast<uint64_t>(h.index) << 32 | h.generation; }
-  std::unordered_map<uint64_t, uint32_t> heads_;
+  Heads heads_;
+  // Entries of owners whose lists emptied, kept for the next owner: an owner
+  // with one call at a time (a worker's pause, a popup's despawn) would
+  // otherwise allocate at every call.
+  std::vector<Heads::node_type> spareNodes_;
 };
 
 }  // namespace engine

@@ -59,12 +59,12 @@ void PhotoStudioPath::GoToSit(int seat, AiBase_Move* ai, std::function<void(AiBa
     return;
   }
   const auto& sitDown = sitDownArr[static_cast<size_t>(seat)];
-  auto walk = std::make_shared<Points>();
-  if (static_cast<size_t>(seat) < EnterSitPosArr.size()) walk->push_back(EnterSitPosArr[static_cast<size_t>(seat)]);
-  PushNode(*walk, sitDown[2]);
-  PushNode(*walk, sitDown[1]);
-  PushNode(*walk, sitDown[0]);
-  WalkPoints(ai, walk, std::move(action));
+  Points& walk = seatWalksIn_.Build();
+  if (static_cast<size_t>(seat) < EnterSitPosArr.size()) walk.push_back(EnterSitPosArr[static_cast<size_t>(seat)]);
+  PushNode(walk, sitDown[2]);
+  PushNode(walk, sitDown[1]);
+  PushNode(walk, sitDown[0]);
+  WalkPoints(ai, seatWalksIn_.Shared(static_cast<size_t>(seat)), std::move(action));
 }
 
 void PhotoStudioPath::ArrivedTarget_Sit(AiBase_Move* ai) {

@@ -17,12 +17,13 @@ void VendingPath::Init(int index) {
 void VendingPath::GoToSit(int place, AiBase_Move* ai, std::function<void(AiBase_Move*)> action) {
   if (!ai) return;
   ai->SetSitIndex(place);
-  auto walk = std::make_shared<Points>();
+  Points& walk = seatWalksIn_.Build();
   const size_t at = static_cast<size_t>(place);
-  if (!VendingMachine::Promoted(ai) && place >= 0 && at < EnterSitPosArr.size()) walk->push_back(EnterSitPosArr[at]);
-  if (place >= 0 && at < sitPosArr.size())
-    if (const engine::Transform* node = sitPosArr[at].Resolve()) walk->push_back(node->position());
-  WalkPoints(ai, walk, std::move(action));
+  if (!VendingMachine::Promoted(ai) && place >= 0 && at < EnterSitPosArr.size()) walk.push_back(EnterSitPosArr[at]);
+  const bool placed = place >= 0 && at < sitPosArr.size();
+  if (placed)
+    if (const engine::Transform* node = sitPosArr[at].Resolve()) walk.push_back(node->position());
+  WalkPoints(ai, seatWalksIn_.Shared(placed ? at + 1 : 0), std::move(action));
 }
 
 void VendingPath::ArrivedTarget_Sit(AiBase_Move* ai) {

@@ -26,9 +26,11 @@ engine::Transform* PoolMgr::Spawn(std::string_view objName, engine::Transform* p
 
 engine::Transform* PoolMgr::Spawn(std::string_view objName, engine::Transform* parent, const engine::Vec3& pos,
                                   const engine::Quat& rot) {
-  const std::string name(objName);
-  PoolItem* pool = poolItemDic.Find(name);
+  spawnKey_.assign(objName);
+  PoolItem* pool = poolItemDic.Find(spawnKey_);
   if (!pool) {
+    // A pool's first spawn loads its template, which may spawn in turn.
+    const std::string name(objName);
     engine::Object* prefab = AssetMgr::Ins()->LoadObjPfefab(name);
     if (!prefab) {
       engine::Log::Error("找不到对应的资源：" + name);
@@ -107,11 +109,24 @@ void PoolMgr::Despawn(engine::Transform* trans, float delayTime) {
   uint64_t spawn = SpawnCount(trans);
   // A clone enabled inside Instantiate has not been counted yet: it asks for its coming first spawn.
   if (spawn == 0 && instantiating_ > 0) spawn = 1;
+  uint32_t ticket;
+  if (!delayedFree_.empty()) {
+    ticket = delayedFree_.back();
+    delayedFree_.pop_back();
+    delayed_[ticket] = {target, spawn};
+  } else {
+    ticket = static_cast<uint32_t>(delayed_.size());
+    delayed_.push_back({target, spawn});
+  }
   const engine::Ref<PoolMgr> self(this);
-  CallLater(delayTime, [self, target, spawn] {
+  CallLater(delayTime, [self, ticket] {
     PoolMgr* pools = self.Resolve();
-    engine::Transform* t = target.Resolve();
-    if (pools && t && pools->SpawnCount(t) == spawn) pools->Despawn(t);
+    if (!pools || ticket >= pools->delayed_.size()) return;
+    const DelayedDespawn d = pools->delayed_[ticket];
+    pools->delayed_[ticket] = {};
+    pools->delayedFree_.push_back(ticket);
+    engine::Transform* t = d.target.Resolve();
+    if (t && pools->SpawnCount(t) == d.spawn) pools->Despawn(t);
   });
 }
 

@@ -80,6 +80,19 @@ class PoolMgr : public Singleton<PoolMgr> {
   std::vector<std::unique_ptr<SpawnSlot[]>> spawnPages_;
   size_t countedObjects_ = 0;
   int instantiating_ = 0;  // depth of template clones under way (a clone's OnEnable may spawn again)
+
+  // The delayed despawns waiting, by ticket: the timer's callback carries
+  // only its ticket, small enough to be stored without allocating (every
+  // popup a sale shows sets one). A ticket is free again once its call ran.
+  struct DelayedDespawn {
+    engine::Ref<engine::Transform> target;
+    uint64_t spawn = 0;
+  };
+  std::vector<DelayedDespawn> delayed_;
+  std::vector<uint32_t> delayedFree_;
+  // The pool name looked up, kept with its capacity: a long name would
+  // otherwise allocate at every spawn.
+  std::string spawnKey_;
 };
 ENGINE_COMPONENT_DECL(PoolMgr)
 SINGLETON_DECL(PoolMgr)

@@ -83,7 +83,16 @@ void LiveRoomPath::EnterDoorEvent(AiBase_Move* ai) {
   RoomPathBase::EnterDoorEvent(ai);
 }
 
+void LiveRoomPath::GoToSit(int bed, AiBase_Move* ai) {
+  ai->SetQueueIndex(bed);
+  WalkToBed(bed, ai, nullptr, true);
+}
+
 void LiveRoomPath::GoToSit(int bed, AiBase_Move* ai, std::function<void(AiBase_Move*)> action) {
+  WalkToBed(bed, ai, std::move(action), false);
+}
+
+void LiveRoomPath::WalkToBed(int bed, AiBase_Move* ai, std::function<void(AiBase_Move*)> action, bool ownArrival) {
   if (!ai) return;
   ai->SetSitIndex(bed);
   if (bed < 0 || bed >= kBeds || static_cast<size_t>(bed) >= sitDownArr.size()) {
@@ -93,12 +102,21 @@ void LiveRoomPath::GoToSit(int bed, AiBase_Move* ai, std::function<void(AiBase_M
     return;
   }
   const auto& parts = sitDownArr[static_cast<size_t>(bed)];
-  auto walk = std::make_shared<Points>();
-  PushPoint(*walk, EnterSitPosArr, BedVia(bed));
+  Points& walk = seatWalksIn_.Build();
+  PushPoint(walk, EnterSitPosArr, BedVia(bed));
   for (Part k : {kApproach, kBedside})
-    if (const engine::Transform* p = parts[k].Resolve()) walk->push_back(p->position());
-  engine::Ref<engine::Transform> spot = parts[kLyingSpot];
-  WalkPoints(ai, walk, [spot, action = std::move(action)](AiBase_Move* a) {
+    if (const engine::Transform* p = parts[k].Resolve()) walk.push_back(p->position());
+  const std::shared_ptr<const Points> route = seatWalksIn_.Shared(static_cast<size_t>(bed));
+  const engine::Ref<engine::Transform> spot = parts[kLyingSpot];
+  if (ownArrival) {
+    const engine::Ref<LiveRoomPath> self(this);
+    WalkPoints(ai, route, [self, spot](AiBase_Move* a) {
+      if (const engine::Transform* p = spot.Resolve()) a->transform()->SetPosition(p->position());
+      if (LiveRoomPath* path = self.Resolve()) path->ArrivedTarget_Sit(a);
+    });
+    return;
+  }
+  WalkPoints(ai, route, [spot, action = std::move(action)](AiBase_Move* a) {
     if (const engine::Transform* p = spot.Resolve()) a->transform()->SetPosition(p->position());
     if (action) action(a);
   });
@@ -110,20 +128,27 @@ void LiveRoomPath::ArrivedTarget_Sit(AiBase_Move* ai) {
 
 RoomPathBase::Points LiveRoomPath::LeaveBed(AiBase_Move* ai) const {
   Points walk;
+  LeaveBed(ai, walk);
+  return walk;
+}
+
+void LiveRoomPath::LeaveBed(AiBase_Move* ai, Points& walk) const {
   const int bed = ai->sitIndex;
-  if (bed < 0 || static_cast<size_t>(bed) >= sitDownArr.size()) return walk;
+  if (bed < 0 || static_cast<size_t>(bed) >= sitDownArr.size()) return;
   const auto& parts = sitDownArr[static_cast<size_t>(bed)];
   if (const engine::Transform* p = parts[kBedside].Resolve()) ai->transform()->SetPosition(p->position());
   if (const engine::Transform* p = parts[kApproach].Resolve()) walk.push_back(p->position());
-  return walk;
 }
 
 void LiveRoomPath::ExitDoor(AiBase_Move* ai) {
   if (!ai) return;
-  auto walk = std::make_shared<Points>(LeaveBed(ai));
-  PushPoint(*walk, ExitSitPosArr, BedVia(ai->sitIndex));
-  if (ExitDoorPosArr) walk->insert(walk->end(), ExitDoorPosArr->begin(), ExitDoorPosArr->end());
-  StartExitDoor(ai, walk, [](AiBase_Move* a) {
+  const int bed = ai->sitIndex;
+  Points& walk = seatWalksOut_.Build();
+  LeaveBed(ai, walk);
+  PushPoint(walk, ExitSitPosArr, BedVia(ai->sitIndex));
+  if (ExitDoorPosArr) walk.insert(walk.end(), ExitDoorPosArr->begin(), ExitDoorPosArr->end());
+  const bool inBed = bed >= 0 && static_cast<size_t>(bed) < sitDownArr.size();
+  StartExitDoor(ai, seatWalksOut_.Shared(inBed ? static_cast<size_t>(bed) + 1 : 0), [](AiBase_Move* a) {
     a->SetRoomType(RoomType::liveRoom);
     RoomMgrController::Ins()->ExitDoorOverEvent(a, true);
   });

@@ -20,7 +20,7 @@ class LiveRoomPath : public RoomPathBase {
 
   void Init(int index) override;
   void EnterDoorEvent(AiBase_Move* ai) override;
-  using RoomPathBase::GoToSit;
+  void GoToSit(int sitIndex, AiBase_Move* ai) override;
   void GoToSit(int sitIndex, AiBase_Move* ai, std::function<void(AiBase_Move*)> action) override;
   void ArrivedTarget_Sit(AiBase_Move* ai) override;
   void ExitDoor(AiBase_Move* ai) override;
@@ -41,6 +41,11 @@ class LiveRoomPath : public RoomPathBase {
  private:
   // Bedside then approach of his bed (he is placed at the bedside first).
   Points LeaveBed(AiBase_Move* ai) const;
+  void LeaveBed(AiBase_Move* ai, Points& walk) const;
+  // The walk to the bed, ending in the action or, with ownArrival, in this
+  // path's ArrivedTarget_Sit (a callback small enough to be copied without
+  // allocating at each arrival).
+  void WalkToBed(int bed, AiBase_Move* ai, std::function<void(AiBase_Move*)> action, bool ownArrival);
   void WalkOut(AiBase_Move* ai, Points walk, bool shoppingSucc);
 };
 ENGINE_COMPONENT_DECL(LiveRoomPath)

@@ -92,15 +92,16 @@ void RoomPathBase::GoToSit(int sitIndex, AiBase_Move* aiLogic) {
 }
 
 void RoomPathBase::GoToSit(int sitIndex, AiBase_Move* aiLogic, std::function<void(AiBase_Move*)> action) {
-  Points walk;
+  Points& walk = seatWalksIn_.Build();
   if (!EnterSitPosArr.empty()) {
     const size_t band = sitIndex < 3 ? 0 : sitIndex < 6 ? 1 : 2;
     walk.push_back(EnterSitPosArr[std::min(band, EnterSitPosArr.size() - 1)]);
   }
-  if (sitIndex >= 0 && static_cast<size_t>(sitIndex) < sitPosArr.size())
+  const bool seated = sitIndex >= 0 && static_cast<size_t>(sitIndex) < sitPosArr.size();
+  if (seated)
     if (const engine::Transform* seat = sitPosArr[static_cast<size_t>(sitIndex)].Resolve())
       walk.push_back(seat->position());
-  WalkPoints(aiLogic, std::make_shared<const Points>(std::move(walk)), std::move(action));
+  WalkPoints(aiLogic, seatWalksIn_.Shared(seated ? static_cast<size_t>(sitIndex) + 1 : 0), std::move(action));
 }
 
 std::vector<AiBase_Move*> RoomPathBase::GetAllCustomer() const {

@@ -9,6 +9,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "mall/Rooms/ListedAi.hpp"
+#include "mall/Rooms/RouteCache.hpp"
 
 namespace engine {
 class Transform;
@@ -73,6 +74,10 @@ class RoomPathBase : public engine::Component {
   void SendOn(AiBase_Move* ai);
   // sitDownArr from the seat points' first three children (unset where a seat has fewer).
   void TakeSitDownTriples();
+
+  // The seats' walks in and out, by seat.
+  RouteCache seatWalksIn_;
+  RouteCache seatWalksOut_;
 };
 ENGINE_COMPONENT_DECL(RoomPathBase)
 

@@ -120,21 +120,27 @@ engine::BigInteger ShopRoomPay(engine::BigInteger gold, const ShopPayFactors& f,
   return gold;
 }
 
-std::vector<int> ShopRoomNewLook(int chapter, int id) {
+std::span<const int> ShopRoomNewLookParts(int chapter, int id) {
+  static constexpr int kParts[] = {0, 1, 2, 3, 4, 5};
   switch (id) {
     case 3:
-      return {0, 1};
+      return {kParts + 0, 2};
     case 4:
-      return {2};
+      return {kParts + 2, 1};
     case 5:
-      return {3};
+      return {kParts + 3, 1};
     case 6:
-      return {4};
+      return {kParts + 4, 1};
     case 9:
-      return chapter == 1 ? std::vector<int>{5} : std::vector<int>{};
+      return chapter == 1 ? std::span<const int>{kParts + 5, 1} : std::span<const int>{};
     default:
       return {};
   }
+}
+
+std::vector<int> ShopRoomNewLook(int chapter, int id) {
+  const std::span<const int> parts = ShopRoomNewLookParts(chapter, id);
+  return {parts.begin(), parts.end()};
 }
 
 bool ShopRoomRollWins(bool addSpeed, float prob, int r) { return addSpeed || prob >= static_cast<float>(r); }
@@ -420,7 +426,7 @@ void ClassRoom::EndofCD_shop(AiBase_Move* ai) {
     if (col) col->ShowBubble(static_cast<BubbleType>(17 + 2 * index), id);
     ExitVia(path, ai, true);
     shopRommSave->succNum += 1;
-    for (int part : ShopRoomNewLook(CurChapter(), shopRommSave->id)) {
+    for (int part : ShopRoomNewLookParts(CurChapter(), shopRommSave->id)) {
       ai->SetBody(part);
       PoolMgr::Ins()->Spawn("roomupgrade_eff_N", nullptr, ai->transform()->position());
     }

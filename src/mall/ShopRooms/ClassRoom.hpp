@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ bool ShopRoomRollWins(bool addSpeed, float prob, int r);
 
 // The body parts a purchase changes, in order, by chapter and the room's saved id.
 std::vector<int> ShopRoomNewLook(int chapter, int id);
+// The same without a list of its own: a sale asks at every purchase.
+std::span<const int> ShopRoomNewLookParts(int chapter, int id);
 
 // A shop room: seats customers, serves them on the countdown, rolls the sale
 // 2 s before the end and pays at the end.

@@ -158,7 +158,17 @@ void ClassRoomPath::UnlockSit() {
   if (r && r->shopRommSave && maxAiCount < r->shopRommSave->CurSitCount) ++maxAiCount;
 }
 
+void ClassRoomPath::GoToSit(int sitIndex, AiBase_Move* ai) {
+  ai->SetQueueIndex(sitIndex);
+  WalkToSeat(sitIndex, ai, nullptr, true);
+}
+
 void ClassRoomPath::GoToSit(int sitIndex, AiBase_Move* ai, std::function<void(AiBase_Move*)> action) {
+  WalkToSeat(sitIndex, ai, std::move(action), false);
+}
+
+void ClassRoomPath::WalkToSeat(int sitIndex, AiBase_Move* ai, std::function<void(AiBase_Move*)> action,
+                               bool ownArrival) {
   if (!ai) return;
   ai->SetSitIndex(sitIndex);
   const int chapter = CurChapter();
@@ -169,19 +179,37 @@ void ClassRoomPath::GoToSit(int sitIndex, AiBase_Move* ai, std::function<void(Ai
   const auto& seat = sitDownArr[static_cast<size_t>(sitIndex)];
   // Chapter 2 looks the seat up by the customer's queue index: the same seat.
   const int lookup = chapter == 2 ? ai->queueIndex : sitIndex;
-  auto walk = std::make_shared<Points>();
+  Points& walk = seatWalksIn_.Build();
   const int enter = SpecialHandling_Enter(chapter, roomIndex, lookup);
   if (enter >= 0 && !EnterSitPosArr.empty())
-    walk->push_back(EnterSitPosArr[std::min(static_cast<size_t>(enter), EnterSitPosArr.size() - 1)]);
+    walk.push_back(EnterSitPosArr[std::min(static_cast<size_t>(enter), EnterSitPosArr.size() - 1)]);
   for (size_t k : {size_t{2}, size_t{1}})
-    if (const engine::Transform* p = seat[k].Resolve()) walk->push_back(p->position());
+    if (const engine::Transform* p = seat[k].Resolve()) walk.push_back(p->position());
   const bool quick = QuickSit(chapter, roomIndex);
   if (!quick)
-    if (const engine::Transform* p = seat[0].Resolve()) walk->push_back(p->position());
-  engine::Ref<engine::Transform> spot = seat[0];
-  WalkPoints(ai, walk, [quick, spot, action = std::move(action)](AiBase_Move* a) {
-    if (quick)
+    if (const engine::Transform* p = seat[0].Resolve()) walk.push_back(p->position());
+  const std::shared_ptr<const Points> route = seatWalksIn_.Shared(static_cast<size_t>(sitIndex));
+  const engine::Ref<ClassRoomPath> self(this);
+  const engine::Ref<engine::Transform> spot = seat[0];
+  if (ownArrival) {
+    if (!quick) {
+      WalkPoints(ai, route, [self](AiBase_Move* a) {
+        if (ClassRoomPath* path = self.Resolve()) path->ArrivedTarget_Sit(a);
+      });
+      return;
+    }
+    WalkPoints(ai, route, [self, spot](AiBase_Move* a) {
       if (const engine::Transform* p = spot.Resolve()) a->transform()->SetPosition(p->position());
+      if (ClassRoomPath* path = self.Resolve()) path->ArrivedTarget_Sit(a);
+    });
+    return;
+  }
+  if (!quick) {
+    WalkPoints(ai, route, std::move(action));
+    return;
+  }
+  WalkPoints(ai, route, [spot, action = std::move(action)](AiBase_Move* a) {
+    if (const engine::Transform* p = spot.Resolve()) a->transform()->SetPosition(p->position());
     if (action) action(a);
   });
 }
@@ -194,19 +222,20 @@ void ClassRoomPath::ExitDoor(AiBase_Move* ai, bool shoppingSucc) {
   if (!ai) return;
   const int chapter = CurChapter();
   const int seatIndex = ai->queueIndex;
-  auto walk = std::make_shared<Points>();
-  if (seatIndex >= 0 && static_cast<size_t>(seatIndex) < sitDownArr.size()) {
+  Points& walk = seatWalksOut_.Build();
+  const bool seated = seatIndex >= 0 && static_cast<size_t>(seatIndex) < sitDownArr.size();
+  if (seated) {
     const auto& seat = sitDownArr[static_cast<size_t>(seatIndex)];
     if (QuickSit(chapter, roomIndex))
       if (const engine::Transform* p = seat[1].Resolve()) ai->transform()->SetPosition(p->position());
     for (size_t k : {size_t{1}, size_t{2}})
-      if (const engine::Transform* p = seat[k].Resolve()) walk->push_back(p->position());
+      if (const engine::Transform* p = seat[k].Resolve()) walk.push_back(p->position());
   }
   const int via = SpecialHandling_Exit(chapter, roomIndex, seatIndex);
   if (via >= 0 && !ExitSitPosArr.empty())
-    walk->push_back(ExitSitPosArr[std::min(static_cast<size_t>(via), ExitSitPosArr.size() - 1)]);
-  if (ExitDoorPosArr) walk->insert(walk->end(), ExitDoorPosArr->begin(), ExitDoorPosArr->end());
-  StartExitDoor(ai, walk,
+    walk.push_back(ExitSitPosArr[std::min(static_cast<size_t>(via), ExitSitPosArr.size() - 1)]);
+  if (ExitDoorPosArr) walk.insert(walk.end(), ExitDoorPosArr->begin(), ExitDoorPosArr->end());
+  StartExitDoor(ai, seatWalksOut_.Shared(seated ? static_cast<size_t>(seatIndex) + 1 : 0),
                 [shoppingSucc](AiBase_Move* a) { RoomMgrController::Ins()->ExitDoorOverEvent(a, shoppingSucc); });
 }
 

@@ -14,7 +14,7 @@ class ClassRoomPath : public RoomPathBase {
   engine::Ref<engine::Transform> workerPos;
 
   void Init(int index) override;
-  using RoomPathBase::GoToSit;
+  void GoToSit(int sitIndex, AiBase_Move* ai) override;
   void GoToSit(int sitIndex, AiBase_Move* ai, std::function<void(AiBase_Move*)> action) override;
   void ArrivedTarget_Sit(AiBase_Move* ai) override;
   void ExitDoor(AiBase_Move* ai) override {}
@@ -32,6 +32,10 @@ class ClassRoomPath : public RoomPathBase {
 
  private:
   ClassRoom* Room();
+  // The walk to the seat, ending in the action or, with ownArrival, in this
+  // path's ArrivedTarget_Sit (a callback small enough to be copied without
+  // allocating at each arrival).
+  void WalkToSeat(int sitIndex, AiBase_Move* ai, std::function<void(AiBase_Move*)> action, bool ownArrival);
 };
 ENGINE_COMPONENT_DECL(ClassRoomPath)
 

@@ -161,6 +161,36 @@ TEST(CallScheduler, CancelOwnerCancelsOnlyThatOwnersCalls) {
   EXPECT_EQ(fired, (std::vector<std::string>{"b", "unowned"}));
 }
 
+// An owner whose calls are all over gives its list entry to the next owner:
+// the lists stay each owner's own through the reuse.
+TEST(CallScheduler, OwnersTakingTurnsKeepTheirOwnLists) {
+  CallScheduler calls;
+  std::vector<std::string> fired;
+  const Handle owners[] = {kOwnerA, kOwnerB, Handle{3, 1}, Handle{1, 2}};
+  double now = 0.0;
+  for (int round = 0; round < 3; ++round) {
+    for (const Handle owner : owners) {
+      const std::string name = std::to_string(owner.index) + "." + std::to_string(owner.generation);
+      calls.CallLater(owner, now, 0.1, [&fired, name] { fired.push_back(name); });
+      calls.CallLater(owner, now, 0.2, [&fired, name] { fired.push_back(name + "+"); });
+      EXPECT_TRUE(calls.IsCallingOwner(owner));
+    }
+    calls.CancelOwner(kOwnerB);
+    EXPECT_FALSE(calls.IsCallingOwner(kOwnerB));
+    EXPECT_TRUE(calls.IsCallingOwner(kOwnerA));
+    now += 0.15;
+    calls.Tick(now);
+    calls.CancelOwner(Handle{1, 2});
+    now += 0.15;
+    calls.Tick(now);
+    for (const Handle owner : owners) EXPECT_FALSE(calls.IsCallingOwner(owner));
+  }
+  const std::vector<std::string> round = {"1.1", "3.1", "1.2", "1.1+", "3.1+"};
+  std::vector<std::string> expected;
+  for (int i = 0; i < 3; ++i) expected.insert(expected.end(), round.begin(), round.end());
+  EXPECT_EQ(fired, expected);
+}
+
 TEST(CallScheduler, CancelOwnerFromInsideOneOfItsCalls) {
   CallScheduler calls;
   int count = 0;
