@@ -25,19 +25,6 @@ AudioState& State() { return WorldLocal<AudioState>(); }
 double Now() { return Time::unscaledTimeAsDouble(); }
 float Clamp(float v, float lo, float hi) { return std::isnan(v) ? lo : std::clamp(v, lo, hi); }
 
-// Object::Path written into out, reusing its capacity.
-void WritePath(const Object& obj, std::string& out) {
-  size_t length = 0;
-  for (const Object* o = &obj; o; o = o->ParentObject()) length += o->name.size() + 1;
-  out.resize(length - 1);
-  size_t end = out.size();
-  for (const Object* o = &obj; o; o = o->ParentObject()) {
-    end -= o->name.size();
-    out.replace(end, o->name.size(), o->name);
-    if (end > 0) out[--end] = '/';
-  }
-}
-
 }  // namespace
 
 void AudioSource::SetVolume(float v) { volume_ = Clamp(v, 0.0f, 1.0f); }
@@ -49,7 +36,7 @@ void AudioSource::Record(const char* call, const AudioClip* c, float volume) {
   AudioState& state = State();
   RecordCallInPlace(state.log, state.spareEvents, 1024, [&](AudioEvent& e) {
     e.source = Ref<AudioSource>(this);
-    WritePath(*object(), e.sourcePath);
+    object()->WritePath(e.sourcePath);
     e.call.assign(call);
     if (c)
       e.clip.assign(c->name);

@@ -60,16 +60,7 @@ class CallRecord {
 
  private:
   std::string& Next() {
-    if (calls_.size() >= cap_) {
-      const std::size_t half = cap_ / 2;
-      if (spares_.capacity() < half) spares_.reserve(half);
-      for (std::size_t i = 0; i < half; ++i) spares_.push_back(std::move(calls_[i]));
-      calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(half));
-    }
-    if (spares_.empty()) return calls_.emplace_back();
-    calls_.push_back(std::move(spares_.back()));
-    spares_.pop_back();
-    calls_.back().clear();
+    RecordCallInPlace(calls_, spares_, cap_, [](std::string& text) { text.clear(); });
     return calls_.back();
   }
 

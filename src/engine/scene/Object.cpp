@@ -38,9 +38,21 @@ bool Object::IsPendingDestroy() const {
 }
 
 std::string Object::Path() const {
-  std::string path = name;
-  for (const Object* o = ParentObject(); o; o = o->ParentObject()) path = o->name + "/" + path;
+  std::string path;
+  WritePath(path);
   return path;
+}
+
+void Object::WritePath(std::string& out) const {
+  size_t length = 0;
+  for (const Object* o = this; o; o = o->ParentObject()) length += o->name.size() + 1;
+  out.resize(length - 1);
+  size_t end = out.size();
+  for (const Object* o = this; o; o = o->ParentObject()) {
+    end -= o->name.size();
+    out.replace(end, o->name.size(), o->name);
+    if (end > 0) out[--end] = '/';
+  }
 }
 
 Component* Object::AddComponent(const TypeInfo& type) { return World::Require().AddComponent(*this, type); }

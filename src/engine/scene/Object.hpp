@@ -57,6 +57,8 @@ class Object {
   bool IsPendingDestroy() const;
   // "Root/Child/Self", for messages.
   std::string Path() const;
+  // Path written into out, reusing its capacity (the players' call records).
+  void WritePath(std::string& out) const;
 
   // Components in attach order; the pointers are good until the current callback returns.
   const std::vector<Component*>& components() const { return components_; }

@@ -127,34 +127,24 @@ void RectTransform::SyncChain() const {
 }
 
 namespace {
-// Pre-order, as the rebuild has always synced a tree.
-void SyncBelow(const Transform& t) {
+// Pre-order, as the rebuild has always synced a tree: each rect below t runs
+// SyncRect, which goes on below itself.
+template <void (RectTransform::*SyncRect)() const>
+void SyncRectsBelow(const Transform& t) {
   for (size_t i = 0; i < t.childCount(); ++i) {
     const Transform* c = t.GetChild(i);
     if (c->isRect())
-      static_cast<const RectTransform*>(c)->SyncTree();
+      (static_cast<const RectTransform*>(c)->*SyncRect)();
     else
-      SyncBelow(*c);
+      SyncRectsBelow<SyncRect>(*c);
   }
 }
 }  // namespace
 
 void RectTransform::SyncTree() const {
   Sync();
-  SyncBelow(*this);
+  SyncRectsBelow<&RectTransform::SyncTree>(*this);
 }
-
-namespace {
-void SyncMovedBelow(const Transform& t) {
-  for (size_t i = 0; i < t.childCount(); ++i) {
-    const Transform* c = t.GetChild(i);
-    if (c->isRect())
-      static_cast<const RectTransform*>(c)->SyncTreeMoved();
-    else
-      SyncMovedBelow(*c);
-  }
-}
-}  // namespace
 
 void RectTransform::SyncTreeMoved() const {
   // Any other node's sync would write back the position it holds: its
@@ -162,7 +152,7 @@ void RectTransform::SyncTreeMoved() const {
   // A stale size cache is refreshed by the sync itself.
   if (sizeEpoch_ != detail::uiGeometryEpoch || placing_ || !synced_ || adopted_ || !SameBits(localPosition(), written_))
     Sync();
-  SyncMovedBelow(*this);
+  SyncRectsBelow<&RectTransform::SyncTreeMoved>(*this);
 }
 
 void RectTransform::Changed(bool sizeChanged) {
