@@ -272,6 +272,14 @@ TEST_F(RebuildOnDemand, ATextRebuildsExactlyWhenWhatItIsBuiltFromChanged) {
          box->SetAnchoredPosition({40, 0});
        },
        0},
+      // What a check found standing is taken as built; what changes after it still counts.
+      {"a colour of the same bytes", [&] { text->color = Color(1, 0, 0.001f, 1); }, 0},
+      {"a colour of other bytes after it", [&] { text->color = Color(1, 0, 0.5f, 1); }, 1},
+      {"the parent's size after a sibling's",
+       [&] {
+         box->SetSizeDelta({330, 100});
+       },
+       1},
   };
   for (const Case& c : cases) {
     const int before = hook->builds;
