@@ -66,10 +66,11 @@ class RectTransform : public Transform {
   void SyncTreeMoved() const;
 
   // For the UI rebuild, on a root canvas's node: whether the layout pass
-  // before `pass` listed it too; records that `pass` does. A root that sat a
-  // pass out (inactive) may have missed a sync, a screen change for one.
+  // before `pass` (or `pass` itself) listed it too; records that `pass` does.
+  // A root that sat a pass out (inactive) may have missed a sync, a screen
+  // change for one.
   bool ListedSince(uint64_t pass) const {
-    const bool was = listedPass_ + 1 == pass;
+    const bool was = listedPass_ + 1 == pass || listedPass_ == pass;
     listedPass_ = pass;
     return was;
   }
