@@ -360,7 +360,8 @@ void World::RecomputeActive(Object& obj, bool parentActive) {
   if (obj.uiBelow_ != 0) {
     const bool lists = MaybeUiOn(obj);
     if (lists) ++detail::uiListsVersion;
-    if (lists || obj.transform_->isRect()) UiTreeChanged(*obj.transform_);
+    // Activity sizes no rect: the tree is marked, the geometry epoch stands.
+    if (lists || obj.transform_->isRect()) obj.transform_->MarkUiDirty();
   }
   obj.activeInHierarchy_ = parentActive && obj.activeSelf_;
   for (Transform* child : obj.transform_->children_) RecomputeActive(*child->object(), obj.activeInHierarchy_);

@@ -65,6 +65,16 @@ class RectTransform : public Transform {
   // synced or whose last sync took over such a move); the others stand.
   void SyncTreeMoved() const;
 
+  // For the UI rebuild, on a root canvas's node: whether the layout pass
+  // before `pass` (or `pass` itself) listed it too; records that `pass` does.
+  // A root that sat a pass out (inactive) may have missed a sync, a screen
+  // change for one.
+  bool ListedSince(uint64_t pass) const {
+    const bool was = listedPass_ + 1 == pass || listedPass_ == pass;
+    listedPass_ = pass;
+    return was;
+  }
+
   // The root canvas this node draws in: the topmost enabled Canvas on it or an ancestor.
   Canvas* rootCanvas() const;
 
@@ -96,6 +106,7 @@ class RectTransform : public Transform {
   mutable uint64_t sizeEpoch_ = 0;
   mutable Vec2 size_;
   mutable const Canvas* placing_ = nullptr;
+  mutable uint64_t listedPass_ = 0;
 };
 ENGINE_COMPONENT_DECL(RectTransform)
 

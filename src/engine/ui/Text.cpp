@@ -170,13 +170,18 @@ bool Text::InputsUnchanged() const {
   if (textVersion_ != built_.textVersion || fontSize != built_.fontSize || alignment != built_.alignment ||
       richText != built_.richText || !(font.handle() == built_.font))
     return false;
-  if (!(color.r == builtColor_.r && color.g == builtColor_.g && color.b == builtColor_.b && color.a == builtColor_.a) &&
-      !(Color32(color) == built_.color))
-    return false;
+  if (!(color.r == builtColor_.r && color.g == builtColor_.g && color.b == builtColor_.b && color.a == builtColor_.a)) {
+    if (!(Color32(color) == built_.color)) return false;
+    builtColor_ = color;  // the same bytes: the next checks take the inline path
+  }
   // Every change of a rect's size or pivot, of the screen or of a canvas's scale moves the epoch.
-  if (builtEpoch_ == detail::uiGeometryEpoch) return true;
+  const uint64_t epoch = detail::uiGeometryEpoch;  // read first: reading the rect may move it
+  if (builtEpoch_ == epoch) return true;
   const RectTransform* rt = rectTransform();
-  return (rt ? rt->rect() : Rect{}) == built_.rect;
+  if (!((rt ? rt->rect() : Rect{}) == built_.rect)) return false;
+  // The rect as built at this epoch too: until it moves again the check is a flag test.
+  builtEpoch_ = epoch;
+  return true;
 }
 
 void Text::MarkTreeForRebuild() const { object()->transform()->MarkUiDirty(); }

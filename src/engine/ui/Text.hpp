@@ -117,9 +117,9 @@ class Text : public Graphic {
   uint64_t textVersion_ = 1;
   bool dirty_ = true;
   Inputs built_;
-  Color builtColor_{-1.0f, -1.0f, -1.0f, -1.0f};  // the float colour built_ was made from
+  mutable Color builtColor_{-1.0f, -1.0f, -1.0f, -1.0f};  // the float colour built_ was made from
   // The UI geometry epoch the rect was read at: while it stands, the rect has not moved.
-  uint64_t builtEpoch_ = 0;
+  mutable uint64_t builtEpoch_ = 0;
   // Loading and cloning fill the string through the field table; that happens
   // before the first build, which dirty_ forces.
   std::string text_;

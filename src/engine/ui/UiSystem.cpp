@@ -266,6 +266,7 @@ struct RebuildLists {
   // size changed and a marked tree syncs only its moved nodes.
   uint64_t epochAfter = 0;
   std::vector<const Transform*> tops;  // scratch: hierarchy roots to rebuild
+  std::vector<bool> rejoined;          // scratch: roots the last layout pass did not list
   std::vector<Ref<Text>> changed;      // scratch: texts whose mesh is due
   std::vector<Object*> walk;           // scratch: the objects the lists are found on
 };
@@ -447,21 +448,28 @@ void RebuildUi() {
     const bool movesOnly = !all && detail::uiGeometryEpoch == l.epochAfter;
     detail::uiChanged = false;
     detail::uiAllChanged = false;
+    // Activity moves no epoch, so a root back from a pass it sat out is synced in full.
+    static uint64_t layoutPass = 0;
+    ++layoutPass;
     // Marks are cleared before the work, so whatever the layout moves asks for one more rebuild.
     l.tops.clear();
+    l.rejoined.clear();
     for (const auto& ref : l.roots)
       if (RectTransform* rt = ref.Resolve()) {
         const Transform* top = rt->root();
-        l.tops.push_back(all || top->uiDirty() ? top : nullptr);
+        const bool rejoined = !rt->ListedSince(layoutPass);
+        l.tops.push_back(all || rejoined || top->uiDirty() ? top : nullptr);
+        l.rejoined.push_back(rejoined);
       } else {
         l.tops.push_back(nullptr);
+        l.rejoined.push_back(false);
       }
     for (const Transform* top : l.tops)
       if (top) top->ClearUiDirty();
     for (size_t i = 0; i < l.roots.size() && i < l.tops.size(); ++i)
       if (l.tops[i])
         if (RectTransform* rt = l.roots[i].Resolve()) {
-          if (movesOnly)
+          if (movesOnly && !l.rejoined[i])
             rt->SyncTreeMoved();
           else
             rt->SyncTree();

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "engine/input/Screen.hpp"
@@ -271,6 +272,14 @@ TEST_F(RebuildOnDemand, ATextRebuildsExactlyWhenWhatItIsBuiltFromChanged) {
          box->SetAnchoredPosition({40, 0});
        },
        0},
+      // What a check found standing is taken as built; what changes after it still counts.
+      {"a colour of the same bytes", [&] { text->color = Color(1, 0, 0.001f, 1); }, 0},
+      {"a colour of other bytes after it", [&] { text->color = Color(1, 0, 0.5f, 1); }, 1},
+      {"the parent's size after a sibling's",
+       [&] {
+         box->SetSizeDelta({330, 100});
+       },
+       1},
   };
   for (const Case& c : cases) {
     const int before = hook->builds;
@@ -491,4 +500,130 @@ TEST(RebuildOnDemandMoves, ATreeWithMovesOnlyEndsEveryFrameAsAFullSyncLeavesIt) 
   EXPECT_GT(quiet, 30) << "most frames move nothing but positions";
   ASSERT_EQ(full.size(), moved.size());
   for (size_t f = 0; f < full.size(); ++f) EXPECT_EQ(moved[f], full[f]) << "frame " << f;
+}
+
+namespace {
+
+// Two screen-space canvases and a world-space one under a plain walker, with
+// rows in a fitted column, a grid, a fitted row of texts and bubbles, on rects
+// whose anchor points are not exact in float, driven through sixty frames of
+// seeded activity toggles and moves. The overlay canvas is switched off over a
+// screen change and its nodes read meanwhile, then switched back on. Every
+// frame gives the local position, world position and size bits of every node.
+// With noise a size elsewhere changes every frame, so each marked tree is
+// synced in full; without it a frame of toggles and moves syncs the moved nodes.
+std::vector<std::vector<uint32_t>> ToggledTreeFrames(bool noise, int* quietFrames) {
+  testsupport::UiHarness ui;
+  RectTransform* far = RectOf(Object::Create<RectTransform>("Far", ui.Layer("View")));
+  Object* overlay = Object::Create<RectTransform>("Overlay");
+  overlay->AddComponent<Canvas>();
+  Object* walker = Object::Create("Walker");
+  Object* bubbleRoot = Object::Create<RectTransform>("Bubble", walker->transform());
+  bubbleRoot->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+  RectOf(bubbleRoot)->SetSizeDelta({55.5f, 22.2f});
+  std::vector<RectTransform*> nodes{RectOf(overlay), RectOf(bubbleRoot)};
+  std::vector<Object*> toggled;
+  const auto add = [&](Object* parent, const char* name, Vec2 size) {
+    RectTransform* rt = RectOf(Object::Create<RectTransform>(name, parent->transform()));
+    rt->SetAnchorMin({0.3f, 0.6f});
+    rt->SetAnchorMax({0.7f, 0.6f});
+    rt->SetPivot({0.7f, 0.2f});
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition({1.3f, -2.7f});
+    nodes.push_back(rt);
+    return rt->object();
+  };
+  const auto fit = [](Object* o) {
+    auto* f = o->AddComponent<ContentSizeFitter>();
+    f->horizontalFit = FitMode::PreferredSize;
+    f->verticalFit = FitMode::PreferredSize;
+  };
+  Object* column = add(overlay, "Column", {90.1f, 60.3f});
+  column->AddComponent<VerticalLayoutGroup>()->spacing = 1.7f;
+  fit(column);
+  for (int i = 0; i < 4; ++i) {
+    Object* row = add(column, "Row", {40.3f + static_cast<float>(i), 10.1f});
+    add(row, "Icon", {7.7f, 7.7f});
+    toggled.push_back(row);
+  }
+  Object* grid = add(overlay, "Grid", {101.3f, 77.7f});
+  auto* cells = grid->AddComponent<GridLayoutGroup>();
+  cells->cellSize = {20.3f, 13.1f};
+  cells->spacing = {1.1f, 2.3f};
+  for (int i = 0; i < 5; ++i) toggled.push_back(add(grid, "Cell", {5.0f, 5.0f}));
+  Object* labels = add(overlay, "Labels", {10.0f, 10.0f});
+  labels->AddComponent<HorizontalLayoutGroup>()->spacing = 0.9f;
+  fit(labels);
+  for (const char* s : {"ab", "cde", "f"}) {
+    Object* label = add(labels, "Label", {10.0f, 10.0f});
+    label->AddComponent<Text>()->SetText(s);
+    fit(label);
+    toggled.push_back(label);
+  }
+  Object* bubbles = add(ui.Layer("View")->object(), "Bubbles", {300.3f, 200.7f});
+  std::vector<Object*> moving;
+  for (int i = 0; i < 4; ++i) {
+    Object* b = add(bubbles, "Bubble", {33.3f, 11.1f});
+    add(b, "Say", {21.1f, 9.9f})->AddComponent<Text>()->SetText("hi");
+    moving.push_back(b);
+    toggled.push_back(b);
+  }
+  Object* say = add(bubbleRoot, "Say", {21.1f, 9.9f});
+  say->AddComponent<Text>()->SetText("ho");
+  toggled.push_back(say);
+  toggled.push_back(bubbleRoot);
+  toggled.push_back(column);
+  ui.Tick(2);
+
+  std::mt19937 rng(7);
+  std::vector<std::vector<uint32_t>> frames;
+  *quietFrames = 0;
+  for (int f = 0; f < 60; ++f) {
+    const float t = static_cast<float>(f);
+    const uint64_t epoch = detail::uiGeometryEpoch;
+    for (int n = 0; n < 3; ++n) {
+      Object* o = toggled[rng() % toggled.size()];
+      o->SetActive(!o->activeSelf());
+    }
+    moving[rng() % moving.size()]->transform()->SetLocalPosition({0.1f * t + 0.03f, 3.3f - 0.07f * t, 0.0f});
+    walker->transform()->SetPosition({0.5f * t, -0.25f * t, 0.0f});
+    if (f == 20) overlay->SetActive(false);
+    if (f == 22) {
+      // Sized anew while nobody lays it out; reading it refreshes the cached sizes, not the places.
+      ui.SetScreenSize(800, 1200);
+      for (const RectTransform* rt : nodes) (void)rt->rect();
+    }
+    if (f == 25) overlay->SetActive(true);
+    if (noise) far->SetSizeDelta({10.0f + t, 10.0f});
+    ui.Tick();
+    if (detail::uiGeometryEpoch == epoch) ++*quietFrames;
+    std::vector<uint32_t> bits;
+    for (const RectTransform* rt : nodes) {
+      const Vec2 size = rt->size();
+      for (const Vec3& v : {rt->localPosition(), rt->position(), Vec3{size.x, size.y, 0.0f}})
+        for (float x : {v.x, v.y, v.z}) {
+          uint32_t b = 0;
+          std::memcpy(&b, &x, sizeof b);
+          bits.push_back(b);
+        }
+    }
+    frames.push_back(std::move(bits));
+  }
+  return frames;
+}
+
+}  // namespace
+
+// Switching nodes on and off sizes no rect, so it leaves the geometry epoch
+// standing and a marked tree syncs only its moved nodes (a root canvas back
+// from a pass it sat out in full); every node still ends each frame with the
+// bits a full sync of its tree gives, laid out by the groups and fitters that count it.
+TEST(RebuildOnDemandMoves, ActivityTogglesEndEveryFrameAsAFullSyncLeavesIt) {
+  int quiet = 0, noisy = 0;
+  const auto full = ToggledTreeFrames(true, &noisy);
+  const auto toggled = ToggledTreeFrames(false, &quiet);
+  EXPECT_EQ(noisy, 0);
+  EXPECT_GT(quiet, 10) << "frames of toggles that resize nothing move no epoch";
+  ASSERT_EQ(full.size(), toggled.size());
+  for (size_t f = 0; f < full.size(); ++f) EXPECT_EQ(toggled[f], full[f]) << "frame " << f;
 }
