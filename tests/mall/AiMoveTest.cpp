@@ -4,9 +4,12 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "MallFixture.hpp"
+#include "engine/base/Random.hpp"
+#include "engine/math/Mat4.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Transform.hpp"
 
@@ -47,20 +50,33 @@ TEST_F(AiMove, WalkingAlongXShowsTheSideModels) {
 }
 
 // Positions and routes are decided by the float bits of each step, so the
-// walk is held against the same step made by hand on a bare twin: the move
-// from the position read, the facing from the position read again after the
-// write (under a parent the two differ in the last bits), the arrival from
-// the step's own result.
+// walk is held against the same step made by hand through the parent's
+// matrices: the move from the position read, the facing from the position
+// read again after the write (under a parent the two differ in the last bits),
+// the arrival from the step's own result. Parents: the identity (where the
+// transform skips the products), equal to it only by value, turned, tilted,
+// and random ones; starts and points with signed zeros.
 TEST_F(AiMove, EachStepHasTheBitsOfTheStepMadeByHandUnderAnyParent) {
   struct Case {
-    const char* name;
-    engine::Vec3 at, euler, scale;
-  } cases[] = {
-      {"no turn", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
-      {"moved, turned and scaled", {3.7f, 0.25f, -1.3f}, {0, 33, 0}, {1.1f, 1, 0.9f}},
-      {"tilted", {-0.3f, 1.9f, 0.6f}, {12, -71, 4}, {0.7f, 1.3f, 1.05f}},
+    std::string name;
+    engine::Vec3 at, euler, scale, start;
   };
-  const std::vector<engine::Vec3> points{{1.3f, 0, 0.4f}, {1.35f, 0, -0.9f}, {-0.6f, 0.2f, -1.1f}, {-0.6f, 0.2f, 2}};
+  std::vector<Case> cases = {
+      {"no turn", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0.2f, 0, 0.1f}},
+      {"identity, from -0.0", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {-0.0f, -0.0f, -0.0f}},
+      {"at -0.0", {-0.0f, 0, -0.0f}, {0, 0, 0}, {1, 1, 1}, {-0.0f, 0, 0.1f}},
+      {"moved, turned and scaled", {3.7f, 0.25f, -1.3f}, {0, 33, 0}, {1.1f, 1, 0.9f}, {0.2f, 0, 0.1f}},
+      {"tilted", {-0.3f, 1.9f, 0.6f}, {12, -71, 4}, {0.7f, 1.3f, 1.05f}, {0.2f, 0, 0.1f}},
+  };
+  engine::Pcg32 rng(20261227);
+  for (int i = 0; i < 4; ++i)
+    cases.push_back({"random " + std::to_string(i),
+                     {rng.Range(-9.0f, 9.0f), rng.Range(-1.0f, 1.0f), rng.Range(-9.0f, 9.0f)},
+                     {rng.Range(-20.0f, 20.0f), rng.Range(0.0f, 360.0f), 0},
+                     {rng.Range(0.5f, 2.0f), 1, rng.Range(0.5f, 2.0f)},
+                     {rng.Range(-1.0f, 1.0f), 0, rng.Range(-1.0f, 1.0f)}});
+  const std::vector<engine::Vec3> points{
+      {1.3f, 0, 0.4f}, {1.35f, 0, -0.9f}, {-0.6f, 0.2f, -1.1f}, {-0.0f, -0.0f, 2}, {-0.6f, 0.2f, 2}};
   const auto same = [](const engine::Vec3& a, const engine::Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
   for (const Case& k : cases) {
     Customer c = MakeCustomer();
@@ -69,10 +85,11 @@ TEST_F(AiMove, EachStepHasTheBitsOfTheStepMadeByHandUnderAnyParent) {
     parent->SetPosition(k.at);
     parent->SetLocalEulerAngles(k.euler);
     parent->SetLocalScale(k.scale);
-    engine::Transform* twin = engine::Object::Create("twin", parent)->transform();
     ai.transform()->SetParent(parent, false);
-    ai.transform()->SetLocalPosition({0.2f, 0, 0.1f});
-    twin->SetLocalPosition({0.2f, 0, 0.1f});
+    ai.transform()->SetLocalPosition(k.start);
+    const engine::Mat4 above = parent->ComputeWorldUncached();
+    const engine::Mat4 below = above.Inverse();
+    engine::Vec3 local = ai.transform()->localPosition();
     int arrivals = 0;
     ai.SetAiTarget([&](Tovik::AiBase_Move*) { ++arrivals; }, std::span<const engine::Vec3>(points));
     const float step = ai.MoveSpeed() * (1.0f / 60.0f);
@@ -80,15 +97,17 @@ TEST_F(AiMove, EachStepHasTheBitsOfTheStepMadeByHandUnderAnyParent) {
     int frame = 0;
     while (arrivals == 0 && frame < 600) {
       const engine::Vec3 target = points[index];
-      const engine::Vec3 pos = engine::Vec3::MoveTowards(twin->position(), target, step);
-      twin->SetPosition(pos);
-      const engine::Vec3 d = target - twin->position();
+      const engine::Vec3 pos = engine::Vec3::MoveTowards(above.MultiplyPoint3x4(local), target, step);
+      // A local write equal by value keeps the old bits.
+      if (const engine::Vec3 written = below.MultiplyPoint3x4(pos); !engine::detail::SameBits(written, local))
+        local = written;
+      const engine::Vec3 d = target - above.MultiplyPoint3x4(local);
       const float length = d.magnitude();
       const AiDir facing = Tovik::AiBase_Move::FacingOf(length <= 1e-5f ? engine::Vec3::zero : d / length);
       const bool arrived = engine::Vec3::Distance(pos, target) < 0.1f;
       Run(1);
       ++frame;
-      ASSERT_TRUE(same(ai.transform()->localPosition(), twin->localPosition())) << k.name << " frame " << frame;
+      ASSERT_TRUE(same(ai.transform()->localPosition(), local)) << k.name << " frame " << frame;
       ASSERT_EQ(ai._aiDir, facing) << k.name << " frame " << frame;
       if (arrived) ++index;
       ASSERT_EQ(arrivals, index == points.size() ? 1 : 0) << k.name << " frame " << frame;

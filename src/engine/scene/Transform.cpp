@@ -185,6 +185,8 @@ const Mat4& Transform::worldToLocalMatrix() const {
   const Mat4& world = localToWorldMatrix();
   if (!inverseValid_) {
     inverse_ = world.Inverse();
+    identity_ = std::memcmp(&world, &Mat4::identity, sizeof world) == 0 &&
+                std::memcmp(&inverse_, &Mat4::identity, sizeof inverse_) == 0;
     inverseValid_ = true;
   }
   return inverse_;

@@ -34,6 +34,12 @@ inline void UiEverythingChanged() {
   uiAllChanged = true;
 }
 inline bool SameBits(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+// v - v is 0 for a finite coordinate and NaN for an infinite or NaN one, and
+// NaN stays in the sum: one compare for the three.
+inline bool Finite(const Vec3& v) { return (v.x - v.x) + (v.y - v.y) + (v.z - v.z) == 0.0f; }
+// What the identity's point product makes of finite coordinates: the zeros it
+// adds leave every bit alone but the sign of a -0.0.
+inline Vec3 PlusZero(const Vec3& v) { return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f}; }
 }  // namespace detail
 
 // Component 0 of every object: its place in the hierarchy and in space. Child
@@ -92,14 +98,33 @@ class Transform : public Component {
 
   // --- world values
   // The parent's cached matrix applied, without a call while the cache is clean.
+  // Under a parent that is the identity (a pool or a scene's holder at the
+  // origin) the product is skipped for what it would give.
   Vec3 position() const {
-    return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+    if (!parent_) return localPosition_;
+    const Mat4& above = parent_->localToWorldMatrix();
+    if (parent_->identityKept() && detail::Finite(localPosition_)) return detail::PlusZero(localPosition_);
+    return above.MultiplyPoint3x4(localPosition_);
   }
   void SetPosition(const Vec3& world) {
-    if (parent_)
-      SetPositionUnderParent(world);
-    else
+    if (!parent_)
       SetLocalPosition(world);
+    else if (parent_->translationValid_ && parent_->identityKept() && detail::Finite(world))
+      SetLocalPosition(detail::PlusZero(world));
+    else
+      SetPositionUnderParent(world);
+  }
+  // SetPosition then position(), the parent's tests made once (a walker's step).
+  Vec3 SetPositionAndRead(const Vec3& world) {
+    if (parent_ && parent_->translationValid_ && parent_->identityKept() && detail::Finite(world)) {
+      // A write kept back as equal by value differs at most in a zero's sign,
+      // which the identity's read turns to +0.0 as it did here.
+      const Vec3 local = detail::PlusZero(world);
+      SetLocalPosition(local);
+      return local;
+    }
+    SetPosition(world);
+    return position();
   }
   Quat rotation() const;
   void SetRotation(const Quat& world);
@@ -110,6 +135,10 @@ class Transform : public Component {
   const Mat4& localToWorldMatrix() const { return translationValid_ ? world_ : ComputeWorld(); }
   // Kept beside the world matrix and inverted again only after it changed.
   const Mat4& worldToLocalMatrix() const;
+  // The cached world matrix and its kept inverse are both the identity to the
+  // bit; known only once the inverse was made for the current matrix, so a
+  // caller brings the matrix up to date first.
+  bool identityKept() const { return inverseValid_ && identity_; }
   // The same matrix recomputed through the parent chain, ignoring every cache (tests compare the two).
   Mat4 ComputeWorldUncached() const;
   Vec3 forward() const { return rotation() * Vec3::forward; }
@@ -189,6 +218,8 @@ class Transform : public Component {
   bool isRect_ = false;
   // The inverse of world_, good while set (cleared whenever world_ is recomputed).
   mutable bool inverseValid_ = false;
+  // Set with the inverse: world_ and inverse_ are the identity to the bit.
+  mutable bool identity_ = false;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one;

@@ -183,12 +183,25 @@ void AiBase_Move::MoveToTarget() {
   m_nextPoint = next;
   engine::Transform* t = transform();
   const engine::Vec3 pos = engine::Vec3::MoveTowards(t->position(), next, MoveSpeed() * engine::Time::deltaTime());
-  t->SetPosition(pos);
   // The facing is read from where the transform now says it is, which under
   // a parent may differ from pos in the last bits.
-  const AiDir facing = FacingOf(DesiredVelocity(next, t->position()));
-  if (facing != _aiDir) SetPlayDir(facing);
-  if (engine::Vec3::Distance(pos, m_nextPoint) >= kArriveDistance) return;
+  const engine::Vec3 now = t->SetPositionAndRead(pos);
+  const engine::Vec3 d = next - now;
+  const float length = d.magnitude();
+  const AiDir facing = FacingOf(length <= 1e-5f ? engine::Vec3::zero : d / length);
+  float gap;
+  if (facing != _aiDir) {
+    // The models' callbacks may have written the target.
+    SetPlayDir(facing);
+    gap = engine::Vec3::Distance(pos, m_nextPoint);
+  } else if (now.x == pos.x && now.y == pos.y && now.z == pos.z) {
+    // Equal coordinates (a zero's sign aside) square alike either way round,
+    // so the distance from pos to next is the length just taken.
+    gap = length;
+  } else {
+    gap = engine::Vec3::Distance(pos, next);
+  }
+  if (gap >= kArriveDistance) return;
   if (m_curIndex < static_cast<int>(size) - 1) {
     ++m_curIndex;
     return;

@@ -346,3 +346,84 @@ TEST_F(Transforms, ChangesReachEveryChildReadSinceTheLastVisit) {
 }
 
 }  // namespace
+
+namespace {
+
+bool SamePointBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// A world read or write under a parent goes through the parent's matrix, or
+// skips the product while that matrix is the identity. Either way the bits
+// must be the product's: over finite, signed-zero, infinite and NaN points,
+// under parents that are the identity, equal to it only by value (-0.0), near
+// it, or made the identity again after a move, and with a grandparent moving.
+TEST_F(Transforms, WorldPointsUnderAnyParentHaveTheProductsBits) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  float payload = 0.0f;
+  const uint32_t payloadBits = 0x7fc01234u;
+  std::memcpy(&payload, &payloadBits, sizeof payload);
+  struct Parent {
+    const char* name;
+    Vec3 at, euler, scale;
+  };
+  const Parent parents[] = {
+      {"identity", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+      {"at -0.0", {-0.0f, 0, -0.0f}, {0, 0, 0}, {1, 1, 1}},
+      {"a hair off", {0, 1e-7f, 0}, {0, 0, 0}, {1, 1, 1}},
+      {"scaled", {0, 0, 0}, {0, 0, 0}, {1, 1, 1.0000001f}},
+      {"moved and turned", {3.5f, -1, 2}, {0, 40, 10}, {1.5f, 1, 0.75f}},
+  };
+  engine::Pcg32 rng(20261227);
+  std::vector<Vec3> points = {{0, 0, 0},         {-0.0f, -0.0f, -0.0f}, {-0.0f, 1, -2}, {1e-42f, -1e-42f, 0},
+                              {inf, 0, 1},       {0, -inf, 0},          {nan, 1, 2},    {1, payload, -0.0f},
+                              {3e38f, -3e38f, 1}};
+  for (int i = 0; i < 40; ++i)
+    points.push_back({rng.Range(-50.0f, 50.0f), rng.Range(-1.0f, 1.0f), rng.Range(-50.0f, 50.0f)});
+  for (const Parent& k : parents) {
+    for (const bool grandparent : {false, true}) {
+      Transform* top = Object::Create("Top")->transform();
+      Transform* parent = Object::Create("Parent", grandparent ? top : nullptr)->transform();
+      parent->SetLocalPosition(k.at);
+      parent->SetLocalEulerAngles(k.euler);
+      parent->SetLocalScale(k.scale);
+      Transform* child = Object::Create("Child", parent)->transform();
+      for (int round = 0; round < 3; ++round) {
+        if (round == 1) {
+          // Away and back: the matrix is made again and must be judged again.
+          (grandparent ? top : parent)->SetLocalPosition({1, 2, 3});
+          (void)child->position();
+          (grandparent ? top : parent)->SetLocalPosition(grandparent ? Vec3{} : k.at);
+        }
+        if (round == 2 && grandparent) top->SetLocalPosition({0.5f, 0, 0});
+        for (const Vec3& p : points) {
+          child->SetPosition(p);
+          const Vec3 local = parent->ComputeWorldUncached().Inverse().MultiplyPoint3x4(p);
+          ASSERT_TRUE(SamePointBits(child->localPosition(), local))
+              << k.name << (grandparent ? " under a grandparent" : "") << " round " << round << " writing " << p.x
+              << "," << p.y << "," << p.z;
+          const Vec3 world = parent->ComputeWorldUncached().MultiplyPoint3x4(child->localPosition());
+          ASSERT_TRUE(SamePointBits(child->position(), world))
+              << k.name << (grandparent ? " under a grandparent" : "") << " round " << round << " reading " << p.x
+              << "," << p.y << "," << p.z;
+          // The write-and-read of a step gives the bits of the two calls.
+          child->SetLocalPosition({7, 7, 7});
+          ASSERT_TRUE(SamePointBits(child->SetPositionAndRead(p), world)) << k.name << " round " << round;
+          ASSERT_TRUE(SamePointBits(child->localPosition(), local)) << k.name << " round " << round;
+          child->SetLocalPosition({-0.0f, -0.0f, -0.0f});
+          const Vec3 read = child->SetPositionAndRead(p);
+          ASSERT_TRUE(SamePointBits(read, child->position())) << k.name << " round " << round << " after -0.0";
+          // A local write equal by value (a zero's sign) keeps the old bits.
+          child->SetLocalPosition(p);
+          ASSERT_TRUE(
+              SamePointBits(child->position(), parent->ComputeWorldUncached().MultiplyPoint3x4(child->localPosition())))
+              << k.name << (grandparent ? " under a grandparent" : "") << " round " << round << " local " << p.x << ","
+              << p.y << "," << p.z;
+        }
+      }
+      engine::DestroyImmediate(top->object());
+      if (!grandparent) engine::DestroyImmediate(parent->object());
+    }
+  }
+}
+
+}  // namespace
