@@ -158,6 +158,7 @@ template <class Step>
 // The measured frames and their counters, after the warm-up frames.
 template <class Step>
 void MeasureFrames(benchmark::State& state, Step& step, int warmUp, const Tovik::AIGenerator& gen) {
+  if (const char* minutes = std::getenv("PLAZA_WARMUP_MINUTES")) warmUp = 3600 * std::atoi(minutes);
   for (int i = 0; i < warmUp; ++i) step();
   // PLAZA_ALLOC_TRACE=1 lists where the measured frames allocate.
   const bool trace = std::getenv("PLAZA_ALLOC_TRACE") != nullptr;

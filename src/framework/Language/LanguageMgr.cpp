@@ -146,25 +146,50 @@ std::string LanguageMgr::ArgText(const LanguageArg& arg) {
   return std::visit(Visitor{}, arg);
 }
 
-std::string LanguageMgr::GetTranstion(int32_t index1, int32_t index2, const LanguageArgs& pObjects) {
+namespace {
+
+// The row of (table, row), rows counted from 1; null, with the error logged, when there is none.
+const std::string* FindRow(int32_t index1, int32_t index2) {
   const std::vector<std::string>* rows = nullptr;
+  const std::optional<LanguageData>& languageData = LanguageMgr::languageData;
   if (languageData)
     if (auto it = languageData->_languageData.find(index1); it != languageData->_languageData.end()) rows = &it->second;
   if (!rows) {
     engine::Log::Error("找不到第一个多语言下标: " + std::to_string(index1) + " !");
-    return {};
+    return nullptr;
   }
   const int64_t r = static_cast<int64_t>(index2) - 1;
   if (r < 0 || r >= static_cast<int64_t>(rows->size())) {
     engine::Log::Error("第二个语言下标越界: " + std::to_string(index1) + "-" + std::to_string(index2) + " !");
-    return {};
+    return nullptr;
   }
-  const std::string& row = (*rows)[static_cast<size_t>(r)];
-  if (pObjects.empty()) return row;
+  return &(*rows)[static_cast<size_t>(r)];
+}
+
+}  // namespace
+
+std::string LanguageMgr::GetTranstion(int32_t index1, int32_t index2, const LanguageArgs& pObjects) {
+  const std::string* row = FindRow(index1, index2);
+  if (!row) return {};
+  if (pObjects.empty()) return *row;
   std::vector<std::string> args;
   args.reserve(pObjects.size());
   for (const LanguageArg& arg : pObjects) args.push_back(ArgText(arg));
-  return Format(row, args);
+  return Format(*row, args);
+}
+
+void LanguageMgr::WriteTranstion(std::string& out, const std::vector<int32_t>* languageArray,
+                                 const LanguageArgs& pObjects) {
+  // The same checks and logs as GetTranstion; only a plain row is copied in place.
+  if (languageArray && languageArray->size() == 2 && pObjects.empty()) {
+    const std::string* row = FindRow((*languageArray)[0], (*languageArray)[1]);
+    if (row)
+      out.assign(*row);
+    else
+      out.clear();
+    return;
+  }
+  out = GetTranstion(languageArray, pObjects);
 }
 
 std::string LanguageMgr::GetTranstion(const std::vector<int32_t>* languageArray, const LanguageArgs& pObjects) {

@@ -42,6 +42,10 @@ class LanguageMgr {
   static std::string GetTranstion(const std::vector<int32_t>& languageArray, const LanguageArgs& pObjects = {}) {
     return GetTranstion(&languageArray, pObjects);
   }
+  // GetTranstion written into out, whose buffer is kept: a text shown again
+  // and again (a customer's bubble) costs no allocation once it has grown.
+  static void WriteTranstion(std::string& out, const std::vector<int32_t>* languageArray,
+                             const LanguageArgs& pObjects = {});
   // A copy of every row of a table; empty for a table that is not loaded.
   static std::vector<std::string> GetLanguageArr(int32_t index);
 

@@ -254,7 +254,7 @@ bool AiBubble::ShowBubble(BubbleType type, const EvaluationSave& review, int roo
   const EvaluationSystem_PropertyBase& row = EvaluationSystem_DataGetter::GetDataByID(static_cast<int>(type));
   if (engine::Random::Range(0, 100) >= row.Probability) return false;
   BeginSpeaking(kReviewSeconds);
-  PlayerDataMgr::Ins()->AddEvaluation(std::make_shared<EvaluationSave>(review));
+  PlayerDataMgr::Ins()->AddEvaluation(review);
   const int emotion = engine::Random::Range(0, 100);
   const GlobalFunction::BubbleKey key{static_cast<int>(type), roomID};
   const engine::DateTime now = TimeHelp::Now();
@@ -278,7 +278,12 @@ bool AiBubble::ShowBubble(BubbleType type, const EvaluationSave& review, int roo
     const std::optional<std::vector<int32_t>>& name = ClassRoomBasic_DataGetter::GetDataByID(roomID).ShopNameID;
     args.emplace_back(LanguageMgr::GetTranstion(name ? &*name : nullptr));
   }
-  if (engine::Text* text = bubble_text.Resolve()) text->SetText(LanguageMgr::GetTranstion(content, args));
+  if (engine::Text* text = bubble_text.Resolve()) {
+    // One buffer for every bubble's text (main thread): the widget copies it.
+    static std::string shown;
+    LanguageMgr::WriteTranstion(shown, content, args);
+    text->SetText(shown);
+  }
   SetActive(bubble_obj, true);
   SetActive(Emoticons_Img, false);
   return true;
