@@ -109,6 +109,12 @@ void LanguageMgr::Init() {
 
 std::string LanguageMgr::Format(std::string_view text, const std::vector<std::string>& args) {
   std::string out;
+  FormatInto(out, text, args);
+  return out;
+}
+
+void LanguageMgr::FormatInto(std::string& out, std::string_view text, const std::vector<std::string>& args) {
+  out.clear();
   out.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
@@ -130,7 +136,6 @@ std::string LanguageMgr::Format(std::string_view text, const std::vector<std::st
     }
     out += text[i++];
   }
-  return out;
 }
 
 std::string LanguageMgr::ArgText(const LanguageArg& arg) {
@@ -180,16 +185,30 @@ std::string LanguageMgr::GetTranstion(int32_t index1, int32_t index2, const Lang
 
 void LanguageMgr::WriteTranstion(std::string& out, const std::vector<int32_t>* languageArray,
                                  const LanguageArgs& pObjects) {
-  // The same checks and logs as GetTranstion; only a plain row is copied in place.
-  if (languageArray && languageArray->size() == 2 && pObjects.empty()) {
-    const std::string* row = FindRow((*languageArray)[0], (*languageArray)[1]);
-    if (row)
-      out.assign(*row);
-    else
-      out.clear();
+  // The same checks and logs as GetTranstion, the argument texts kept too.
+  if (!languageArray || languageArray->size() != 2) {
+    out = GetTranstion(languageArray, pObjects);
     return;
   }
-  out = GetTranstion(languageArray, pObjects);
+  const std::string* row = FindRow((*languageArray)[0], (*languageArray)[1]);
+  if (!row) {
+    out.clear();
+    return;
+  }
+  if (pObjects.empty()) {
+    out.assign(*row);
+    return;
+  }
+  // Main thread only, and an argument's own text never comes back here.
+  static std::vector<std::string> texts;
+  texts.resize(pObjects.size());
+  for (size_t i = 0; i < pObjects.size(); ++i) {
+    if (const std::string* s = std::get_if<std::string>(&pObjects[i]))
+      texts[i].assign(*s);
+    else
+      texts[i] = ArgText(pObjects[i]);
+  }
+  FormatInto(out, *row, texts);
 }
 
 std::string LanguageMgr::GetTranstion(const std::vector<int32_t>* languageArray, const LanguageArgs& pObjects) {

@@ -69,6 +69,8 @@ class LanguageMgr {
 
   // {n} replaced by args[n] for every n below args.size(); everything else kept.
   static std::string Format(std::string_view text, const std::vector<std::string>& args);
+  // Format written into out, whose buffer is kept.
+  static void FormatInto(std::string& out, std::string_view text, const std::vector<std::string>& args);
   // The plain text of an argument (a pair: its text in the current language).
   static std::string ArgText(const LanguageArg& arg);
   // Live bindings of each kind (for tests and the console).
