@@ -1,7 +1,7 @@
 #include "mall/Rooms/RoomPay.hpp"
 
-#include <set>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 
