@@ -158,7 +158,9 @@ template <class Step>
 // The measured frames and their counters, after the warm-up frames.
 template <class Step>
 void MeasureFrames(benchmark::State& state, Step& step, int warmUp, const Tovik::AIGenerator& gen) {
-  if (const char* minutes = std::getenv("PLAZA_WARMUP_MINUTES")) warmUp = 3600 * std::atoi(minutes);
+  // PLAZA_WARMUP_MINUTES=n warms up for n game minutes instead: the pools and
+  // the players' call records are still filling after the default two.
+  if (const char* minutes = std::getenv("PLAZA_WARMUP_MINUTES")) warmUp = 3600 * std::max(0, std::atoi(minutes));
   for (int i = 0; i < warmUp; ++i) step();
   // PLAZA_ALLOC_TRACE=1 lists where the measured frames allocate.
   const bool trace = std::getenv("PLAZA_ALLOC_TRACE") != nullptr;
