@@ -36,6 +36,19 @@ void PlayerDataMgr::AddEvaluation(const SaveRef<EvaluationSave>& save, int chapt
   list->push_back(save);
 }
 
+void PlayerDataMgr::AddEvaluation(const EvaluationSave& review, int chapter) {
+  SaveList<SaveRef<EvaluationSave>> list = GetEvaluationSaveList(chapter);
+  if (!list) return;
+  if (list->size() < kMaxReviews || !list->front() || list->front().use_count() != 1) {
+    AddEvaluation(std::make_shared<EvaluationSave>(review), chapter);
+    return;
+  }
+  SaveRef<EvaluationSave> reused = std::move(list->front());
+  while (list->size() >= kMaxReviews) list->erase(list->begin());
+  *reused = review;
+  list->push_back(std::move(reused));
+}
+
 float PlayerDataMgr::CheckGoodReviewsProp() {
   SaveRef<ChapterData> c = GetChapterData(-1);
   if (!c || !c->EvaluationSaveList) return 0.0f;

@@ -210,6 +210,9 @@ class PlayerDataMgr : public Singleton<PlayerDataMgr> {
   SaveList<SaveRef<EvaluationSave>> GetEvaluationSaveList(int chapter);
   // Keeps the newest 51.
   void AddEvaluation(const SaveRef<EvaluationSave>& save, int chapter = -1);
+  // The same for a review by value: at the cap the dropped oldest record is
+  // written over when nothing else holds it, so a full list allocates nothing.
+  void AddEvaluation(const EvaluationSave& review, int chapter = -1);
   // Good reviews / reviews in the current chapter; 0 without reviews.
   float CheckGoodReviewsProp();
   int CalculateStudentsPerMinute(int chapter);

@@ -64,6 +64,31 @@ TEST_F(FeatureRecords, SpecialEventsAlternate) {
   }
 }
 
+// Reviews by value keep the newest 51 in order, as the shared ones do; the
+// record dropped at the cap is written over only when nothing else holds it.
+TEST_F(FeatureRecords, ReviewsByValueKeepTheNewestAndSpareAHeldRecord) {
+  AddReviews(51, 0);
+  const Tovik::SaveList<Tovik::SaveRef<Tovik::EvaluationSave>> list = mgr().GetEvaluationSaveList(-1);
+  ASSERT_TRUE(list);
+  const Tovik::SaveRef<Tovik::EvaluationSave> held = list->front();
+  for (int i = 51; i < 160; ++i) {
+    Tovik::EvaluationSave review;
+    review.id = i % 7;
+    review.ContentIndex = i;
+    review.goodReview = i % 2 == 0;
+    mgr().AddEvaluation(review);
+  }
+  ASSERT_EQ(list->size(), 51u);
+  for (size_t k = 0; k < list->size(); ++k) {
+    const int i = 160 - 51 + static_cast<int>(k);
+    ASSERT_TRUE((*list)[k]);
+    EXPECT_EQ((*list)[k]->ContentIndex, i);
+    EXPECT_EQ((*list)[k]->goodReview, i % 2 == 0);
+  }
+  EXPECT_EQ(held->id, 0) << "a record still held elsewhere is not reused";
+  EXPECT_TRUE(held->goodReview);
+}
+
 TEST_F(FeatureRecords, ChapterWithoutRecordIsToleratedByTheEventsAndOffers) {
   mgr().ChangeSpecialEvent(3);
   EXPECT_EQ(mgr().GetSpecialEventSave(3), nullptr);

@@ -51,7 +51,7 @@ class CallRecord {
   // Appends the call whose text is the parts joined.
   template <class... Parts>
   void Add(const Parts&... parts) {
-    std::string& text = Next();
+    std::string& text = Next((std::size_t{0} + ... + std::string_view(parts).size()));
     (text.append(std::string_view(parts)), ...);
   }
 
@@ -59,7 +59,22 @@ class CallRecord {
   operator const std::vector<std::string>&() const { return calls_; }
 
  private:
-  std::string& Next() {
+  // A text longer than the next spare's buffer takes a spare whose buffer
+  // holds it, when one has: a rare long call (a serve clip's name) then
+  // reuses the few buffers grown for it instead of growing one more.
+  std::string& Next(std::size_t length) {
+    if (calls_.size() >= cap_) {
+      const std::size_t half = cap_ / 2;
+      if (spares_.capacity() < half) spares_.reserve(half);
+      for (std::size_t i = 0; i < half; ++i) spares_.push_back(std::move(calls_[i]));
+      calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(half));
+    }
+    if (!spares_.empty() && spares_.back().capacity() < length)
+      for (std::string& spare : spares_)
+        if (spare.capacity() >= length) {
+          spare.swap(spares_.back());
+          break;
+        }
     RecordCallInPlace(calls_, spares_, cap_, [](std::string& text) { text.clear(); });
     return calls_.back();
   }

@@ -41,9 +41,22 @@ PathConfig Paths::config() {
   return Current();
 }
 
-std::filesystem::path Paths::persistentDataPath() { return config().persistentDataPath; }
-std::filesystem::path Paths::streamingAssetsPath() { return config().streamingAssetsPath; }
-std::filesystem::path Paths::temporaryCachePath() { return config().temporaryCachePath; }
-std::filesystem::path Paths::resourcesRoot() { return config().resourcesRoot; }
+// Each copies only its own path: a save names its file at every write.
+std::filesystem::path Paths::persistentDataPath() {
+  std::lock_guard lock(PathsMutex());
+  return Current().persistentDataPath;
+}
+std::filesystem::path Paths::streamingAssetsPath() {
+  std::lock_guard lock(PathsMutex());
+  return Current().streamingAssetsPath;
+}
+std::filesystem::path Paths::temporaryCachePath() {
+  std::lock_guard lock(PathsMutex());
+  return Current().temporaryCachePath;
+}
+std::filesystem::path Paths::resourcesRoot() {
+  std::lock_guard lock(PathsMutex());
+  return Current().resourcesRoot;
+}
 
 }  // namespace engine

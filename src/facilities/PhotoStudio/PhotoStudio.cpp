@@ -104,7 +104,8 @@ void PhotoStudio::EndofCD_shop(AiBase_Move* ai) {
   if (!ai) return;
   const std::function<engine::BigInteger()> part = MallServices::Get().SkillBonusMgr_GetPhotoStudioRevenue;
   std::function<engine::BigInteger(int)> byIndex;
-  if (part) byIndex = [part](int) { return part(); };
+  // By reference: the call below is done before part goes, and the closure fits the function's buffer.
+  if (part) byIndex = [&part](int) { return part(); };
   const engine::BigInteger revenue = RoomRevenue(byIndex, 0, "SkillBonusMgr_GetPhotoStudioRevenue",
                                                  rommSave ? rommSave->curRoomEarning : engine::BigInteger(0));
   const engine::BigInteger gold = ServedGold(ai, revenue, true);

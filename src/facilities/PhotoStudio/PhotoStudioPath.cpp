@@ -74,11 +74,11 @@ void PhotoStudioPath::ArrivedTarget_Sit(AiBase_Move* ai) {
 void PhotoStudioPath::ExitDoor(AiBase_Move* ai, bool) {
   if (!ai) return;
   const int seat = ai->queueIndex;
-  auto walk = std::make_shared<Points>();
-  if (seat >= 0 && static_cast<size_t>(seat) < ExitSitPosArr.size())
-    walk->push_back(ExitSitPosArr[static_cast<size_t>(seat)]);
-  if (ExitDoorPosArr) walk->insert(walk->end(), ExitDoorPosArr->begin(), ExitDoorPosArr->end());
-  StartExitDoor(ai, walk, [](AiBase_Move* a) {
+  Points& walk = exitWalks_.Build();
+  const bool seated = seat >= 0 && static_cast<size_t>(seat) < ExitSitPosArr.size();
+  if (seated) walk.push_back(ExitSitPosArr[static_cast<size_t>(seat)]);
+  if (ExitDoorPosArr) walk.insert(walk.end(), ExitDoorPosArr->begin(), ExitDoorPosArr->end());
+  StartExitDoor(ai, exitWalks_.Shared(seated ? static_cast<size_t>(seat) + 1 : 0), [](AiBase_Move* a) {
     a->SetRoomType(RoomType::PhotoStudio);
     RoomMgrController::Ins()->ExitDoorOverEvent(a, true);
   });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mall/Rooms/RoomPathBase.hpp"
+#include "mall/Rooms/RouteCache.hpp"
 
 namespace Tovik {
 
@@ -26,6 +27,8 @@ class PhotoStudioPath : public RoomPathBase {
  private:
   PhotoStudio* Room();
   int SeatCap() const;
+  // The ways out, kept per seat while their points stay the same.
+  RouteCache exitWalks_;
 };
 ENGINE_COMPONENT_DECL(PhotoStudioPath)
 

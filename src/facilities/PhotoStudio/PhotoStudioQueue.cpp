@@ -31,12 +31,20 @@ void PhotoStudioQueue::Init() {
 std::vector<engine::Vec3> PhotoStudioQueue::CheckWalk(const engine::Vec3& at, const engine::Vec3& check,
                                                       const engine::Vec3& check2, const engine::Vec3& check3,
                                                       const std::vector<engine::Vec3>& detour) {
+  std::vector<engine::Vec3> walk;
+  CheckWalk(walk, at, check, check2, check3, detour);
+  return walk;
+}
+
+void PhotoStudioQueue::CheckWalk(std::vector<engine::Vec3>& walk, const engine::Vec3& at, const engine::Vec3& check,
+                                 const engine::Vec3& check2, const engine::Vec3& check3,
+                                 const std::vector<engine::Vec3>& detour) {
+  walk.clear();
   const float dC = engine::Vec3::Distance(at, check);
   const float d2 = engine::Vec3::Distance(at, check2);
   const float d3 = engine::Vec3::Distance(at, check3);
   if (dC > d2 && dC > d3) {
     // "LineCheck" lies beyond the other two: he goes round to it.
-    std::vector<engine::Vec3> walk;
     if (d2 > d3) {
       walk.push_back(check3);
       for (size_t i = 0; i < 3 && i < detour.size(); ++i) walk.push_back(detour[i]);
@@ -44,12 +52,15 @@ std::vector<engine::Vec3> PhotoStudioQueue::CheckWalk(const engine::Vec3& at, co
       walk.push_back(check2);
     }
     walk.push_back(check);
-    return walk;
+    return;
   }
   const bool first = dC < d2;
   const float nearest = first ? dC : d2;
-  if (d3 <= nearest) return {check3};
-  return {first ? check : check2};
+  if (d3 <= nearest) {
+    walk.push_back(check3);
+    return;
+  }
+  walk.push_back(first ? check : check2);
 }
 
 void PhotoStudioQueue::ToCheckPos(AiBase_Move* ai) {
@@ -59,13 +70,15 @@ void PhotoStudioQueue::ToCheckPos(AiBase_Move* ai) {
     QueueLineBase::ToCheckPos(ai);
     return;
   }
-  std::vector<engine::Vec3> detour;
+  // Kept buffers (main thread): the walk is copied into the actor's own.
+  static std::vector<engine::Vec3> detour;
+  static std::vector<engine::Vec3> walk;
+  detour.clear();
   for (const auto& n : RoadPathMgr::Ins()->classRoom5ToDoor2_Exit)
     if (const engine::Transform* t = n.Resolve()) detour.push_back(t->position());
-  auto walk = std::make_shared<const std::vector<engine::Vec3>>(
-      CheckWalk(ai->transform()->position(), lineCheckPoint, lineCheck2Point, check3->position(), detour));
+  CheckWalk(walk, ai->transform()->position(), lineCheckPoint, lineCheck2Point, check3->position(), detour);
   const engine::Ref<PhotoStudioQueue> self(this);
-  WalkPoints(ai, walk, [self](AiBase_Move* a) {
+  WalkPoints(ai, std::span<const engine::Vec3>(walk), [self](AiBase_Move* a) {
     if (PhotoStudioQueue* line = self.Resolve()) line->JoinAtCheckPoint(a);
   });
 }

@@ -22,6 +22,10 @@ class PhotoStudioQueue : public QueueLineBase {
   static std::vector<engine::Vec3> CheckWalk(const engine::Vec3& at, const engine::Vec3& check,
                                              const engine::Vec3& check2, const engine::Vec3& check3,
                                              const std::vector<engine::Vec3>& detour);
+  // The same walk written into walk.
+  static void CheckWalk(std::vector<engine::Vec3>& walk, const engine::Vec3& at, const engine::Vec3& check,
+                        const engine::Vec3& check2, const engine::Vec3& check3,
+                        const std::vector<engine::Vec3>& detour);
 
  protected:
   bool JoinAtCheckPoint(AiBase_Move* ai) override;

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "mall/Rooms/RoomPathBase.hpp"
+#include "mall/Rooms/RouteCache.hpp"
 
 namespace Tovik {
 
@@ -28,6 +33,18 @@ class PromotePath : public RoomPathBase {
   bool ReplaceListed(const AiBase_Move* old, AiBase_Move* model);
   // Index in the customer list; -1 when not listed.
   int ListIndex(const AiBase_Move* ai) const;
+
+ private:
+  // A seat's walks are kept per seat and its arrival action beside them, so
+  // that the walker's callbacks hold only this path and the seat (they fit
+  // the function's own buffer) and a visit allocates nothing.
+  void RunSeatAction(int sitIndex, AiBase_Move* ai);
+  std::vector<std::function<void(AiBase_Move*)>> seatActions_;
+  std::vector<std::shared_ptr<const Points>> seatLastLegs_;
+  RouteCache laneWalks_;
+  RouteCache approachWalks_;
+  RouteCache lastLegs_;
+  RouteCache exitWalks_;
 };
 ENGINE_COMPONENT_DECL(PromotePath)
 

@@ -78,9 +78,12 @@ void PromoteQueue::ToQueuePos(AiBase_Move* ai, int index) {
     ai->SetAiTarget(seat->position(), [](AiBase_Move* a) { a->SetPlayDir(AiDir::Up); });
     return;
   }
-  std::vector<engine::Vec3> walk;
-  if (seat->childCount() > 0) walk.push_back(seat->GetChild(0)->position());
-  walk.push_back(seat->position());
+  // At most two points, copied into the actor's own buffer.
+  engine::Vec3 points[2];
+  size_t n = 0;
+  if (seat->childCount() > 0) points[n++] = seat->GetChild(0)->position();
+  points[n++] = seat->position();
+  const std::span<const engine::Vec3> walk(points, n);
   ai->SetAiTarget(
       [](AiBase_Move* a) {
         a->SetPlayDir(AiDir::Up);
@@ -88,7 +91,7 @@ void PromoteQueue::ToQueuePos(AiBase_Move* ai, int index) {
         if (engine::Transform* m = a->m_modelTrans.Resolve())
           m->SetLocalRotation(engine::Quat::Euler(-0.54f, -51.91f, 0.0f));
       },
-      std::span<const engine::Vec3>(walk));
+      walk);
 }
 
 void PromoteQueue::FirstQueueAiExitEvent(AiBase_Move* ai) {

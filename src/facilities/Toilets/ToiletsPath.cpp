@@ -58,18 +58,22 @@ void ToiletsPath::GoToSit(int stall, AiBase_Move* ai, std::function<void(AiBase_
     SendOn(ai);
     return;
   }
-  const auto& parts = sitDownArr[static_cast<size_t>(stall)];
-  auto walk = std::make_shared<Points>();
-  if (static_cast<size_t>(stall) < EnterSitPosArr.size()) walk->push_back(EnterSitPosArr[static_cast<size_t>(stall)]);
-  PushNode(*walk, parts[kApproach]);
-  PushNode(*walk, parts[kDoor]);
-  auto seat = std::make_shared<Points>();
-  PushNode(*seat, parts[kSeat]);
+  const size_t s = static_cast<size_t>(stall);
+  const auto& parts = sitDownArr[s];
+  Points& walk = stallWalks_.Build();
+  if (s < EnterSitPosArr.size()) walk.push_back(EnterSitPosArr[s]);
+  PushNode(walk, parts[kApproach]);
+  PushNode(walk, parts[kDoor]);
+  PushNode(seatLegs_.Build(), parts[kSeat]);
+  stallSeatLegs_[s] = seatLegs_.Shared(s);
+  stallActions_[s] = std::move(action);
   const engine::Ref<ToiletsPath> self(this);
-  WalkPoints(ai, walk, [self, stall, seat, action = std::move(action)](AiBase_Move* a) {
-    if (ToiletsPath* path = self.Resolve())
-      if (Toilets* r = path->room.Resolve()) r->OpenDoor(stall);
-    WalkPoints(a, seat, action);
+  WalkPoints(ai, stallWalks_.Shared(s), [self, stall](AiBase_Move* a) {
+    ToiletsPath* path = self.Resolve();
+    if (!path) return;
+    if (Toilets* r = path->room.Resolve()) r->OpenDoor(stall);
+    const size_t at = static_cast<size_t>(stall);
+    WalkPoints(a, path->stallSeatLegs_[at], path->stallActions_[at]);
   });
 }
 
@@ -80,18 +84,18 @@ void ToiletsPath::ArrivedTarget_Sit(AiBase_Move* ai) {
 void ToiletsPath::ExitDoor(AiBase_Move* ai) {
   if (!ai) return;
   const int stall = ai->sitIndex;
-  auto walk = std::make_shared<Points>();
+  Points& walk = exitWalks_.Build();
   if (stall >= 0 && static_cast<size_t>(stall) < sitDownArr.size()) {
     const auto& parts = sitDownArr[static_cast<size_t>(stall)];
-    PushNode(*walk, parts[kDoor]);
-    PushNode(*walk, parts[kApproach]);
+    PushNode(walk, parts[kDoor]);
+    PushNode(walk, parts[kApproach]);
   }
   if (stall >= 0 && static_cast<size_t>(stall) < ExitSitPosArr.size())
-    walk->push_back(ExitSitPosArr[static_cast<size_t>(stall)]);
+    walk.push_back(ExitSitPosArr[static_cast<size_t>(stall)]);
   // The mood of a visit counts once, for the customer the stall held.
   const bool inside = IsListed(StudyingList, ai);
   const engine::Ref<ToiletsPath> self(this);
-  StartExitDoor(ai, walk, [self](AiBase_Move* a) {
+  StartExitDoor(ai, exitWalks_.Shared(stall >= 0 ? static_cast<size_t>(stall) + 1 : 0), [self](AiBase_Move* a) {
     if (ToiletsPath* path = self.Resolve()) path->AfterStall(a);
   });
   if (!inside) return;
@@ -112,10 +116,9 @@ void ToiletsPath::AfterStall(AiBase_Move* ai) {
     LeaveDirectly(ai);
     return;
   }
-  auto walk = std::make_shared<Points>();
-  walk->push_back(node->childCount() > 0 ? node->GetChild(0)->position() : node->position());
+  basinWalks_.Build().push_back(node->childCount() > 0 ? node->GetChild(0)->position() : node->position());
   const engine::Ref<ToiletsPath> self(this);
-  WalkPoints(ai, walk, [self, basin](AiBase_Move* a) {
+  WalkPoints(ai, basinWalks_.Shared(static_cast<size_t>(basin)), [self, basin](AiBase_Move* a) {
     ToiletsPath* path = self.Resolve();
     if (!path) return;
     if (path->washbasin[static_cast<size_t>(basin)]) {
@@ -128,11 +131,10 @@ void ToiletsPath::AfterStall(AiBase_Move* ai) {
 }
 
 void ToiletsPath::Wash(AiBase_Move* ai, int basin) {
-  auto walk = std::make_shared<Points>();
-  PushNode(*walk, washbasinPos[static_cast<size_t>(basin)]);
+  PushNode(washWalks_.Build(), washbasinPos[static_cast<size_t>(basin)]);
   const engine::Ref<ToiletsPath> self(this);
   const float seconds = SaveOf(room) ? SaveOf(room)->curTime : 0.0f;
-  WalkPoints(ai, walk, [self, basin, seconds](AiBase_Move* a) {
+  WalkPoints(ai, washWalks_.Shared(static_cast<size_t>(basin)), [self, basin, seconds](AiBase_Move* a) {
     a->SetPlayDir(AiDir::Left);
     a->SetAiState(AiState::wash);
     auto done = [self, basin](AiBase_Move* b) {

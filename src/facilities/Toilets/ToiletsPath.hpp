@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <memory>
 
 #include "mall/Rooms/RoomPathBase.hpp"
+#include "mall/Rooms/RouteCache.hpp"
 
 namespace Tovik {
 
@@ -37,6 +40,17 @@ class ToiletsPath : public RoomPathBase {
   void AfterStall(AiBase_Move* ai);
   void Wash(AiBase_Move* ai, int basin);
   void LeaveDirectly(AiBase_Move* ai);
+
+  // The walks are kept per stall and basin, and a stall's arrival action
+  // beside them, so that the walker's callbacks hold only this path and the
+  // stall (they fit the function's own buffer) and a visit allocates nothing.
+  std::array<std::function<void(AiBase_Move*)>, kStalls> stallActions_;
+  std::array<std::shared_ptr<const Points>, kStalls> stallSeatLegs_;
+  RouteCache stallWalks_;
+  RouteCache seatLegs_;
+  RouteCache exitWalks_;
+  RouteCache basinWalks_;
+  RouteCache washWalks_;
 };
 ENGINE_COMPONENT_DECL(ToiletsPath)
 

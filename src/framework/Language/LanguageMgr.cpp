@@ -109,6 +109,12 @@ void LanguageMgr::Init() {
 
 std::string LanguageMgr::Format(std::string_view text, const std::vector<std::string>& args) {
   std::string out;
+  FormatInto(out, text, args);
+  return out;
+}
+
+void LanguageMgr::FormatInto(std::string& out, std::string_view text, const std::vector<std::string>& args) {
+  out.clear();
   out.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
@@ -130,7 +136,6 @@ std::string LanguageMgr::Format(std::string_view text, const std::vector<std::st
     }
     out += text[i++];
   }
-  return out;
 }
 
 std::string LanguageMgr::ArgText(const LanguageArg& arg) {
@@ -146,25 +151,64 @@ std::string LanguageMgr::ArgText(const LanguageArg& arg) {
   return std::visit(Visitor{}, arg);
 }
 
-std::string LanguageMgr::GetTranstion(int32_t index1, int32_t index2, const LanguageArgs& pObjects) {
+namespace {
+
+// The row of (table, row), rows counted from 1; null, with the error logged, when there is none.
+const std::string* FindRow(int32_t index1, int32_t index2) {
   const std::vector<std::string>* rows = nullptr;
+  const std::optional<LanguageData>& languageData = LanguageMgr::languageData;
   if (languageData)
     if (auto it = languageData->_languageData.find(index1); it != languageData->_languageData.end()) rows = &it->second;
   if (!rows) {
     engine::Log::Error("找不到第一个多语言下标: " + std::to_string(index1) + " !");
-    return {};
+    return nullptr;
   }
   const int64_t r = static_cast<int64_t>(index2) - 1;
   if (r < 0 || r >= static_cast<int64_t>(rows->size())) {
     engine::Log::Error("第二个语言下标越界: " + std::to_string(index1) + "-" + std::to_string(index2) + " !");
-    return {};
+    return nullptr;
   }
-  const std::string& row = (*rows)[static_cast<size_t>(r)];
-  if (pObjects.empty()) return row;
+  return &(*rows)[static_cast<size_t>(r)];
+}
+
+}  // namespace
+
+std::string LanguageMgr::GetTranstion(int32_t index1, int32_t index2, const LanguageArgs& pObjects) {
+  const std::string* row = FindRow(index1, index2);
+  if (!row) return {};
+  if (pObjects.empty()) return *row;
   std::vector<std::string> args;
   args.reserve(pObjects.size());
   for (const LanguageArg& arg : pObjects) args.push_back(ArgText(arg));
-  return Format(row, args);
+  return Format(*row, args);
+}
+
+void LanguageMgr::WriteTranstion(std::string& out, const std::vector<int32_t>* languageArray,
+                                 const LanguageArgs& pObjects) {
+  // The same checks and logs as GetTranstion, the argument texts kept too.
+  if (!languageArray || languageArray->size() != 2) {
+    out = GetTranstion(languageArray, pObjects);
+    return;
+  }
+  const std::string* row = FindRow((*languageArray)[0], (*languageArray)[1]);
+  if (!row) {
+    out.clear();
+    return;
+  }
+  if (pObjects.empty()) {
+    out.assign(*row);
+    return;
+  }
+  // Main thread only, and an argument's own text never comes back here.
+  static std::vector<std::string> texts;
+  texts.resize(pObjects.size());
+  for (size_t i = 0; i < pObjects.size(); ++i) {
+    if (const std::string* s = std::get_if<std::string>(&pObjects[i]))
+      texts[i].assign(*s);
+    else
+      texts[i] = ArgText(pObjects[i]);
+  }
+  FormatInto(out, *row, texts);
 }
 
 std::string LanguageMgr::GetTranstion(const std::vector<int32_t>* languageArray, const LanguageArgs& pObjects) {

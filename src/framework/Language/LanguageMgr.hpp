@@ -42,6 +42,10 @@ class LanguageMgr {
   static std::string GetTranstion(const std::vector<int32_t>& languageArray, const LanguageArgs& pObjects = {}) {
     return GetTranstion(&languageArray, pObjects);
   }
+  // GetTranstion written into out, whose buffer is kept: a text shown again
+  // and again (a customer's bubble) costs no allocation once it has grown.
+  static void WriteTranstion(std::string& out, const std::vector<int32_t>* languageArray,
+                             const LanguageArgs& pObjects = {});
   // A copy of every row of a table; empty for a table that is not loaded.
   static std::vector<std::string> GetLanguageArr(int32_t index);
 
@@ -65,6 +69,8 @@ class LanguageMgr {
 
   // {n} replaced by args[n] for every n below args.size(); everything else kept.
   static std::string Format(std::string_view text, const std::vector<std::string>& args);
+  // Format written into out, whose buffer is kept.
+  static void FormatInto(std::string& out, std::string_view text, const std::vector<std::string>& args);
   // The plain text of an argument (a pair: its text in the current language).
   static std::string ArgText(const LanguageArg& arg);
   // Live bindings of each kind (for tests and the console).

@@ -184,7 +184,8 @@ void AiBubble::BeginRunCD_vending(float time, AiBase_Move* ai, FinishAction acti
 bool AiBubble::RunDueMoment(float left) {
   if (_middleDownTime.empty() || left > _middleDownTime.front() + kDueTolerance) return false;
   // Taken off first: the callback may start a new countdown with its own moments.
-  const MiddleAction action = _middleAction.empty() ? MiddleAction{} : _middleAction.front();
+  // Moved out, not copied: the entry goes at once, and a copy of a large closure would allocate.
+  const MiddleAction action = _middleAction.empty() ? MiddleAction{} : std::move(_middleAction.front());
   _middleDownTime.erase(_middleDownTime.begin());
   if (!_middleAction.empty()) _middleAction.erase(_middleAction.begin());
   if (action) action();
@@ -254,7 +255,7 @@ bool AiBubble::ShowBubble(BubbleType type, const EvaluationSave& review, int roo
   const EvaluationSystem_PropertyBase& row = EvaluationSystem_DataGetter::GetDataByID(static_cast<int>(type));
   if (engine::Random::Range(0, 100) >= row.Probability) return false;
   BeginSpeaking(kReviewSeconds);
-  PlayerDataMgr::Ins()->AddEvaluation(std::make_shared<EvaluationSave>(review));
+  PlayerDataMgr::Ins()->AddEvaluation(review);
   const int emotion = engine::Random::Range(0, 100);
   const GlobalFunction::BubbleKey key{static_cast<int>(type), roomID};
   const engine::DateTime now = TimeHelp::Now();
@@ -273,12 +274,21 @@ bool AiBubble::ShowBubble(BubbleType type, const EvaluationSave& review, int roo
                                                     : review.ContentIndex == 2 ? row.Content2
                                                                                : row.Content3;
   const std::vector<int32_t>* content = pair ? &*pair : nullptr;
-  LanguageArgs args;
-  if (type == BubbleType::QueueTimeout_ClassRoom || type == BubbleType::QueueFull_ClassRoom) {
+  // The shop's name goes into a kept argument (main thread): no list or text made per bubble.
+  static const LanguageArgs none;
+  static LanguageArgs shopName{std::string()};
+  const bool named = type == BubbleType::QueueTimeout_ClassRoom || type == BubbleType::QueueFull_ClassRoom;
+  if (named) {
     const std::optional<std::vector<int32_t>>& name = ClassRoomBasic_DataGetter::GetDataByID(roomID).ShopNameID;
-    args.emplace_back(LanguageMgr::GetTranstion(name ? &*name : nullptr));
+    LanguageMgr::WriteTranstion(std::get<std::string>(shopName[0]), name ? &*name : nullptr);
   }
-  if (engine::Text* text = bubble_text.Resolve()) text->SetText(LanguageMgr::GetTranstion(content, args));
+  const LanguageArgs& args = named ? shopName : none;
+  if (engine::Text* text = bubble_text.Resolve()) {
+    // One buffer for every bubble's text (main thread): the widget copies it.
+    static std::string shown;
+    LanguageMgr::WriteTranstion(shown, content, args);
+    text->SetText(shown);
+  }
   SetActive(bubble_obj, true);
   SetActive(Emoticons_Img, false);
   return true;

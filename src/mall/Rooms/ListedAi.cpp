@@ -59,4 +59,13 @@ void WalkPoints(AiBase_Move* ai, const std::shared_ptr<const std::vector<engine:
   ai->SetAiTarget(points, std::move(action));
 }
 
+void WalkPoints(AiBase_Move* ai, std::span<const engine::Vec3> points, std::function<void(AiBase_Move*)> action) {
+  if (!ai) return;
+  if (points.empty()) {
+    if (action) action(ai);
+    return;
+  }
+  ai->SetAiTarget(std::move(action), points);
+}
+
 }  // namespace Tovik

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/math/Vector.hpp"
@@ -42,5 +43,8 @@ bool IsListed(const ListedAiList& list, const AiBase_Move* a);
 // at once (the scene lacks that leg).
 void WalkPoints(AiBase_Move* ai, const std::shared_ptr<const std::vector<engine::Vec3>>& points,
                 std::function<void(AiBase_Move*)> action);
+// The same walk over points copied into the actor's own buffer: a walk made
+// for one actor (from where he stands) allocates nothing once it has grown.
+void WalkPoints(AiBase_Move* ai, std::span<const engine::Vec3> points, std::function<void(AiBase_Move*)> action);
 
 }  // namespace Tovik

@@ -1,5 +1,8 @@
 #include "mall/Rooms/RoadPathMgr.hpp"
 
+#include <algorithm>
+#include <span>
+
 #include <string>
 
 #include "engine/base/Log.hpp"
@@ -37,10 +40,12 @@ RoomMgrController* Rooms() { return RoomMgrController::Ins(); }
 void WalkNodes(AiBase_Move* ai, const std::vector<engine::Ref<engine::Transform>>& nodes,
                std::function<void(AiBase_Move*)> action) {
   if (!ai) return;
-  auto points = std::make_shared<std::vector<engine::Vec3>>();
-  for (const engine::Ref<engine::Transform>& node : nodes)
-    if (const engine::Transform* t = node.Resolve()) points->push_back(t->position());
-  WalkPoints(ai, points, std::move(action));
+  // The points go into the actor's own buffer; a leg whose nodes are all gone arrives at once.
+  if (std::none_of(nodes.begin(), nodes.end(), [](const engine::Ref<engine::Transform>& n) { return n.Resolve(); })) {
+    if (action) action(ai);
+    return;
+  }
+  ai->SetAiTarget(std::span<const engine::Ref<engine::Transform>>(nodes), std::move(action));
 }
 
 RoadPathMgr::Points RoadPathMgr::GetPathArr(const engine::Transform* parent, const Points&) const {

@@ -1,7 +1,9 @@
 #include "mall/Rooms/RoomPay.hpp"
 
+#include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Log.hpp"
 #include "mall/Actors/AiBase_Move.hpp"
@@ -15,9 +17,12 @@ namespace Tovik {
 engine::BigInteger RoomRevenue(const std::function<engine::BigInteger(int)>& part, int arg, const char* partName,
                                const engine::BigInteger& saved) {
   if (part) return part(arg);
-  static std::set<std::string> logged;
-  if (logged.insert(partName).second)
+  // Looked up by view: the name is made into a string only the first time.
+  static std::set<std::string, std::less<>> logged;
+  if (!logged.contains(std::string_view(partName))) {
+    logged.emplace(partName);
     engine::Log::Warning(std::string(partName) + " is empty: the saved earning is paid");
+  }
   return saved;
 }
 

@@ -2,6 +2,8 @@
 // on a change of language, the load places, and the device-language mapping.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <fstream>
 #include <set>
 
@@ -122,6 +124,37 @@ TEST_F(LanguageTest, TextsAreNeverFormatStringsOnlyNumberedArgumentsAreReplaced)
   for (const Case& c : cases) EXPECT_EQ(LanguageMgr::Format(c.text, c.args), c.expected) << c.text;
   EXPECT_EQ(LanguageMgr::GetTranstion(1, 2), "Gold {0} of {1}") << "without arguments the placeholders stay";
   EXPECT_EQ(LanguageMgr::GetTranstion(1, 2, {"x"}), "Gold x of {1}");
+}
+
+// The kept-buffer form gives the text and the logs of the returning one,
+// whatever the buffer held before (a longer text leaves nothing behind).
+TEST_F(LanguageTest, WritingIntoAKeptBufferMatchesTheReturnedText) {
+  struct Case {
+    std::optional<std::vector<int32_t>> pair;
+    Tovik::LanguageArgs args;
+  };
+  const Case cases[] = {
+      {std::vector<int32_t>{1, 1}, {}},
+      {std::vector<int32_t>{1, 2}, {std::string("x"), int32_t{9}}},
+      {std::vector<int32_t>{1, 2}, {std::vector<int32_t>{2, 1}}},
+      {std::vector<int32_t>{1, 2}, {}},
+      {std::vector<int32_t>{1, 9}, {std::string("x")}},
+      {std::vector<int32_t>{9, 1}, {}},
+      {std::vector<int32_t>{1, 1, 1}, {}},
+      {std::nullopt, {}},
+  };
+  std::string kept = "a text longer than any of the rows it is written over";
+  for (const Case& c : cases) {
+    const std::vector<int32_t>* pair = c.pair ? &*c.pair : nullptr;
+    SCOPED_TRACE(pair ? std::to_string(pair->size()) + ":" + std::to_string(pair->front()) : "null");
+    engine::LogCapture log;
+    const std::string expected = LanguageMgr::GetTranstion(pair, c.args);
+    const std::vector<std::string> errors = log.Messages(LogType::Error);
+    log.Clear();
+    LanguageMgr::WriteTranstion(kept, pair, c.args);
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(log.Messages(LogType::Error), errors);
+  }
 }
 
 TEST_F(LanguageTest, ArgumentsBecomeTheirPlainTextAndPairsTheirTranslation) {
