@@ -335,31 +335,53 @@ inline void ForEachComponent(Transform* transform, const std::vector<Component*>
   for (size_t i = 1; i < n; ++i) fn(p[i]);
 }
 
+// The change walk's stack, kept between walks. The walk runs no game code,
+// but should anything it calls start another one, that one takes its own.
+std::vector<Object*> activityStack;
+bool activityWalking = false;
+
 }  // namespace
 
 template <class Visit>
-void World::ChangeActive(Object& obj, bool parentActive, const TypeInfo*& lastType, Visit& visit) {
-  const bool now = parentActive && obj.activeSelf_;
-  // Below an object whose value stands, every value stands too: each is its
-  // parent's and its own flag (a clone's are set so as it is built).
-  if (obj.activeInHierarchy_ == now) return;
-  ++structureVersion_;
-  // No code runs during the walk, so a type met again right after itself
-  // (a model's bones) need not mark its kept finds again.
-  ForEachComponent(obj.transform_, obj.components_, [&lastType](const Component* c) {
-    if (c->type_ == lastType) return;
-    lastType = c->type_;
-    FindsChanged(*c);
-  });
-  // Only a node the UI reads moves UI: a walker's models switching leave it alone.
-  if (obj.uiBelow_ != 0) {
-    const bool lists = MaybeUiOn(obj);
-    if (lists) ++detail::uiListsVersion;
-    if (lists || obj.transform_->isRect()) UiTreeChanged(*obj.transform_);
+void World::ChangeActive(Object& root, bool parentActive, const TypeInfo*& lastType, Visit& visit) {
+  // Every object the change reaches takes the root's new value. Below an
+  // object whose value stands, every value stands too: each is its parent's
+  // and its own flag (a clone's are set so as it is built).
+  const bool now = parentActive && root.activeSelf_;
+  if (root.activeInHierarchy_ == now) return;
+  std::vector<Object*> own;
+  std::vector<Object*>& stack = activityWalking ? own : activityStack;
+  const bool outer = !activityWalking;
+  activityWalking = true;
+  stack.clear();
+  stack.push_back(&root);
+  // Pre-order: the children go on the stack last first, and only those that change.
+  while (!stack.empty()) {
+    Object& obj = *stack.back();
+    stack.pop_back();
+    ++structureVersion_;
+    // No code runs during the walk, so a type met again right after itself
+    // (a model's bones) need not mark its kept finds again.
+    ForEachComponent(obj.transform_, obj.components_, [&lastType](const Component* c) {
+      if (c->type_ == lastType) return;
+      lastType = c->type_;
+      FindsChanged(*c);
+    });
+    // Only a node the UI reads moves UI: a walker's models switching leave it alone.
+    if (obj.uiBelow_ != 0) {
+      const bool lists = MaybeUiOn(obj);
+      if (lists) ++detail::uiListsVersion;
+      if (lists || obj.transform_->isRect()) UiTreeChanged(*obj.transform_);
+    }
+    obj.activeInHierarchy_ = now;
+    visit(obj);
+    const std::vector<Transform*>& children = obj.transform_->children_;
+    for (size_t i = children.size(); i-- > 0;) {
+      Object* child = children[i]->object();
+      if (child->activeInHierarchy_ != (now && child->activeSelf_)) stack.push_back(child);
+    }
   }
-  obj.activeInHierarchy_ = now;
-  visit(obj);
-  for (Transform* child : obj.transform_->children_) ChangeActive(*child->object(), now, lastType, visit);
+  if (outer) activityWalking = false;
 }
 
 template <class Visit>
@@ -371,7 +393,7 @@ void World::VisitActive(Object& obj, Visit& visit) {
 
 void World::WakeQuietly(Object& obj) {
   ForEachComponent(obj.transform_, obj.components_, [this](Component* c) {
-    if (!c->Has(Component::kAwake | Component::kDetached | Component::kDying)) c->flags_ |= Component::kAwake;
+    if (!c->Has(kNoAwake)) c->flags_ |= Component::kAwake;
     EnableIfEligible(c);
   });
 }
@@ -397,20 +419,21 @@ void World::ActivateRoots(Object* const* roots, size_t count) {
   std::vector<Object*>& objects = *objectsLease;
   for (size_t i = 0; i < count; ++i)
     if (IsLive(*roots[i])) CollectActive(roots[i], objects);
-  RunActivation(objects);
+  RunActivation(objects, true);
 }
 
 // Each pass over an object goes through the components it held when the pass
 // reached it. Until the first callback runs that is its own list, so only
 // what follows the first component with the pass's callback is copied.
-void World::RunActivation(const std::vector<Object*>& objects) {
+void World::RunActivation(const std::vector<Object*>& objects, bool awakePass) {
   CallbackDepth depth(*this);
   Scratch<Component> restLease(componentSpares_);
   std::vector<Component*>& rest = *restLease;
-  constexpr uint32_t kNoAwake = Component::kAwake | Component::kDetached | Component::kDying;
   // Every Awake of the batch, then every OnEnable; each call re-checks that
   // its object is still alive and active, since earlier callbacks may change that.
-  for (Object* obj : objects) {
+  const size_t awakeCount = awakePass ? objects.size() : 0;
+  for (size_t k = 0; k < awakeCount; ++k) {
+    Object* obj = objects[k];
     if (!IsLiveActive(*obj)) continue;
     const std::vector<Component*>& list = obj->components_;
     const size_t n = list.size();
@@ -504,12 +527,21 @@ void World::SetActive(Object& obj, bool value) {
     return;
   }
   // The objects that changed, in pre-order: all of them before any callback.
+  // A model switched on again has nothing left to wake, so the Awake pass is
+  // skipped when the walk met no component that still needs it.
   Scratch<Object> lease(objectSpares_);
   std::vector<Object*>& changed = *lease;
-  auto collect = [&changed](Object& o) { changed.push_back(&o); };
+  bool unawake = false;
+  auto collect = [&changed, &unawake, value](Object& o) {
+    changed.push_back(&o);
+    if (value && !unawake)
+      ForEachComponent(o.transform_, o.components_, [&unawake](const Component* c) {
+        if (!c->Has(kNoAwake)) unawake = true;
+      });
+  };
   ChangeActive(obj, true, lastType, collect);
   if (value)
-    RunActivation(changed);
+    RunActivation(changed, unawake);
   else
     RunDeactivation(changed);
 }

@@ -165,8 +165,8 @@ class World {
   void DisableIfEligible(Component* c);
   void MarkEligible(Component* c);
   void ActivateRoots(Object* const* roots, size_t count);
-  // The Awake pass, then the OnEnable pass, over objects in the given order.
-  void RunActivation(const std::vector<Object*>& objects);
+  // The Awake pass (unless none is due), then the OnEnable pass, over objects in the given order.
+  void RunActivation(const std::vector<Object*>& objects, bool awakePass);
   void RunDeactivation(const std::vector<Object*>& objects);
   void CollectActive(Object* obj, std::vector<Object*>& out) const;
   // Sets activeInHierarchy below obj from parentActive as RecomputeActive
@@ -182,6 +182,8 @@ class World {
   void WakeQuietly(Object& obj);
   void SleepQuietly(Object& obj);
   void MarkRoutineOwner(Component& c);
+  // What leaves a component out of the Awake pass.
+  static constexpr uint32_t kNoAwake = Component::kAwake | Component::kDetached | Component::kDying;
   static int32_t WakeHook(const Component& c) {
     return c.type_->Has(Callback::Awake) || c.type_->Has(Callback::OnEnable) ? 1 : 0;
   }
