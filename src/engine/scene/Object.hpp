@@ -127,6 +127,11 @@ class Object {
   // Components in this subtree the UI can read (UI kinds, rect transforms), so
   // changes to subtrees without any skip the UI's bookkeeping and walks.
   uint32_t uiBelow_ = 0;
+  // Components in this subtree that make switching it on run code (a type
+  // with Awake or OnEnable) and off (a type with OnDisable, or an owner of
+  // routines): a subtree with none flips in one walk, with no list.
+  uint32_t wakeHooksBelow_ = 0;
+  uint32_t sleepHooksBelow_ = 0;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

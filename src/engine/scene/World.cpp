@@ -158,6 +158,24 @@ void World::AddUiBelow(Object& from, int32_t delta) {
     o->uiBelow_ = static_cast<uint32_t>(static_cast<int32_t>(o->uiBelow_) + delta);
 }
 
+void World::AddHooksBelow(Object& from, int32_t wake, int32_t sleep) {
+  // The transform is attached before the object names it: its own count stops at the object.
+  for (Object* o = &from;;) {
+    o->wakeHooksBelow_ += static_cast<uint32_t>(wake);
+    o->sleepHooksBelow_ += static_cast<uint32_t>(sleep);
+    const Transform* t = o->transform_;
+    if (!t || !t->parent_) return;
+    o = t->parent_->object();
+  }
+}
+
+void World::MarkRoutineOwner(Component& c) {
+  const bool counted = SleepHook(c) != 0;
+  c.flags_ |= Component::kOwnsRoutines;
+  // A detached component left every count with its last one.
+  if (!counted && !c.Has(Component::kDetached)) AddHooksBelow(*c.object_, 0, 1);
+}
+
 Object* World::NewObject(std::string name, const TypeInfo& transformType, Transform* parent, bool detached) {
   ENGINE_ASSERT_MAIN();
   const TypeInfo* ttype = &transformType;
@@ -213,6 +231,7 @@ void World::Attach(Object& obj, Component* c, const TypeInfo& type) {
     AddUiBelow(obj, 1);
     UiTreeChanged(*c->transform_);
   }
+  if (const int32_t wake = WakeHook(*c), sleep = SleepHook(*c); (wake | sleep) != 0) AddHooksBelow(obj, wake, sleep);
   ++liveComponents_;
   if (suspended_ && IsLiveActive(obj)) heldComponents_.push_back(c->handle_);
   // Creation order is append order, so each list stays sorted by sequence.
@@ -304,91 +323,228 @@ void World::CollectActive(Object* obj, std::vector<Object*>& out) const {
   for (Transform* child : obj->transform_->children_) CollectActive(child->object(), out);
 }
 
+namespace {
+
+// Component 0 is the transform, which the object already holds: an object
+// with nothing else (a model's bones) is handled without reading its list.
+template <class Fn>
+inline void ForEachComponent(Transform* transform, const std::vector<Component*>& list, Fn&& fn) {
+  fn(static_cast<Component*>(transform));
+  const size_t n = list.size();
+  Component* const* p = list.data();
+  for (size_t i = 1; i < n; ++i) fn(p[i]);
+}
+
+// The change walk's stack, kept between walks. The walk runs no game code,
+// but should anything it calls start another one, that one takes its own.
+std::vector<Object*> activityStack;
+bool activityWalking = false;
+
+}  // namespace
+
+template <class Visit>
+void World::ChangeActive(Object& root, bool parentActive, const TypeInfo*& lastType, Visit& visit) {
+  // Every object the change reaches takes the root's new value. Below an
+  // object whose value stands, every value stands too: each is its parent's
+  // and its own flag (a clone's are set so as it is built).
+  const bool now = parentActive && root.activeSelf_;
+  if (root.activeInHierarchy_ == now) return;
+  std::vector<Object*> own;
+  std::vector<Object*>& stack = activityWalking ? own : activityStack;
+  const bool outer = !activityWalking;
+  activityWalking = true;
+  stack.clear();
+  stack.push_back(&root);
+  // Pre-order: the children go on the stack last first, and only those that change.
+  while (!stack.empty()) {
+    Object& obj = *stack.back();
+    stack.pop_back();
+    ++structureVersion_;
+    // No code runs during the walk, so a type met again right after itself
+    // (a model's bones) need not mark its kept finds again.
+    ForEachComponent(obj.transform_, obj.components_, [&lastType](const Component* c) {
+      if (c->type_ == lastType) return;
+      lastType = c->type_;
+      FindsChanged(*c);
+    });
+    // Only a node the UI reads moves UI: a walker's models switching leave it alone.
+    if (obj.uiBelow_ != 0) {
+      const bool lists = MaybeUiOn(obj);
+      if (lists) ++detail::uiListsVersion;
+      // Activity sizes no rect: the tree is marked, the geometry epoch stands.
+      if (lists || obj.transform_->isRect()) obj.transform_->MarkUiDirty();
+    }
+    obj.activeInHierarchy_ = now;
+    visit(obj);
+    const std::vector<Transform*>& children = obj.transform_->children_;
+    for (size_t i = children.size(); i-- > 0;) {
+      Object* child = children[i]->object();
+      if (child->activeInHierarchy_ != (now && child->activeSelf_)) stack.push_back(child);
+    }
+  }
+  if (outer) activityWalking = false;
+}
+
+template <class Visit>
+void World::VisitActive(Object& obj, Visit& visit) {
+  if (!obj.activeInHierarchy_) return;
+  visit(obj);
+  for (Transform* child : obj.transform_->children_) VisitActive(*child->object(), visit);
+}
+
+void World::WakeQuietly(Object& obj) {
+  ForEachComponent(obj.transform_, obj.components_, [this](Component* c) {
+    if (!c->Has(kNoAwake)) c->flags_ |= Component::kAwake;
+    EnableIfEligible(c);
+  });
+}
+
+void World::SleepQuietly(Object& obj) {
+  ForEachComponent(obj.transform_, obj.components_, [this](Component* c) { DisableIfEligible(c); });
+}
+
 void World::ActivateTrees(const std::vector<Object*>& roots) { ActivateRoots(roots.data(), roots.size()); }
 
 void World::ActivateRoots(Object* const* roots, size_t count) {
   if (suspended_) return;
-  CallbackDepth depth(*this);
+  bool quiet = true;
+  for (size_t i = 0; i < count; ++i)
+    if (IsLive(*roots[i]) && roots[i]->wakeHooksBelow_ != 0) quiet = false;
+  if (quiet) {
+    auto wake = [this](Object& o) { WakeQuietly(o); };
+    for (size_t i = 0; i < count; ++i)
+      if (IsLive(*roots[i])) VisitActive(*roots[i], wake);
+    return;
+  }
   Scratch<Object> objectsLease(objectSpares_);
-  Scratch<Component> compsLease(componentSpares_);
   std::vector<Object*>& objects = *objectsLease;
-  std::vector<Component*>& comps = *compsLease;
   for (size_t i = 0; i < count; ++i)
     if (IsLive(*roots[i])) CollectActive(roots[i], objects);
+  RunActivation(objects, true);
+}
+
+// Each pass over an object goes through the components it held when the pass
+// reached it. Until the first callback runs that is its own list, so only
+// what follows the first component with the pass's callback is copied.
+void World::RunActivation(const std::vector<Object*>& objects, bool awakePass) {
+  CallbackDepth depth(*this);
+  Scratch<Component> restLease(componentSpares_);
+  std::vector<Component*>& rest = *restLease;
   // Every Awake of the batch, then every OnEnable; each call re-checks that
   // its object is still alive and active, since earlier callbacks may change that.
-  for (Object* obj : objects) {
+  const size_t awakeCount = awakePass ? objects.size() : 0;
+  for (size_t k = 0; k < awakeCount; ++k) {
+    Object* obj = objects[k];
     if (!IsLiveActive(*obj)) continue;
-    comps = obj->components_;
-    for (Component* c : comps) {
+    const std::vector<Component*>& list = obj->components_;
+    const size_t n = list.size();
+    size_t i = 0;
+    for (; i < n; ++i) {
+      Component* c = list[i];
+      if (c->Has(kNoAwake)) continue;
+      c->flags_ |= Component::kAwake;
+      if (c->type_->Has(Callback::Awake)) break;
+    }
+    if (i == n) continue;
+    Component* first = list[i];
+    rest.assign(list.begin() + static_cast<std::ptrdiff_t>(i + 1), list.end());
+    Invoke(first, "Awake", [first] { first->Awake(); });
+    for (Component* c : rest) {
       if (!IsLiveActive(*obj)) break;
-      if (c->Has(Component::kAwake | Component::kDetached | Component::kDying)) continue;
+      if (c->Has(kNoAwake)) continue;
       c->flags_ |= Component::kAwake;
       if (c->type_->Has(Callback::Awake)) Invoke(c, "Awake", [c] { c->Awake(); });
     }
   }
   for (Object* obj : objects) {
     if (!IsLiveActive(*obj)) continue;
-    comps = obj->components_;
-    for (Component* c : comps) EnableIfEligible(c);
+    const std::vector<Component*>& list = obj->components_;
+    const size_t n = list.size();
+    size_t i = 0;
+    for (; i < n && !list[i]->type_->Has(Callback::OnEnable); ++i) EnableIfEligible(list[i]);
+    if (i == n) continue;
+    Component* first = list[i];
+    rest.assign(list.begin() + static_cast<std::ptrdiff_t>(i + 1), list.end());
+    EnableIfEligible(first);
+    for (Component* c : rest) EnableIfEligible(c);
   }
 }
 
 void World::RunDeactivation(const std::vector<Object*>& objects) {
   CallbackDepth depth(*this);
-  if (onOwnerDeactivated)
-    for (Object* obj : objects)
-      for (Component* c : obj->components_)
+  Scratch<Component> restLease(componentSpares_);
+  std::vector<Component*>& rest = *restLease;
+  // The same rule as RunActivation: stopping an owner's routines frees their
+  // frames, and what those hold may run code.
+  if (onOwnerDeactivated) {
+    for (Object* obj : objects) {
+      const std::vector<Component*>& list = obj->components_;
+      const size_t n = list.size();
+      size_t i = 0;
+      while (i < n && !list[i]->Has(Component::kOwnsRoutines)) ++i;
+      if (i == n) continue;
+      Component* first = list[i];
+      rest.assign(list.begin() + static_cast<std::ptrdiff_t>(i + 1), list.end());
+      onOwnerDeactivated(first->handle_);
+      for (Component* c : rest)
         if (c->Has(Component::kOwnsRoutines)) onOwnerDeactivated(c->handle_);
-  Scratch<Component> compsLease(componentSpares_);
-  std::vector<Component*>& comps = *compsLease;
+    }
+  }
   for (Object* obj : objects) {
     if (IsLiveActive(*obj)) continue;  // switched back on by an earlier OnDisable
-    comps = obj->components_;
-    for (Component* c : comps) DisableIfEligible(c);
+    const std::vector<Component*>& list = obj->components_;
+    const size_t n = list.size();
+    size_t i = 0;
+    for (; i < n && !list[i]->type_->Has(Callback::OnDisable); ++i) DisableIfEligible(list[i]);
+    if (i == n) continue;
+    Component* first = list[i];
+    rest.assign(list.begin() + static_cast<std::ptrdiff_t>(i + 1), list.end());
+    DisableIfEligible(first);
+    for (Component* c : rest) DisableIfEligible(c);
   }
 }
 
 void World::RecomputeActive(Object& obj, bool parentActive) {
-  const bool changed = obj.activeInHierarchy_ != (parentActive && obj.activeSelf_);
-  // Below an object whose value stands, every value stands too: each is its
-  // parent's and its own flag (a clone's are set so as it is built).
-  if (!changed) return;
-  ++structureVersion_;
-  FindsChangedOn(obj);
-  // Only a node the UI reads moves UI: a walker's models switching leave it alone.
-  if (obj.uiBelow_ != 0) {
-    const bool lists = MaybeUiOn(obj);
-    if (lists) ++detail::uiListsVersion;
-    // Activity sizes no rect: the tree is marked, the geometry epoch stands.
-    if (lists || obj.transform_->isRect()) obj.transform_->MarkUiDirty();
-  }
-  obj.activeInHierarchy_ = parentActive && obj.activeSelf_;
-  for (Transform* child : obj.transform_->children_) RecomputeActive(*child->object(), obj.activeInHierarchy_);
+  const TypeInfo* lastType = nullptr;
+  auto none = [](Object&) {};
+  ChangeActive(obj, parentActive, lastType, none);
 }
 
 void World::SetActive(Object& obj, bool value) {
   ENGINE_ASSERT_MAIN();
   if (obj.destroyed_ || obj.activeSelf_ == value) return;
   Object* parent = obj.ParentObject();
-  const bool parentActive = parent ? parent->activeInHierarchy_ : true;
-  if (!parentActive) {
-    obj.activeSelf_ = value;  // the hierarchy stays inactive either way
+  obj.activeSelf_ = value;
+  if (parent && !parent->activeInHierarchy_) return;  // the hierarchy stays inactive either way
+  // Outside every scene (a template) and while activation is held nothing is called back.
+  if (!IsLive(obj) || (value && suspended_)) {
+    RecomputeActive(obj, true);
     return;
   }
-  if (value) {
-    obj.activeSelf_ = true;
-    RecomputeActive(obj, true);
-    Object* root = &obj;
-    if (IsLive(obj)) ActivateRoots(&root, 1);
-  } else {
-    Scratch<Object> lease(objectSpares_);
-    std::vector<Object*>& wasActive = *lease;
-    CollectActive(&obj, wasActive);
-    obj.activeSelf_ = false;
-    RecomputeActive(obj, true);
-    if (IsLive(obj)) RunDeactivation(wasActive);
+  const TypeInfo* lastType = nullptr;
+  if (value ? obj.wakeHooksBelow_ == 0 : obj.sleepHooksBelow_ == 0) {
+    auto flip = [this, value](Object& o) { value ? WakeQuietly(o) : SleepQuietly(o); };
+    ChangeActive(obj, true, lastType, flip);
+    return;
   }
+  // The objects that changed, in pre-order: all of them before any callback.
+  // A model switched on again has nothing left to wake, so the Awake pass is
+  // skipped when the walk met no component that still needs it.
+  Scratch<Object> lease(objectSpares_);
+  std::vector<Object*>& changed = *lease;
+  bool unawake = false;
+  auto collect = [&changed, &unawake, value](Object& o) {
+    changed.push_back(&o);
+    if (value && !unawake)
+      ForEachComponent(o.transform_, o.components_, [&unawake](const Component* c) {
+        if (!c->Has(kNoAwake)) unawake = true;
+      });
+  };
+  ChangeActive(obj, true, lastType, collect);
+  if (value)
+    RunActivation(changed, unawake);
+  else
+    RunDeactivation(changed);
 }
 
 void World::SetEnabled(Component& c, bool value) {
@@ -535,6 +691,8 @@ void World::FreeComponent(Component* c) {
     AddUiBelow(*c->object_, -1);
     UiTreeChanged(*c->transform_);
   }
+  if (const int32_t wake = WakeHook(*c), sleep = SleepHook(*c); (wake | sleep) != 0)
+    AddHooksBelow(*c->object_, -wake, -sleep);
   c->flags_ |= Component::kDetached;
   c->flags_ &= ~Component::kEligible;
   if (c->Has(Component::kUpdateListed)) SetUpdateMark(*c, false);
@@ -702,6 +860,9 @@ void World::UnlinkFromParent(Object& obj) {
   if (t->worldValid_) t->InvalidateWorld();
   if (t->parent_) {
     if (obj.uiBelow_ != 0) AddUiBelow(*t->parent_->object(), -static_cast<int32_t>(obj.uiBelow_));
+    if ((obj.wakeHooksBelow_ | obj.sleepHooksBelow_) != 0)
+      AddHooksBelow(*t->parent_->object(), -static_cast<int32_t>(obj.wakeHooksBelow_),
+                    -static_cast<int32_t>(obj.sleepHooksBelow_));
     EraseOne(t->parent_->children_, t);
     t->parent_ = nullptr;
   } else if (obj.scene_) {
@@ -717,6 +878,8 @@ void World::LinkUnder(Object& obj, Object* parent, Scene* scene) {
     t->parent_ = parent->transform_;
     parent->transform_->children_.push_back(t);
     if (obj.uiBelow_ != 0) AddUiBelow(*parent, static_cast<int32_t>(obj.uiBelow_));
+    if ((obj.wakeHooksBelow_ | obj.sleepHooksBelow_) != 0)
+      AddHooksBelow(*parent, static_cast<int32_t>(obj.wakeHooksBelow_), static_cast<int32_t>(obj.sleepHooksBelow_));
   } else if (scene) {
     scene->roots_.push_back(t);
   }

@@ -50,7 +50,12 @@ class World {
   // The scheduler scans are skipped for components that never owned anything,
   // so owned calls and routines must be made through engine::CallLater and
   // engine::StartCoroutine (or the Component members), which mark the owner.
-  void MarkOwner(Component& c, bool routine) { c.flags_ |= routine ? Component::kOwnsRoutines : Component::kOwnsCalls; }
+  void MarkOwner(Component& c, bool routine) {
+    if (!routine)
+      c.flags_ |= Component::kOwnsCalls;
+    else if (!c.Has(Component::kOwnsRoutines))
+      MarkRoutineOwner(c);
+  }
   // See Component::SetUpdateAsleep.
   void SetUpdateAsleep(Component& c, bool asleep);
 
@@ -160,8 +165,33 @@ class World {
   void DisableIfEligible(Component* c);
   void MarkEligible(Component* c);
   void ActivateRoots(Object* const* roots, size_t count);
+  // The Awake pass (unless none is due), then the OnEnable pass, over objects in the given order.
+  void RunActivation(const std::vector<Object*>& objects, bool awakePass);
   void RunDeactivation(const std::vector<Object*>& objects);
   void CollectActive(Object* obj, std::vector<Object*>& out) const;
+  // Sets activeInHierarchy below obj from parentActive as RecomputeActive
+  // does, calling visit(o) for each object whose value changed, in pre-order,
+  // right after it changed.
+  template <class Visit>
+  void ChangeActive(Object& obj, bool parentActive, const TypeInfo*& lastType, Visit& visit);
+  // Calls visit(o) for each live active object under obj, in pre-order.
+  template <class Visit>
+  void VisitActive(Object& obj, Visit& visit);
+  // A subtree without wake (sleep) hooks switched on (off) without a list:
+  // nothing it holds runs code, so no callback can see the order of the flags.
+  void WakeQuietly(Object& obj);
+  void SleepQuietly(Object& obj);
+  void MarkRoutineOwner(Component& c);
+  // What leaves a component out of the Awake pass.
+  static constexpr uint32_t kNoAwake = Component::kAwake | Component::kDetached | Component::kDying;
+  static int32_t WakeHook(const Component& c) {
+    return c.type_->Has(Callback::Awake) || c.type_->Has(Callback::OnEnable) ? 1 : 0;
+  }
+  static int32_t SleepHook(const Component& c) {
+    return c.type_->Has(Callback::OnDisable) || c.Has(Component::kOwnsRoutines) ? 1 : 0;
+  }
+  // Adds the deltas to the hook counts of from and every ancestor.
+  static void AddHooksBelow(Object& from, int32_t wake, int32_t sleep);
   // The active objects in find order (an inactive object's subtree is inactive
   // too, so it is skipped); with uiOnly, also skipping subtrees without UI.
   void WalkActive(std::vector<Transform*>& stack, std::vector<Object*>& out, bool uiOnly) const;

@@ -265,14 +265,18 @@ void AiBase_Move::SetPlayDir(AiDir dir) {
 
 void AiBase_Move::SetAiDir(AiDir dir) {
   if (dir != AiDir::None) {
-    // In AiDir order: Up, Down, Left, Right.
-    engine::Object* models[] = {dirUpObj.Resolve(), dirDownObj.Resolve(), dirLeftObj.Resolve(), dirRightObj.Resolve()};
-    const engine::Ref<engine::Animation> anims[] = {walkUpAnim, walkDownAnim, walkLeftAnim, walkRightAnim};
+    // In AiDir order: Up, Down, Left, Right. A switch runs the models'
+    // callbacks, so each model is read when its turn comes, and one already
+    // as wanted is left alone (switching it would change nothing).
+    const engine::Ref<engine::Object>* models[] = {&dirUpObj, &dirDownObj, &dirLeftObj, &dirRightObj};
+    const engine::Ref<engine::Animation>* anims[] = {&walkUpAnim, &walkDownAnim, &walkLeftAnim, &walkRightAnim};
     const int wanted = static_cast<int>(dir) - 1;
-    for (int i = 0; i < 4; ++i)
-      if (i != wanted && models[i]) models[i]->SetActive(false);
-    if (models[wanted]) models[wanted]->SetActive(true);
-    curAni = anims[wanted];
+    for (int i = 0; i < 4; ++i) {
+      if (i == wanted) continue;
+      if (engine::Object* o = models[i]->Resolve(); o && o->activeSelf()) o->SetActive(false);
+    }
+    if (engine::Object* o = models[wanted]->Resolve(); o && !o->activeSelf()) o->SetActive(true);
+    curAni = *anims[wanted];
   }
   SetAiAnimator(AiState::move);
 }

@@ -228,8 +228,8 @@ TEST_F(RebuildOnDemand, WorldObjectsComingAndGoingLayOutNoCanvasAndTextsUnderThe
 // epoch instead of the string and the rect: every input still rebuilds it, and
 // what leaves the mesh as it is rebuilds nothing.
 TEST_F(RebuildOnDemand, ATextRebuildsExactlyWhenWhatItIsBuiltFromChanged) {
-  RectTransform* box = Child(ui.Layer("View"), "Box", {300, 100});
-  RectTransform* node = Child(box, "Label", {0, 0});
+  RectTransform* box = UiChild(ui.Layer("View"), "Box", {300, 100});
+  RectTransform* node = UiChild(box, "Label", {0, 0});
   node->SetAnchorMin({0, 0});
   node->SetAnchorMax({1, 1});
   auto* text = node->object()->AddComponent<Text>();
@@ -264,7 +264,7 @@ TEST_F(RebuildOnDemand, ATextRebuildsExactlyWhenWhatItIsBuiltFromChanged) {
        1},
       {"a sibling's size",
        [&] {
-         Child(box, "Other", {10, 10})->SetSizeDelta({20, 20});
+         UiChild(box, "Other", {10, 10})->SetSizeDelta({20, 20});
        },
        0},
       {"its place only",
