@@ -14,13 +14,10 @@ Transform* Transform::root() const {
   return const_cast<Transform*>(t);
 }
 
-Transform* Transform::GetChild(size_t index) const {
-  if (index >= children_.size()) {
-    Log::Error("GetChild: index " + std::to_string(index) + " out of range for '" + object()->Path() + "' with " +
-               std::to_string(children_.size()) + " children");
-    return nullptr;
-  }
-  return children_[index];
+Transform* Transform::ChildOutOfRange(size_t index) const {
+  Log::Error("GetChild: index " + std::to_string(index) + " out of range for '" + object()->Path() + "' with " +
+             std::to_string(children_.size()) + " children");
+  return nullptr;
 }
 
 Transform* Transform::Find(std::string_view path) const {

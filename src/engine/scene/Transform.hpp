@@ -56,7 +56,12 @@ class Transform : public Component {
   Transform* root() const;
   size_t childCount() const { return children_.size(); }
   // Null (and an error log) when out of range.
-  Transform* GetChild(size_t index) const;
+  // Inline: the UI's moved-node walk reads every child through it.
+  Transform* GetChild(size_t index) const {
+    if (index < children_.size()) [[likely]]
+      return children_[index];
+    return ChildOutOfRange(index);
+  }
   // Exact direct-child names level by level ("A/B"), first match per level,
   // inactive children included; "" is this transform.
   Transform* Find(std::string_view path) const;
@@ -183,6 +188,7 @@ class Transform : public Component {
 
  private:
   friend class World;
+  [[gnu::cold]] Transform* ChildOutOfRange(size_t index) const;  // logs, then no child
   void LocalChanged() {
     if (worldValid_) InvalidateWorld();
     if (isRect_) MarkUiDirty();
