@@ -426,6 +426,25 @@ void World::ActivateRoots(Object* const* roots, size_t count) {
 // Each pass over an object goes through the components it held when the pass
 // reached it. Until the first callback runs that is its own list, so only
 // what follows the first component with the pass's callback is copied.
+namespace {
+// Calls `each` on an object's components in order. Until the first one whose
+// call may run code the live list is read; from it on a copy, since that code
+// may add or remove components.
+template <class RunsCode, class Each>
+void EachCopiedFromFirstCall(const std::vector<Component*>& list, std::vector<Component*>& rest, RunsCode runsCode,
+                             Each each) {
+  const size_t n = list.size();
+  size_t i = 0;
+  for (; i < n && !runsCode(list[i]); ++i) each(list[i]);
+  if (i == n) return;
+  Component* first = list[i];
+  rest.assign(list.begin() + static_cast<std::ptrdiff_t>(i + 1), list.end());
+  each(first);
+  for (Component* c : rest) each(c);
+}
+
+}  // namespace
+
 void World::RunActivation(const std::vector<Object*>& objects, bool awakePass) {
   CallbackDepth depth(*this);
   Scratch<Component> restLease(componentSpares_);
@@ -458,15 +477,9 @@ void World::RunActivation(const std::vector<Object*>& objects, bool awakePass) {
   }
   for (Object* obj : objects) {
     if (!IsLiveActive(*obj)) continue;
-    const std::vector<Component*>& list = obj->components_;
-    const size_t n = list.size();
-    size_t i = 0;
-    for (; i < n && !list[i]->type_->Has(Callback::OnEnable); ++i) EnableIfEligible(list[i]);
-    if (i == n) continue;
-    Component* first = list[i];
-    rest.assign(list.begin() + static_cast<std::ptrdiff_t>(i + 1), list.end());
-    EnableIfEligible(first);
-    for (Component* c : rest) EnableIfEligible(c);
+    EachCopiedFromFirstCall(
+        obj->components_, rest, [](const Component* c) { return c->type_->Has(Callback::OnEnable); },
+        [this](Component* c) { EnableIfEligible(c); });
   }
 }
 
@@ -478,29 +491,17 @@ void World::RunDeactivation(const std::vector<Object*>& objects) {
   // frames, and what those hold may run code.
   if (onOwnerDeactivated) {
     for (Object* obj : objects) {
-      const std::vector<Component*>& list = obj->components_;
-      const size_t n = list.size();
-      size_t i = 0;
-      while (i < n && !list[i]->Has(Component::kOwnsRoutines)) ++i;
-      if (i == n) continue;
-      Component* first = list[i];
-      rest.assign(list.begin() + static_cast<std::ptrdiff_t>(i + 1), list.end());
-      onOwnerDeactivated(first->handle_);
-      for (Component* c : rest)
-        if (c->Has(Component::kOwnsRoutines)) onOwnerDeactivated(c->handle_);
+      const auto owns = [](const Component* c) { return c->Has(Component::kOwnsRoutines); };
+      EachCopiedFromFirstCall(obj->components_, rest, owns, [this, &owns](Component* c) {
+        if (owns(c)) onOwnerDeactivated(c->handle_);
+      });
     }
   }
   for (Object* obj : objects) {
     if (IsLiveActive(*obj)) continue;  // switched back on by an earlier OnDisable
-    const std::vector<Component*>& list = obj->components_;
-    const size_t n = list.size();
-    size_t i = 0;
-    for (; i < n && !list[i]->type_->Has(Callback::OnDisable); ++i) DisableIfEligible(list[i]);
-    if (i == n) continue;
-    Component* first = list[i];
-    rest.assign(list.begin() + static_cast<std::ptrdiff_t>(i + 1), list.end());
-    DisableIfEligible(first);
-    for (Component* c : rest) DisableIfEligible(c);
+    EachCopiedFromFirstCall(
+        obj->components_, rest, [](const Component* c) { return c->type_->Has(Callback::OnDisable); },
+        [this](Component* c) { DisableIfEligible(c); });
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -404,13 +405,25 @@ TEST_F(RebuildOnDemand, TheSubtreesWalkedForUiHoldEveryUiComponentInFindOrder) {
     const uint64_t epoch = detail::uiGeometryEpoch;
     c.change();
     expectSame(c.what);
-    if (!c.movesGeometry) EXPECT_EQ(detail::uiGeometryEpoch, epoch) << c.what;
+    if (!c.movesGeometry) {
+      EXPECT_EQ(detail::uiGeometryEpoch, epoch) << c.what;
+    }
   }
   ui.Tick();
   (void)say;
 }
 
 namespace {
+
+// A frame's positions as bits, so a compare tells -0.0 and NaN payloads apart.
+void AppendBits(std::vector<uint32_t>& bits, std::initializer_list<Vec3> values) {
+  for (const Vec3& v : values)
+    for (float x : {v.x, v.y, v.z}) {
+      uint32_t b = 0;
+      std::memcpy(&b, &x, sizeof b);
+      bits.push_back(b);
+    }
+}
 
 // A world-space canvas of bubbles, rows and a fitted label, on rects whose
 // anchor points are not exact in float, driven through forty frames of moves.
@@ -476,13 +489,7 @@ std::vector<std::vector<uint32_t>> MovedTreeFrames(bool noise, int* quietFrames)
     ui.Tick();
     if (detail::uiGeometryEpoch == epoch) ++*quietFrames;
     std::vector<uint32_t> bits;
-    for (const RectTransform* rt : nodes)
-      for (const Vec3& v : {rt->localPosition(), rt->position()})
-        for (float x : {v.x, v.y, v.z}) {
-          uint32_t b = 0;
-          std::memcpy(&b, &x, sizeof b);
-          bits.push_back(b);
-        }
+    for (const RectTransform* rt : nodes) AppendBits(bits, {rt->localPosition(), rt->position()});
     frames.push_back(std::move(bits));
   }
   return frames;
@@ -600,12 +607,7 @@ std::vector<std::vector<uint32_t>> ToggledTreeFrames(bool noise, int* quietFrame
     std::vector<uint32_t> bits;
     for (const RectTransform* rt : nodes) {
       const Vec2 size = rt->size();
-      for (const Vec3& v : {rt->localPosition(), rt->position(), Vec3{size.x, size.y, 0.0f}})
-        for (float x : {v.x, v.y, v.z}) {
-          uint32_t b = 0;
-          std::memcpy(&b, &x, sizeof b);
-          bits.push_back(b);
-        }
+      AppendBits(bits, {rt->localPosition(), rt->position(), Vec3{size.x, size.y, 0.0f}});
     }
     frames.push_back(std::move(bits));
   }
