@@ -20,17 +20,22 @@ void RecordCall(std::vector<T>& log, std::type_identity_t<T> entry, std::size_t 
   log.push_back(std::move(entry));
 }
 
+// A full record gives up its oldest half; their entries are kept as spares.
+template <class T>
+void DropOldestHalf(std::vector<T>& log, std::vector<T>& spares, std::size_t cap) {
+  if (log.size() < cap) return;
+  const std::size_t half = cap / 2;
+  if (spares.capacity() < half) spares.reserve(half);
+  for (std::size_t i = 0; i < half; ++i) spares.push_back(std::move(log[i]));
+  log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(half));
+}
+
 // RecordCall for entries that own texts: the entry is written in place by
 // fill, over one the record dropped earlier when there is one, so a record
 // that has filled allocates nothing for texts no longer than the ones before.
 template <class T, class Fill>
 void RecordCallInPlace(std::vector<T>& log, std::vector<T>& spares, std::size_t cap, Fill&& fill) {
-  if (log.size() >= cap) {
-    const std::size_t half = cap / 2;
-    if (spares.capacity() < half) spares.reserve(half);
-    for (std::size_t i = 0; i < half; ++i) spares.push_back(std::move(log[i]));
-    log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(half));
-  }
+  DropOldestHalf(log, spares, cap);
   if (spares.empty()) {
     fill(log.emplace_back());
     return;
@@ -63,12 +68,8 @@ class CallRecord {
   // holds it, when one has: a rare long call (a serve clip's name) then
   // reuses the few buffers grown for it instead of growing one more.
   std::string& Next(std::size_t length) {
-    if (calls_.size() >= cap_) {
-      const std::size_t half = cap_ / 2;
-      if (spares_.capacity() < half) spares_.reserve(half);
-      for (std::size_t i = 0; i < half; ++i) spares_.push_back(std::move(calls_[i]));
-      calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(half));
-    }
+    // Dropped first, so the search below sees the texts just given up.
+    DropOldestHalf(calls_, spares_, cap_);
     if (!spares_.empty() && spares_.back().capacity() < length)
       for (std::string& spare : spares_)
         if (spare.capacity() >= length) {

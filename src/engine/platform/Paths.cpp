@@ -18,6 +18,11 @@ PathConfig& Current() {
   return config;
 }
 
+std::filesystem::path CopyOf(std::filesystem::path PathConfig::*member) {
+  std::lock_guard lock(PathsMutex());
+  return Current().*member;
+}
+
 bool& Configured() {
   static bool configured = false;
   return configured;
@@ -42,21 +47,9 @@ PathConfig Paths::config() {
 }
 
 // Each copies only its own path: a save names its file at every write.
-std::filesystem::path Paths::persistentDataPath() {
-  std::lock_guard lock(PathsMutex());
-  return Current().persistentDataPath;
-}
-std::filesystem::path Paths::streamingAssetsPath() {
-  std::lock_guard lock(PathsMutex());
-  return Current().streamingAssetsPath;
-}
-std::filesystem::path Paths::temporaryCachePath() {
-  std::lock_guard lock(PathsMutex());
-  return Current().temporaryCachePath;
-}
-std::filesystem::path Paths::resourcesRoot() {
-  std::lock_guard lock(PathsMutex());
-  return Current().resourcesRoot;
-}
+std::filesystem::path Paths::persistentDataPath() { return CopyOf(&PathConfig::persistentDataPath); }
+std::filesystem::path Paths::streamingAssetsPath() { return CopyOf(&PathConfig::streamingAssetsPath); }
+std::filesystem::path Paths::temporaryCachePath() { return CopyOf(&PathConfig::temporaryCachePath); }
+std::filesystem::path Paths::resourcesRoot() { return CopyOf(&PathConfig::resourcesRoot); }
 
 }  // namespace engine
