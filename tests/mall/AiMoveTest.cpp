@@ -2,6 +2,7 @@
 // and the clip it leaves, the facing rule and its models, the target forms.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -30,6 +31,39 @@ TEST_F(AiMove, FacingRuleAndItsBoundary) {
       {{0.7f, 0, 1}, AiDir::Down}, {{-0.7f, 0, -1}, AiDir::Up}, {{0.71f, 0, 1}, AiDir::Left}, {{0, 0, 0}, AiDir::Down},
   };
   for (const Case& c : cases) EXPECT_EQ(Tovik::AiBase_Move::FacingOf(c.d), c.facing) << c.d.x << "," << c.d.z;
+}
+
+// The walk decides facing and arrival from the square of the step's vector;
+// both must answer as the root and the quotients do, most of all on close
+// calls: the boundary |x| = 0.7 |z| at every scale, the 1e-5 and 0.1 bounds
+// to the last bit, tiny, huge and non-finite coordinates.
+TEST(AiMoveRules, FacingAndArrivalFromTheSquareMatchTheRoot) {
+  const auto reference = [](const engine::Vec3& d) {
+    const float length = d.magnitude();
+    return Tovik::AiBase_Move::FacingOf(length <= 1e-5f ? engine::Vec3::zero : d / length);
+  };
+  std::vector<engine::Vec3> ds = {
+      {0, 0, 0},           {-0.0f, 0, -0.0f},    {1, 0, 0},        {0, 0, -1},
+      {0.7f, 0, 1},        {-0.7f, 0, -1},       {1e-6f, 0, 0},    {5e-6f, 3e-6f, 7e-6f},
+      {1e-30f, 0, 1e-30f}, {1e-40f, 0, -1e-40f}, {3e-20f, 0, 1},   {1, 0, 2e-21f},
+      {1e19f, 0, 1e19f},   {3e38f, 0, 1},        {INFINITY, 0, 1}, {1, 0, -INFINITY},
+      {NAN, 0, 1},         {1, NAN, 1},          {0, 5, 0},        {0.0f, 1e-6f, -0.0f},
+  };
+  engine::Pcg32 rng(7);
+  for (int i = 0; i < 20000; ++i) {
+    // Around the boundary at scales from 1e-4 to 1e4, a few bits either side.
+    const float z = rng.Range(-1.0f, 1.0f) * std::pow(10.0f, rng.Range(-4.0f, 4.0f));
+    float x = 0.7f * std::fabs(z) * (rng.Range(0, 2) ? 1.0f : -1.0f);
+    for (int k = rng.Range(-40, 40); k != 0; k += k > 0 ? -1 : 1) x = std::nextafter(x, k > 0 ? INFINITY : -INFINITY);
+    ds.push_back({x, rng.Range(-1.0f, 1.0f), z});
+    ds.push_back({rng.Range(-9.0f, 9.0f), 0, rng.Range(-9.0f, 9.0f)});
+  }
+  for (const engine::Vec3& d : ds)
+    ASSERT_EQ(Tovik::AiBase_Move::FacingAlong(d, d.sqrMagnitude()), reference(d)) << d.x << "," << d.y << "," << d.z;
+
+  std::vector<float> squares = {0, -0.0f, 1e-12f, 0.01f, 0.0099999f, 0.0100001f, 1, INFINITY, NAN, 1e-45f};
+  for (float s = 0.0099f; s < 0.0101f; s = std::nextafter(s, 1.0f)) squares.push_back(s);
+  for (const float s : squares) ASSERT_EQ(Tovik::AiBase_Move::WithinArrival(s), !(std::sqrt(s) >= 0.1f)) << s;
 }
 
 TEST_F(AiMove, WalkingAlongXShowsTheSideModels) {

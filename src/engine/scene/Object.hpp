@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,6 +139,15 @@ class Object {
   bool pendingDestroy_ = false;
   bool dying_ = false;
   bool destroyed_ = false;
+  // Whether flipList_ still lists, in pre-order, the objects a switch of this
+  // one reaches: any activity change or re-linking below clears it.
+  bool flipListValid_ = false;
+  // Set when an ancestor's kept list took this object in, so a change here
+  // clears lists upward only as far as one may hold it.
+  bool inListAbove_ = false;
+  // Kept from the last switch, so a model switched back and forth is flipped
+  // from one array rather than walked through its children again.
+  std::unique_ptr<std::vector<Object*>> flipList_;
 };
 
 template <class T>

@@ -343,22 +343,13 @@ bool activityWalking = false;
 }  // namespace
 
 template <class Visit>
-void World::ChangeActive(Object& root, bool parentActive, const TypeInfo*& lastType, Visit& visit) {
+void World::ChangeActive(Object& root, bool parentActive, const TypeInfo*& lastType, Visit& visit, bool keep) {
   // Every object the change reaches takes the root's new value. Below an
   // object whose value stands, every value stands too: each is its parent's
   // and its own flag (a clone's are set so as it is built).
   const bool now = parentActive && root.activeSelf_;
   if (root.activeInHierarchy_ == now) return;
-  std::vector<Object*> own;
-  std::vector<Object*>& stack = activityWalking ? own : activityStack;
-  const bool outer = !activityWalking;
-  activityWalking = true;
-  stack.clear();
-  stack.push_back(&root);
-  // Pre-order: the children go on the stack last first, and only those that change.
-  while (!stack.empty()) {
-    Object& obj = *stack.back();
-    stack.pop_back();
+  auto change = [this, now, &lastType, &visit](Object& obj) {
     ++structureVersion_;
     // No code runs during the walk, so a type met again right after itself
     // (a model's bones) need not mark its kept finds again.
@@ -376,6 +367,46 @@ void World::ChangeActive(Object& root, bool parentActive, const TypeInfo*& lastT
     }
     obj.activeInHierarchy_ = now;
     visit(obj);
+  };
+  if (keep && root.flipListValid_) {
+    // The reached set depends only on the flags and links below, which have
+    // not changed: the same objects in the same order. The nodes lie apart
+    // in memory, so each is fetched a few turns ahead.
+    const std::vector<Object*>& list = *root.flipList_;
+    const size_t n = list.size();
+    constexpr size_t kAhead = 4;
+    for (size_t i = 0; i < n; ++i) {
+      if (i + 2 * kAhead < n) {
+        const char* far = reinterpret_cast<const char*>(list[i + 2 * kAhead]);
+        __builtin_prefetch(far);
+        __builtin_prefetch(far + 64);
+      }
+      if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]->transform_);
+      change(*list[i]);
+    }
+    return;
+  }
+  std::vector<Object*> own;
+  std::vector<Object*>& stack = activityWalking ? own : activityStack;
+  const bool outer = !activityWalking;
+  activityWalking = true;
+  std::vector<Object*>* kept = nullptr;
+  if (keep) {
+    if (!root.flipList_) root.flipList_ = std::make_unique<std::vector<Object*>>();
+    kept = root.flipList_.get();
+    kept->clear();
+  }
+  stack.clear();
+  stack.push_back(&root);
+  // Pre-order: the children go on the stack last first, and only those that change.
+  while (!stack.empty()) {
+    Object& obj = *stack.back();
+    stack.pop_back();
+    if (kept) {
+      kept->push_back(&obj);
+      if (&obj != &root) obj.inListAbove_ = true;
+    }
+    change(obj);
     const std::vector<Transform*>& children = obj.transform_->children_;
     for (size_t i = children.size(); i-- > 0;) {
       Object* child = children[i]->object();
@@ -383,6 +414,20 @@ void World::ChangeActive(Object& root, bool parentActive, const TypeInfo*& lastT
     }
   }
   if (outer) activityWalking = false;
+  if (keep) root.flipListValid_ = true;
+}
+
+void World::FlipListsStale(Object* from) {
+  // A list that holds an object holds every object between it and its
+  // owner, each marked when it was taken in: the first unmarked one ends the
+  // climb. The marks passed are cleared, as every list above them now is.
+  for (Object* o = from; o;) {
+    o->flipListValid_ = false;
+    if (!o->inListAbove_) return;
+    o->inListAbove_ = false;
+    const Transform* up = o->transform_->parent_;
+    o = up ? up->object_ : nullptr;
+  }
 }
 
 template <class Visit>
@@ -516,6 +561,7 @@ void World::SetActive(Object& obj, bool value) {
   if (obj.destroyed_ || obj.activeSelf_ == value) return;
   Object* parent = obj.ParentObject();
   obj.activeSelf_ = value;
+  FlipListsStale(parent);
   if (parent && !parent->activeInHierarchy_) return;  // the hierarchy stays inactive either way
   // Outside every scene (a template) and while activation is held nothing is called back.
   if (!IsLive(obj) || (value && suspended_)) {
@@ -525,7 +571,7 @@ void World::SetActive(Object& obj, bool value) {
   const TypeInfo* lastType = nullptr;
   if (value ? obj.wakeHooksBelow_ == 0 : obj.sleepHooksBelow_ == 0) {
     auto flip = [this, value](Object& o) { value ? WakeQuietly(o) : SleepQuietly(o); };
-    ChangeActive(obj, true, lastType, flip);
+    ChangeActive(obj, true, lastType, flip, true);
     return;
   }
   // The objects that changed, in pre-order: all of them before any callback.
@@ -541,7 +587,7 @@ void World::SetActive(Object& obj, bool value) {
         if (!c->Has(kNoAwake)) unawake = true;
       });
   };
-  ChangeActive(obj, true, lastType, collect);
+  ChangeActive(obj, true, lastType, collect, true);
   if (value)
     RunActivation(changed, unawake);
   else
@@ -678,6 +724,7 @@ void World::FinishObject(Object* obj) {
   // Children still attached here were finished already; only unlink this object.
   for (Transform* child : obj->transform_->children_) child->parent_ = nullptr;
   obj->transform_->children_.clear();
+  obj->flipListValid_ = false;
   UnlinkFromParent(*obj);
   for (Component* c : obj->components_) FreeComponent(c);
   obj->components_.clear();
@@ -864,6 +911,7 @@ void World::UnlinkFromParent(Object& obj) {
     if ((obj.wakeHooksBelow_ | obj.sleepHooksBelow_) != 0)
       AddHooksBelow(*t->parent_->object(), -static_cast<int32_t>(obj.wakeHooksBelow_),
                     -static_cast<int32_t>(obj.sleepHooksBelow_));
+    FlipListsStale(t->parent_->object());
     EraseOne(t->parent_->children_, t);
     t->parent_ = nullptr;
   } else if (obj.scene_) {
@@ -878,6 +926,7 @@ void World::LinkUnder(Object& obj, Object* parent, Scene* scene) {
   if (parent) {
     t->parent_ = parent->transform_;
     parent->transform_->children_.push_back(t);
+    FlipListsStale(parent);
     if (obj.uiBelow_ != 0) AddUiBelow(*parent, static_cast<int32_t>(obj.uiBelow_));
     if ((obj.wakeHooksBelow_ | obj.sleepHooksBelow_) != 0)
       AddHooksBelow(*parent, static_cast<int32_t>(obj.wakeHooksBelow_), static_cast<int32_t>(obj.sleepHooksBelow_));
@@ -932,6 +981,7 @@ void World::SetSiblingIndex(Object& obj, size_t index) {
   list->erase(it);
   index = std::min(index, list->size());
   list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), t);
+  if (t->parent_) FlipListsStale(t->parent_->object());
   ++structureVersion_;
   if (obj.uiBelow_ != 0) {
     ++detail::uiListsVersion;

@@ -172,8 +172,12 @@ class World {
   // Sets activeInHierarchy below obj from parentActive as RecomputeActive
   // does, calling visit(o) for each object whose value changed, in pre-order,
   // right after it changed.
+  // With keep, the objects reached are kept on obj for the next switch, which
+  // then flips them from that list while nothing below has changed.
   template <class Visit>
-  void ChangeActive(Object& obj, bool parentActive, const TypeInfo*& lastType, Visit& visit);
+  void ChangeActive(Object& obj, bool parentActive, const TypeInfo*& lastType, Visit& visit, bool keep = false);
+  // Clears the kept switch lists of from and every ancestor.
+  static void FlipListsStale(Object* from);
   // Calls visit(o) for each live active object under obj, in pre-order.
   template <class Visit>
   void VisitActive(Object& obj, Visit& visit);

@@ -1,6 +1,7 @@
 #include "mall/Actors/AiBase_Move.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Time.hpp"
 #include "engine/media/Animation.hpp"
@@ -18,6 +19,41 @@ namespace {
 constexpr float kArriveDistance = 0.1f;
 constexpr float kTutorialSpeed = 7.0f;
 constexpr float kBaseSpeed = 3.0f;
+
+// A float square root is correctly rounded and never falls as its argument
+// grows, so a root's test against a bound is the argument's test against the
+// least (or greatest) square that passes it: the same answer without the root.
+float LeastSquareWithRootAtLeast(float bound) {
+  float s = bound * bound;
+  while (s > 0.0f && std::sqrt(std::nextafter(s, 0.0f)) >= bound) s = std::nextafter(s, 0.0f);
+  while (std::sqrt(s) < bound) s = std::nextafter(s, INFINITY);
+  return s;
+}
+float GreatestSquareWithRootAtMost(float bound) {
+  float s = bound * bound;
+  while (std::sqrt(std::nextafter(s, INFINITY)) <= bound) s = std::nextafter(s, INFINITY);
+  while (s > 0.0f && std::sqrt(s) > bound) s = std::nextafter(s, 0.0f);
+  return s;
+}
+const float kArriveSquare = LeastSquareWithRootAtLeast(kArriveDistance);  // sqrt(s) >= 0.1 iff s >= this
+const float kStillSquare = GreatestSquareWithRootAtMost(1e-5f);           // sqrt(s) <= 1e-5 iff s <= this
+
+// Where the quotients' roundings cannot decide FacingOf(d / |d|): both sides
+// of its comparison scaled by one length keep their order when they stand
+// this far apart, and a quotient of a coordinate this far above zero keeps
+// its sign. None on a close call, a tiny or huge coordinate, or NaN.
+std::optional<AiDir> ClearFacing(const engine::Vec3& d, float square) {
+  constexpr float kApart = 1.0001f;
+  constexpr float kTiny = 1e-20f;
+  if (!(square > kStillSquare && square < 1e20f)) return std::nullopt;
+  const float ax = std::fabs(d.x);
+  const float az = std::fabs(d.z);
+  if ((ax != 0.0f && ax < kTiny) || (az != 0.0f && az < kTiny)) return std::nullopt;
+  const float side = 0.7f * az;
+  if (ax > side * kApart) return d.x > 0.0f ? AiDir::Left : AiDir::Right;
+  if (ax * kApart < side) return d.z < 0.0f ? AiDir::Up : AiDir::Down;
+  return std::nullopt;
+}
 
 // The unit direction from at to target, zero within 1e-5.
 inline engine::Vec3 DesiredVelocity(const engine::Vec3& target, const engine::Vec3& at) {
@@ -187,21 +223,23 @@ void AiBase_Move::MoveToTarget() {
   // a parent may differ from pos in the last bits.
   const engine::Vec3 now = t->SetPositionAndRead(pos);
   const engine::Vec3 d = next - now;
-  const float length = d.magnitude();
-  const AiDir facing = FacingOf(length <= 1e-5f ? engine::Vec3::zero : d / length);
-  float gap;
+  // The length itself is taken only on a close call: the tests below read
+  // its square against the squares that pass the same bounds.
+  const float square = d.sqrMagnitude();
+  const AiDir facing = FacingAlong(d, square);
+  bool far;
   if (facing != _aiDir) {
     // The models' callbacks may have written the target.
     SetPlayDir(facing);
-    gap = engine::Vec3::Distance(pos, m_nextPoint);
+    far = engine::Vec3::Distance(pos, m_nextPoint) >= kArriveDistance;
   } else if (now.x == pos.x && now.y == pos.y && now.z == pos.z) {
     // Equal coordinates (a zero's sign aside) square alike either way round,
-    // so the distance from pos to next is the length just taken.
-    gap = length;
+    // so the distance from pos to next is the length of d.
+    far = !WithinArrival(square);
   } else {
-    gap = engine::Vec3::Distance(pos, next);
+    far = engine::Vec3::Distance(pos, next) >= kArriveDistance;
   }
-  if (gap >= kArriveDistance) return;
+  if (far) return;
   if (m_curIndex < static_cast<int>(size) - 1) {
     ++m_curIndex;
     return;
@@ -246,6 +284,14 @@ AiDir AiBase_Move::FacingOf(const engine::Vec3& d) {
   if (std::fabs(d.x) > 0.7f * std::fabs(d.z)) return d.x > 0.0f ? AiDir::Left : AiDir::Right;
   return d.z < 0.0f ? AiDir::Up : AiDir::Down;
 }
+
+AiDir AiBase_Move::FacingAlong(const engine::Vec3& d, float square) {
+  if (const std::optional<AiDir> clear = ClearFacing(d, square)) return *clear;
+  const float length = std::sqrt(square);
+  return FacingOf(length <= 1e-5f ? engine::Vec3::zero : d / length);
+}
+
+bool AiBase_Move::WithinArrival(float square) { return !(square >= kArriveSquare); }
 
 void AiBase_Move::SetPlayerDir() {
   const AiDir facing = FacingOf(GetDesiredVelocity());

@@ -120,6 +120,12 @@ class AiBase_Move : public engine::Component {
   // The facing of a direction: |x| > 0.7 |z| is sideways (+x Left), else Up
   // for z < 0 and Down otherwise.
   static AiDir FacingOf(const engine::Vec3& d);
+  // FacingOf(d / |d|, or zero for |d| <= 1e-5) from d and its square, taking
+  // the root and the quotients only where their roundings could decide it.
+  static AiDir FacingAlong(const engine::Vec3& d, float square);
+  // Whether a distance whose square this is falls short of the arrival
+  // distance, decided as the root would be, without it.
+  static bool WithinArrival(float square);
 
  protected:
   void Update() override;

@@ -18,6 +18,7 @@
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Transform.hpp"
+#include "engine/scene/World.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/TempDir.hpp"
 
@@ -258,6 +259,12 @@ class Script {
       const Object* o = ref.Resolve();
       if (!o) continue;
       line += " " + o->name + (o->activeSelf() ? "+" : "-") + (o->activeInHierarchy() ? "+" : "-");
+      // Both runs flip from the same kept lists, so each flag is also held
+      // against its parent's, the rule every switch must leave standing.
+      const engine::Transform* up = o->transform()->parent();
+      if (o->activeInHierarchy() != (o->activeSelf() && (!up || up->object()->activeInHierarchy())))
+        ADD_FAILURE() << when << ": " << o->name << " is " << (o->activeInHierarchy() ? "on" : "off")
+                      << " against its own and its parent's flags";
       for (const engine::Component* c : o->components())
         if (!dynamic_cast<const Hooked*>(c)) line += c->isActiveAndEnabled() ? "e" : "d";
     }
@@ -387,6 +394,85 @@ TEST_F(ActivityBatch, CallbacksChangingTheirOwnObjectsComponentsLeaveTheRestOfTh
     o->SetActive(c.on);
     EXPECT_THAT(Trace(), ::testing::ElementsAreArray(c.seen)) << c.name;
     engine::DestroyImmediate(o);
+    Trace().clear();
+  }
+}
+
+// A switched object keeps the objects it reached for its next switch; every
+// change below between two switches must show in the second: its order, its
+// members, their flags. The second switch is held against the pre-order of
+// the objects whose own flags and ancestors' are on, worked out here.
+TEST_F(ActivityBatch, AKeptSwitchListFollowsEveryChangeBelowIt) {
+  using Nodes = std::map<std::string, Object*>;
+  struct Case {
+    const char* name;
+    std::function<void(Nodes&)> change;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](Nodes&) {}},
+      {"children reordered", [](Nodes& n) { n["b"]->transform()->SetSiblingIndex(0); }},
+      {"a grandchild reordered", [](Nodes& n) { n["a2"]->transform()->SetAsFirstSibling(); }},
+      {"a child switched off", [](Nodes& n) { n["a"]->SetActive(false); }},
+      {"a grandchild switched on", [](Nodes& n) { n["b1"]->SetActive(true); }},
+      {"a child moved out", [](Nodes& n) { n["a"]->transform()->SetParent(nullptr, false); }},
+      {"a grandchild moved under another child",
+       [](Nodes& n) { n["a1"]->transform()->SetParent(n["b"]->transform(), false); }},
+      {"a child added",
+       [](Nodes& n) {
+         Tagged::nextTag = "d";
+         Object::Create("d", n["root"]->transform())->AddComponent<Tagged>();
+       }},
+      {"a child destroyed", [](Nodes& n) { engine::DestroyImmediate(n["b"]); }},
+      {"a clone put below",
+       [](Nodes& n) {
+         Object* copy = engine::Instantiate(n["a"], n["b"]->transform());
+         for (Tagged* t : copy->GetComponentsInChildren<Tagged>(true)) t->tag += "'";
+       }},
+  };
+  for (const Case& c : cases) {
+    Nodes n;
+    const auto make = [&n](const char* name, const char* under, bool on) {
+      Object* o = Object::Create(name, under ? n[under]->transform() : nullptr);
+      Tagged::nextTag = name;
+      o->AddComponent<Tagged>();
+      o->SetActive(on);
+      n[name] = o;
+    };
+    make("root", nullptr, true);
+    make("a", "root", true);
+    make("a1", "a", true);
+    make("a2", "a", true);
+    make("b", "root", true);
+    make("b1", "b", false);
+    make("c", "root", true);
+    for (int round = 0; round < 2; ++round) {
+      n["root"]->SetActive(false);
+      n["root"]->SetActive(true);
+    }
+    const engine::Ref<Object> moved = n["a"];  // the one a case may leave outside the root
+    c.change(n);
+    std::vector<std::string> expected;
+    const std::function<void(const Object&)> reach = [&](const Object& o) {
+      if (!o.activeSelf()) return;
+      for (const Tagged* t : o.GetComponents<Tagged>()) expected.push_back(t->tag + ".OnEnable");
+      for (size_t i = 0; i < o.transform()->childCount(); ++i) reach(*o.transform()->GetChild(i)->object());
+    };
+    reach(*n["root"]);
+    n["root"]->SetActive(false);
+    Trace().clear();
+    n["root"]->SetActive(true);
+    std::vector<std::string> enabled;
+    for (const std::string& line : Trace())
+      if (line.ends_with(".OnEnable")) enabled.push_back(line);
+    EXPECT_THAT(enabled, ::testing::ElementsAreArray(expected)) << c.name;
+    for (const Tagged* t : n["root"]->GetComponentsInChildren<Tagged>(true)) {
+      const engine::Transform* up = t->transform()->parent();
+      EXPECT_EQ(t->object()->activeInHierarchy(),
+                t->object()->activeSelf() && (!up || up->object()->activeInHierarchy()))
+          << c.name << ": " << t->tag;
+    }
+    engine::DestroyImmediate(n["root"]);
+    if (Object* a = moved.Resolve()) engine::DestroyImmediate(a);
     Trace().clear();
   }
 }
