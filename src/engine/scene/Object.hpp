@@ -145,6 +145,9 @@ class Object {
   // Set when an ancestor's kept list took this object in, so a change here
   // clears lists upward only as far as one may hold it.
   bool inListAbove_ = false;
+  // A list is kept from an object's second switch on: most objects switch
+  // once or rarely (a popup shown, an effect), and a list costs memory.
+  bool switchedBefore_ = false;
   // Kept from the last switch, so a model switched back and forth is flipped
   // from one array rather than walked through its children again.
   std::unique_ptr<std::vector<Object*>> flipList_;

@@ -338,6 +338,7 @@ inline void ForEachComponent(Transform* transform, const std::vector<Component*>
 // The change walk's stack, kept between walks. The walk runs no game code,
 // but should anything it calls start another one, that one takes its own.
 std::vector<Object*> activityStack;
+std::vector<Object*> activityReached;
 bool activityWalking = false;
 
 }  // namespace
@@ -386,26 +387,19 @@ void World::ChangeActive(Object& root, bool parentActive, const TypeInfo*& lastT
     }
     return;
   }
-  std::vector<Object*> own;
+  std::vector<Object*> own, ownReached;
   std::vector<Object*>& stack = activityWalking ? own : activityStack;
+  std::vector<Object*>& reached = activityWalking ? ownReached : activityReached;
   const bool outer = !activityWalking;
   activityWalking = true;
-  std::vector<Object*>* kept = nullptr;
-  if (keep) {
-    if (!root.flipList_) root.flipList_ = std::make_unique<std::vector<Object*>>();
-    kept = root.flipList_.get();
-    kept->clear();
-  }
+  reached.clear();
   stack.clear();
   stack.push_back(&root);
   // Pre-order: the children go on the stack last first, and only those that change.
   while (!stack.empty()) {
     Object& obj = *stack.back();
     stack.pop_back();
-    if (kept) {
-      kept->push_back(&obj);
-      if (&obj != &root) obj.inListAbove_ = true;
-    }
+    if (keep) reached.push_back(&obj);
     change(obj);
     const std::vector<Transform*>& children = obj.transform_->children_;
     for (size_t i = children.size(); i-- > 0;) {
@@ -414,7 +408,16 @@ void World::ChangeActive(Object& root, bool parentActive, const TypeInfo*& lastT
     }
   }
   if (outer) activityWalking = false;
-  if (keep) root.flipListValid_ = true;
+  // Kept from an object's second switch on, and only where the walk went
+  // deep enough to be worth a list: most objects switch once or rarely (a
+  // popup, an effect) or are a leaf or two, and a list costs memory.
+  constexpr size_t kKeptAtLeast = 8;
+  if (!keep || reached.size() < kKeptAtLeast) return;
+  if (!root.flipList_ && !std::exchange(root.switchedBefore_, true)) return;
+  if (!root.flipList_) root.flipList_ = std::make_unique<std::vector<Object*>>();
+  root.flipList_->assign(reached.begin(), reached.end());
+  for (size_t i = 1; i < reached.size(); ++i) reached[i]->inListAbove_ = true;
+  root.flipListValid_ = true;
 }
 
 void World::FlipListsStale(Object* from) {

@@ -42,7 +42,7 @@ const float kStillSquare = GreatestSquareWithRootAtMost(1e-5f);           // sqr
 // of its comparison scaled by one length keep their order when they stand
 // this far apart, and a quotient of a coordinate this far above zero keeps
 // its sign. None on a close call, a tiny or huge coordinate, or NaN.
-std::optional<AiDir> ClearFacing(const engine::Vec3& d, float square) {
+inline std::optional<AiDir> ClearFacing(const engine::Vec3& d, float square) {
   constexpr float kApart = 1.0001f;
   constexpr float kTiny = 1e-20f;
   if (!(square > kStillSquare && square < 1e20f)) return std::nullopt;
@@ -226,7 +226,8 @@ void AiBase_Move::MoveToTarget() {
   // The length itself is taken only on a close call: the tests below read
   // its square against the squares that pass the same bounds.
   const float square = d.sqrMagnitude();
-  const AiDir facing = FacingAlong(d, square);
+  const std::optional<AiDir> clear = ClearFacing(d, square);
+  const AiDir facing = clear ? *clear : FacingAlong(d, square);
   bool far;
   if (facing != _aiDir) {
     // The models' callbacks may have written the target.

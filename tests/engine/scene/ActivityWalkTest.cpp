@@ -445,6 +445,8 @@ TEST_F(ActivityBatch, AKeptSwitchListFollowsEveryChangeBelowIt) {
     make("b", "root", true);
     make("b1", "b", false);
     make("c", "root", true);
+    // Enough reached objects that the switch keeps its list.
+    for (const char* leaf : {"c1", "c2", "c3"}) make(leaf, "c", true);
     for (int round = 0; round < 2; ++round) {
       n["root"]->SetActive(false);
       n["root"]->SetActive(true);
