@@ -25,7 +25,6 @@ Object* World::Instantiate(const Object& source, Object* parent, const std::func
     obj->tag = src.tag;
     obj->layer_ = src.layer_;
     obj->activeSelf_ = src.activeSelf_;
-    FlipListsStale(into);
     // Kept its parent's and its own flag as everywhere, so later recomputes may stop where nothing changes.
     obj->activeInHierarchy_ = (into ? into->activeInHierarchy_ : true) && obj->activeSelf_;
     map.emplace_back(src.handle_, obj->handle_);

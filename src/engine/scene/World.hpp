@@ -176,7 +176,8 @@ class World {
   // then flips them from that list while nothing below has changed.
   template <class Visit>
   void ChangeActive(Object& obj, bool parentActive, const TypeInfo*& lastType, Visit& visit, bool keep = false);
-  // Clears the kept switch lists of from and every ancestor.
+  // Clears the kept switch lists of from and of every ancestor whose list
+  // may hold it.
   static void FlipListsStale(Object* from);
   // Calls visit(o) for each live active object under obj, in pre-order.
   template <class Visit>

@@ -55,6 +55,12 @@ inline std::optional<AiDir> ClearFacing(const engine::Vec3& d, float square) {
   return std::nullopt;
 }
 
+// FacingOf(d / |d|, or zero within 1e-5) with the root and the quotients.
+AiDir ExactFacing(const engine::Vec3& d, float square) {
+  const float length = std::sqrt(square);
+  return AiBase_Move::FacingOf(length <= 1e-5f ? engine::Vec3::zero : d / length);
+}
+
 // The unit direction from at to target, zero within 1e-5.
 inline engine::Vec3 DesiredVelocity(const engine::Vec3& target, const engine::Vec3& at) {
   const engine::Vec3 d = target - at;
@@ -227,7 +233,7 @@ void AiBase_Move::MoveToTarget() {
   // its square against the squares that pass the same bounds.
   const float square = d.sqrMagnitude();
   const std::optional<AiDir> clear = ClearFacing(d, square);
-  const AiDir facing = clear ? *clear : FacingAlong(d, square);
+  const AiDir facing = clear ? *clear : ExactFacing(d, square);
   bool far;
   if (facing != _aiDir) {
     // The models' callbacks may have written the target.
@@ -287,9 +293,8 @@ AiDir AiBase_Move::FacingOf(const engine::Vec3& d) {
 }
 
 AiDir AiBase_Move::FacingAlong(const engine::Vec3& d, float square) {
-  if (const std::optional<AiDir> clear = ClearFacing(d, square)) return *clear;
-  const float length = std::sqrt(square);
-  return FacingOf(length <= 1e-5f ? engine::Vec3::zero : d / length);
+  const std::optional<AiDir> clear = ClearFacing(d, square);
+  return clear ? *clear : ExactFacing(d, square);
 }
 
 bool AiBase_Move::WithinArrival(float square) { return !(square >= kArriveSquare); }
