@@ -38,7 +38,9 @@ inline thread_local bool inTrace = false;
 
 inline void TraceAllocations(bool on) { tracing.store(on, std::memory_order_relaxed); }
 
-inline void TraceOne() {
+// Never inlined: the listing leaves out exactly this frame and the
+// operator's, so its first frame is the code that allocated.
+[[gnu::noinline]] inline void TraceOne() {
   if (!tracing.load(std::memory_order_relaxed) || inTrace) return;
   const size_t i = tracedCount.fetch_add(1, std::memory_order_relaxed);
   if (i >= kMaxTraced) return;

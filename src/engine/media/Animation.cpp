@@ -12,11 +12,20 @@
 namespace engine {
 
 namespace {
-std::string FloatText(float v) {
+// The texts of numbers in a call's record, written into the caller's buffer:
+// a door's or a booth's animator is set many times a minute.
+struct NumberText {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-  return buf;
-}
+  std::string_view text;
+  explicit NumberText(float v) {
+    const int n = std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    text = std::string_view(buf, n > 0 ? static_cast<size_t>(n) : 0);
+  }
+  explicit NumberText(int32_t v) {
+    const int n = std::snprintf(buf, sizeof buf, "%d", static_cast<int>(v));
+    text = std::string_view(buf, n > 0 ? static_cast<size_t>(n) : 0);
+  }
+};
 }  // namespace
 
 // ---------------------------------------------------------------- Animation
@@ -191,10 +200,10 @@ void Animation::Update() {
 // ---------------------------------------------------------------- Animator
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
-  RecordCall(log_, "Play(" + std::string(state) + "," + std::to_string(layer) + "," + FloatText(normalizedTime) + ")");
+  RecordCall(log_, "Play(", state, ",", NumberText(layer).text, ",", NumberText(normalizedTime).text, ")");
   for (Layer& l : layers_)
     if (l.layer == layer) {
-      l.state = std::string(state);
+      l.state.assign(state);
       l.normalizedTime = normalizedTime;
       return;
     }
@@ -220,23 +229,23 @@ const Animator::Parameter* Animator::FindParam(std::string_view name) const {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-  RecordCall(log_, "SetBool(" + std::string(name) + "," + (value ? "true" : "false") + ")");
+  RecordCall(log_, "SetBool(", name, ",", value ? "true" : "false", ")");
   Param(name, Parameter::Kind::Bool).boolValue = value;
 }
 void Animator::SetTrigger(std::string_view name) {
-  RecordCall(log_, "SetTrigger(" + std::string(name) + ")");
+  RecordCall(log_, "SetTrigger(", name, ")");
   Param(name, Parameter::Kind::Trigger).boolValue = true;
 }
 void Animator::ResetTrigger(std::string_view name) {
-  RecordCall(log_, "ResetTrigger(" + std::string(name) + ")");
+  RecordCall(log_, "ResetTrigger(", name, ")");
   Param(name, Parameter::Kind::Trigger).boolValue = false;
 }
 void Animator::SetInteger(std::string_view name, int32_t value) {
-  RecordCall(log_, "SetInteger(" + std::string(name) + "," + std::to_string(value) + ")");
+  RecordCall(log_, "SetInteger(", name, ",", NumberText(value).text, ")");
   Param(name, Parameter::Kind::Int).intValue = value;
 }
 void Animator::SetFloat(std::string_view name, float value) {
-  RecordCall(log_, "SetFloat(" + std::string(name) + "," + FloatText(value) + ")");
+  RecordCall(log_, "SetFloat(", name, ",", NumberText(value).text, ")");
   Param(name, Parameter::Kind::Float).floatValue = value;
 }
 

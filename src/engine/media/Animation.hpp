@@ -123,7 +123,7 @@ class Animator : public Component {
   };
   std::vector<Layer> layers_;
   std::vector<Parameter> parameters_;
-  std::vector<std::string> log_;
+  CallRecord log_;
 };
 ENGINE_COMPONENT_DECL(Animator)
 

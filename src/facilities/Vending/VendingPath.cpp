@@ -32,14 +32,19 @@ void VendingPath::ArrivedTarget_Sit(AiBase_Move* ai) {
 
 void VendingPath::ExitDoor(AiBase_Move* ai) {
   if (!ai) return;
-  auto walk = std::make_shared<Points>();
+  // Kept per place: every customer at the machine leaves by one of them.
+  Points& walk = seatWalksOut_.Build();
   const int place = ai->queueIndex;
-  if (place >= 0 && static_cast<size_t>(place) < ExitSitPosArr.size())
-    walk->push_back(ExitSitPosArr[static_cast<size_t>(place)]);
-  else if (ExitSitPosArr.size() > 1)
-    walk->push_back(ExitSitPosArr[1]);
-  if (ExitDoorPosArr) walk->insert(walk->end(), ExitDoorPosArr->begin(), ExitDoorPosArr->end());
-  StartExitDoor(ai, walk, [](AiBase_Move* a) {
+  size_t key = 0;
+  if (place >= 0 && static_cast<size_t>(place) < ExitSitPosArr.size()) {
+    walk.push_back(ExitSitPosArr[static_cast<size_t>(place)]);
+    key = static_cast<size_t>(place) + 2;
+  } else if (ExitSitPosArr.size() > 1) {
+    walk.push_back(ExitSitPosArr[1]);
+    key = 1;
+  }
+  if (ExitDoorPosArr) walk.insert(walk.end(), ExitDoorPosArr->begin(), ExitDoorPosArr->end());
+  StartExitDoor(ai, seatWalksOut_.Shared(key), [](AiBase_Move* a) {
     a->SetRoomType(RoomType::vending);
     RoomMgrController::Ins()->ExitDoorOverEvent(a, true);
   });

@@ -177,20 +177,30 @@ void RoomMgrController::ExitDoorOverEvent(AiBase_Move* ai, bool shoppingSucc) {
       LeavePromote(ai);
       break;
     case RoomType::T_Stage: {
-      auto target = std::make_shared<std::vector<engine::Vec3>>();
+      // One point, copied into the walker's own list: no list made per walk.
+      engine::Vec3 target;
+      size_t points = 0;
       if (RoomBase* studio = RoomOf(RoomType::PhotoStudio, 0))
         if (QueueLineBase* line = studio->GetQueueLine(0))
-          if (const engine::Transform* check = line->lineCheckTrans.Resolve()) target->push_back(check->position());
-      WalkPoints(ai, target, [](AiBase_Move* a) { Ins()->AfterStageWalk(a); });
+          if (const engine::Transform* check = line->lineCheckTrans.Resolve()) {
+            target = check->position();
+            points = 1;
+          }
+      WalkPoints(ai, std::span<const engine::Vec3>(&target, points), [](AiBase_Move* a) { Ins()->AfterStageWalk(a); });
       break;
     }
     case RoomType::PhotoStudio: {
       if (VendingChance(ai)) break;
-      auto target = std::make_shared<std::vector<engine::Vec3>>();
+      engine::Vec3 target;
+      size_t points = 0;
       if (RoomBase* studio = RoomOf(RoomType::PhotoStudio, 0))
         if (QueueLineBase* line = studio->GetQueueLine(0))
-          if (const engine::Transform* check = line->lineCheck2Trans.Resolve()) target->push_back(check->position());
-      WalkPoints(ai, target, [](AiBase_Move* a) { Roads()->ShopRoom4_To_Door(a); });
+          if (const engine::Transform* check = line->lineCheck2Trans.Resolve()) {
+            target = check->position();
+            points = 1;
+          }
+      WalkPoints(ai, std::span<const engine::Vec3>(&target, points),
+                 [](AiBase_Move* a) { Roads()->ShopRoom4_To_Door(a); });
       break;
     }
     default:

@@ -216,6 +216,12 @@ TEST_F(Players, AnAnimatorRecordsStatesPerLayerAndItsParameters) {
   EXPECT_EQ(a->GetFloat("Speed"), 1.5f);
   EXPECT_FALSE(a->GetBool("Level"));  // another kind reads as unset
   EXPECT_EQ(a->CallLog()[1], "Play(Glow,1,0.5)");
+  a->SetInteger("Depth", -7);
+  a->SetFloat("Tilt", -0.125f);
+  EXPECT_EQ(a->CallLog(),
+            (std::vector<std::string>{"Play(Reveal,0,0)", "Play(Glow,1,0.5)", "Play(Idle,0,0)", "SetTrigger(Show)",
+                                      "SetBool(Open,true)", "SetInteger(Level,3)", "SetFloat(Speed,1.5)",
+                                      "ResetTrigger(Show)", "SetInteger(Depth,-7)", "SetFloat(Tilt,-0.125)"}));
 }
 
 // ---------------------------------------------------------------- skeletal view
