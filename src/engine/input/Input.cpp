@@ -117,10 +117,13 @@ void Input::ApplyPending(int64_t frame) {
     frame_ = frame;
     BeginFrame();
   }
-  // Events injected by a listener below belong to the next frame.
-  std::vector<Pending> batch;
+  // Events injected by a listener below belong to the next frame. The two
+  // buffers are kept and trade places, so a frame's events allocate nothing.
+  std::vector<Pending>& batch = applyingBatch_;
+  batch.clear();
   batch.swap(pending_);
-  std::vector<PointerEvent> events;
+  std::vector<PointerEvent>& events = applyingEvents_;
+  events.clear();
   for (const Pending& e : batch) Apply(e, events);
   for (const PointerEvent& e : events) {
     PointerListener listener = listener_;

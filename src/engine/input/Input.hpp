@@ -103,6 +103,8 @@ class Input {
   void ReindexTouches();
 
   std::vector<Pending> pending_;
+  std::vector<Pending> applyingBatch_;
+  std::vector<PointerEvent> applyingEvents_;
   std::bitset<kKeyCodeCount> held_, down_, up_;
   std::vector<Touch> touches_;
   // Finger id -> its entry in touches_ (one per finger), so many held fingers stay linear.

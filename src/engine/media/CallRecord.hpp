@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -45,10 +46,12 @@ void RecordCallInPlace(std::vector<T>& log, std::vector<T>& spares, std::size_t 
   fill(log.back());
 }
 
-// A player's record of call texts, read as the list of texts. The texts of
-// dropped calls are kept and written over by later calls, and a call is
-// written from its parts in place: every walker's player records each clip it
-// plays, and the record costs no allocation once it has filled.
+// A player's record of call texts, read as the list of texts. The texts lie
+// back to back in one buffer with their ends beside them, so a record makes
+// two buffers in its life (they grow while it first fills and then keep
+// their room) instead of one per text: every walker's players record each
+// clip they play, and the crowd's players are many and fill slowly. The list
+// of texts is made when it is read (tests do), from the texts as they are.
 class CallRecord {
  public:
   explicit CallRecord(std::size_t cap = 64) : cap_(cap < 2 ? 2 : cap) {}
@@ -56,33 +59,41 @@ class CallRecord {
   // Appends the call whose text is the parts joined.
   template <class... Parts>
   void Add(const Parts&... parts) {
-    std::string& text = Next((std::size_t{0} + ... + std::string_view(parts).size()));
-    (text.append(std::string_view(parts)), ...);
+    if (ends_.size() >= cap_) DropOldestHalf();
+    if (ends_.capacity() < cap_) ends_.reserve(cap_);
+    (text_.append(std::string_view(parts)), ...);
+    ends_.push_back(static_cast<std::uint32_t>(text_.size()));
+    listed_ = false;
   }
 
   // Read as the plain list of texts, oldest first.
-  operator const std::vector<std::string>&() const { return calls_; }
+  operator const std::vector<std::string>&() const {
+    if (!listed_) {
+      list_.clear();
+      std::size_t from = 0;
+      for (const std::uint32_t end : ends_) {
+        list_.emplace_back(text_, from, end - from);
+        from = end;
+      }
+      listed_ = true;
+    }
+    return list_;
+  }
 
  private:
-  // A text longer than the next spare's buffer takes a spare whose buffer
-  // holds it, when one has: a rare long call (a serve clip's name) then
-  // reuses the few buffers grown for it instead of growing one more.
-  std::string& Next(std::size_t length) {
-    // Dropped first, so the search below sees the texts just given up.
-    DropOldestHalf(calls_, spares_, cap_);
-    if (!spares_.empty() && spares_.back().capacity() < length)
-      for (std::string& spare : spares_)
-        if (spare.capacity() >= length) {
-          spare.swap(spares_.back());
-          break;
-        }
-    RecordCallInPlace(calls_, spares_, cap_, [](std::string& text) { text.clear(); });
-    return calls_.back();
+  void DropOldestHalf() {
+    const std::size_t half = cap_ / 2;
+    const std::uint32_t cut = ends_[half - 1];
+    text_.erase(0, cut);
+    ends_.erase(ends_.begin(), ends_.begin() + static_cast<std::ptrdiff_t>(half));
+    for (std::uint32_t& end : ends_) end -= cut;
   }
 
   std::size_t cap_;
-  std::vector<std::string> calls_;
-  std::vector<std::string> spares_;
+  std::string text_;
+  std::vector<std::uint32_t> ends_;
+  mutable std::vector<std::string> list_;
+  mutable bool listed_ = true;
 };
 
 // The parts overload of the players' record lines.

@@ -19,11 +19,13 @@ void VendingPath::GoToSit(int place, AiBase_Move* ai, std::function<void(AiBase_
   ai->SetSitIndex(place);
   Points& walk = seatWalksIn_.Build();
   const size_t at = static_cast<size_t>(place);
-  if (!VendingMachine::Promoted(ai) && place >= 0 && at < EnterSitPosArr.size()) walk.push_back(EnterSitPosArr[at]);
+  const bool entered = !VendingMachine::Promoted(ai) && place >= 0 && at < EnterSitPosArr.size();
+  if (entered) walk.push_back(EnterSitPosArr[at]);
   const bool placed = place >= 0 && at < sitPosArr.size();
   if (placed)
     if (const engine::Transform* node = sitPosArr[at].Resolve()) walk.push_back(node->position());
-  WalkPoints(ai, seatWalksIn_.Shared(placed ? at + 1 : 0), std::move(action));
+  // Kept apart for the promoted, who skip the entry point.
+  WalkPoints(ai, seatWalksIn_.Shared((placed ? at + 1 : 0) * 2 + (entered ? 1 : 0)), std::move(action));
 }
 
 void VendingPath::ArrivedTarget_Sit(AiBase_Move* ai) {
