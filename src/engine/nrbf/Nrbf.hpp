@@ -25,15 +25,24 @@ const Registry& RegistryOf() {
 // The complete stream of the graph rooted at root: header, the root as object
 // 1, every reachable object once (breadth first), end record. Throws
 // FormatError for a value the format cannot hold (a string that is not UTF-8).
+// The same stream made in w, which is reset first: w.out.bytes() holds it
+// afterwards. A writer kept from call to call keeps its buffers, so saving a
+// graph of unchanged size again allocates nothing.
 template <HasSchema T>
-std::vector<uint8_t> Serialize(const T& root) {
+void SerializeInto(StreamWriter& w, const T& root) {
   RegistryOf<T>();  // proves the types acyclic before anything is written
-  StreamWriter w;
+  w.Reset();
   w.Header();
   w.Identify(&root);  // id 1
   Codec<std::shared_ptr<T>>::WriteBody(w, root, 1);
   w.Drain();
   w.End();
+}
+
+template <HasSchema T>
+std::vector<uint8_t> Serialize(const T& root) {
+  StreamWriter w;
+  SerializeInto(w, root);
   return w.out.Take();
 }
 
