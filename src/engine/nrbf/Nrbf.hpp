@@ -25,9 +25,9 @@ const Registry& RegistryOf() {
 // The complete stream of the graph rooted at root: header, the root as object
 // 1, every reachable object once (breadth first), end record. Throws
 // FormatError for a value the format cannot hold (a string that is not UTF-8).
-// The same stream made in w, which is reset first: w.out.bytes() holds it
-// afterwards. A writer kept from call to call keeps its buffers, so saving a
-// graph of unchanged size again allocates nothing.
+// Made in w, which is reset first; w.out.bytes() holds the stream afterwards.
+// A writer kept from call to call keeps its buffers, so writing a graph of
+// unchanged size again allocates nothing.
 template <HasSchema T>
 void SerializeInto(StreamWriter& w, const T& root) {
   RegistryOf<T>();  // proves the types acyclic before anything is written
@@ -39,6 +39,7 @@ void SerializeInto(StreamWriter& w, const T& root) {
   w.End();
 }
 
+// The same stream in a buffer of its own.
 template <HasSchema T>
 std::vector<uint8_t> Serialize(const T& root) {
   StreamWriter w;

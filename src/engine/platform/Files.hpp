@@ -43,7 +43,8 @@ bool WriteAtomic(const std::filesystem::path& path, std::span<const uint8_t> byt
 bool WriteAtomic(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);
 
 // WriteAtomic for a file written again and again (the saves): its folder and
-// temporary name are worked out once, so a write builds no path.
+// temporary name are worked out once, so a write builds no path. One thread
+// at a time writes through an AtomicFile.
 class AtomicFile {
  public:
   explicit AtomicFile(const std::filesystem::path& path);
