@@ -396,6 +396,22 @@ void Serialise(benchmark::State& state) {
 }
 BENCHMARK(Serialise)->Unit(benchmark::kMicrosecond);
 
+// The timed saves' way: one writer kept from save to save.
+void SerialiseKept(benchmark::State& state) {
+  save::PlayerData p = FullSave();
+  nrbf::StreamWriter w;
+  nrbf::SerializeInto(w, p);
+  const size_t before = g_allocations.load(std::memory_order_relaxed);
+  for (auto _ : state) {
+    nrbf::SerializeInto(w, p);
+    benchmark::DoNotOptimize(w.out.bytes().data());
+  }
+  state.counters["bytes"] = static_cast<double>(w.out.size());
+  state.counters["allocs_per_save"] = static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before) /
+                                      static_cast<double>(state.iterations());
+}
+BENCHMARK(SerialiseKept)->Unit(benchmark::kMicrosecond);
+
 void Deserialise(benchmark::State& state) {
   const std::vector<uint8_t> bytes = nrbf::Serialize(FullSave());
   const size_t records = nrbf::Document::Parse(bytes).objects.size();

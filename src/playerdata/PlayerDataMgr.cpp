@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <system_error>
 
@@ -26,9 +27,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Built once per persistent folder: the folder is fixed for a run, and each
-// test engine brings its own.
+// Built from the folder as configured now: each test engine brings its own.
 std::string PathOf(const char* file) { return (engine::Paths::persistentDataPath() / file).string(); }
+
+// The timed saves' own copy, built again only when the folders were configured anew.
+struct CachedPath {
+  uint64_t generation = 0;
+  std::string path;
+};
+
+const std::string& Cached(CachedPath& cache, const char* file) {
+  const uint64_t generation = engine::Paths::Generation();
+  if (cache.path.empty() || cache.generation != generation) {
+    cache.path = PathOf(file);
+    cache.generation = generation;
+  }
+  return cache.path;
+}
 
 std::string Text(const SaveString& s) { return s ? *s : std::string(); }
 
@@ -229,12 +244,19 @@ void PlayerDataMgr::HandleGameVersion() {
   SaveData();
 }
 
+// Saved every minute or two, to the cached path; the lock keeps the cache to one save at a time.
 void PlayerDataMgr::SaveData() {
-  if (data) BinarySerializ::SerializeObjUseThread(PlayerDataPath::PlayerDataSavePath(), *data);
+  static std::mutex lock;
+  static CachedPath path;
+  std::lock_guard guard(lock);
+  if (data) BinarySerializ::SerializeObjUseThread(Cached(path, "PlayerData.data"), *data);
 }
 
 void PlayerDataMgr::SaveBackUpData() {
-  if (data) BinarySerializ::SerializeObjUseThread(PlayerDataPath::PlayerBackUpDataSavePath(), *data);
+  static std::mutex lock;
+  static CachedPath path;
+  std::lock_guard guard(lock);
+  if (data) BinarySerializ::SerializeObjUseThread(Cached(path, "PlayerBackUpData.data"), *data);
 }
 
 bool PlayerDataMgr::WriteMainNow() {

@@ -350,5 +350,7 @@ struct engine::nrbf::Schema<Tovik::PlayerData> {
 // The save's reader and writer are the largest templates of the game: they are
 // compiled once, in SaveSchema.cpp, not in every file that reads or writes a save.
 extern template std::vector<uint8_t> engine::nrbf::Serialize<Tovik::PlayerData>(const Tovik::PlayerData&);
+extern template void engine::nrbf::SerializeInto<Tovik::PlayerData>(engine::nrbf::StreamWriter&,
+                                                                    const Tovik::PlayerData&);
 extern template engine::nrbf::ReadResult<Tovik::PlayerData> engine::nrbf::Deserialize<Tovik::PlayerData>(
     std::span<const uint8_t>, const engine::nrbf::Limits&);

@@ -15,6 +15,11 @@ class ByteWriter {
   std::vector<uint8_t>& bytes() { return bytes_; }
   std::vector<uint8_t> Take() { return std::move(bytes_); }
   size_t size() const { return bytes_.size(); }
+  // Starts a new stream in the same buffer.
+  void Clear() {
+    bytes_.clear();
+    records_ = 0;
+  }
 
   void U8(uint8_t v) { bytes_.push_back(v); }
   void Record(RecordType t) {

@@ -25,15 +25,25 @@ const Registry& RegistryOf() {
 // The complete stream of the graph rooted at root: header, the root as object
 // 1, every reachable object once (breadth first), end record. Throws
 // FormatError for a value the format cannot hold (a string that is not UTF-8).
+// Made in w, which is reset first; w.out.bytes() holds the stream afterwards.
+// A writer kept from call to call keeps its buffers, so writing a graph of
+// unchanged size again allocates nothing.
 template <HasSchema T>
-std::vector<uint8_t> Serialize(const T& root) {
+void SerializeInto(StreamWriter& w, const T& root) {
   RegistryOf<T>();  // proves the types acyclic before anything is written
-  StreamWriter w;
+  w.Reset();
   w.Header();
   w.Identify(&root);  // id 1
   Codec<std::shared_ptr<T>>::WriteBody(w, root, 1);
   w.Drain();
   w.End();
+}
+
+// The same stream in a buffer of its own.
+template <HasSchema T>
+std::vector<uint8_t> Serialize(const T& root) {
+  StreamWriter w;
+  SerializeInto(w, root);
   return w.out.Take();
 }
 

@@ -5,6 +5,8 @@
 #include "engine/base/Log.hpp"
 #include "engine/base/Utf8.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <unordered_set>
@@ -210,6 +212,20 @@ const TypeInfo* Registry::Bind(std::string_view writtenName) const {
 
 StreamWriter::StreamWriter() { out.bytes().reserve(16 * 1024); }
 
+void StreamWriter::Reset() {
+  out.Clear();
+  nextId_ = 1;
+  elements_ = 0;
+  std::fill(std::begin(libraries_), std::end(libraries_), 0);
+  std::fill(metaIds_.begin(), metaIds_.end(), 0);
+  identity_.Clear();
+  queue_.clear();
+  head_ = 0;
+  comparers_.clear();
+  record_ = {};
+  member_ = {};
+}
+
 void StreamWriter::Header() {
   out.Record(RecordType::SerializedStreamHeader);
   out.I32(1);   // root id
@@ -286,8 +302,8 @@ void StreamWriter::BeginClass(const TypeInfo& type, int32_t id, uint32_t memberC
     return;
   }
   // Libraries the record names must come before it.
-  std::vector<MemberType> declared;
-  declared.reserve(memberCount);
+  std::vector<MemberType>& declared = declared_;
+  declared.clear();
   for (uint32_t i = 0; i < memberCount; ++i) declared.push_back(DeclaredType(type.members[i].type()));
   bool system = type.library == LibraryKind::Core;
   int32_t library = system ? 0 : LibraryId(type.library);

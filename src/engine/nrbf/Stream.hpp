@@ -43,6 +43,10 @@ class StreamWriter {
 
   ByteWriter out;
 
+  // Forgets the previous stream; every buffer keeps its capacity, so writing
+  // a graph of the same size again allocates nothing.
+  void Reset();
+
   int32_t NewId() { return nextId_++; }
   int32_t NewValueId() { return -(nextId_++); }
 
@@ -108,6 +112,7 @@ class StreamWriter {
   std::vector<Pending> queue_;
   size_t head_ = 0;
   std::vector<std::pair<const TypeInfo*, int32_t>> comparers_;
+  std::vector<MemberType> declared_;  // BeginClass's scratch
   std::string_view record_, member_;
 };
 

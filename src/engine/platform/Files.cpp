@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <system_error>
 
@@ -176,58 +177,82 @@ std::vector<std::string> List(const fs::path& folder) {
   return names;
 }
 
-bool WriteAtomic(const fs::path& path, std::span<const uint8_t> bytes, std::string* error) {
-  static std::atomic<unsigned> counter{0};
+namespace {
+std::atomic<unsigned> g_tempCounter{0};
+}  // namespace
+
+AtomicFile::AtomicFile(const fs::path& path) : path_(path.string()) {
   if (path.filename().empty()) {
-    if (error) *error = "no file name in '" + path.string() + "'";
-    return false;
+    noName_ = "no file name in '" + path_ + "'";
+    return;
   }
   fs::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
+  folder_ = folder.string();
+  NameTemporaries();
+}
+
+void AtomicFile::NameTemporaries() {
+  pid_ = ::getpid();
+  const fs::path path(path_);
+  tempPrefix_ = (fs::path(folder_) / ("." + path.filename().string() + ".tmp" + std::to_string(pid_) + "_")).string();
+}
+
+bool AtomicFile::Write(std::span<const uint8_t> bytes, std::string* error) {
+  if (!noName_.empty()) {
+    if (error) *error = noName_;
+    return false;
+  }
+  if (::getpid() != pid_) NameTemporaries();  // a forked child names its own temporaries
 
   // O_EXCL: never reuse or follow a file someone else placed under the name.
-  fs::path temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = folder / ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" +
-                     std::to_string(counter.fetch_add(1)));
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    temp_.assign(tempPrefix_);
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, g_tempCounter.fetch_add(1));
+    temp_.append(digits, end);
+    fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
-    SetError(error, "cannot create a temporary file in '" + folder.string() + "'", errno);
+    SetError(error, "cannot create a temporary file in '" + folder_ + "'", errno);
     return false;
   }
 
   auto fail = [&](const std::string& what, int err) {
     if (fd >= 0) ::close(fd);
-    ::unlink(temp.c_str());
+    ::unlink(temp_.c_str());
     SetError(error, what, err);
     return false;
   };
 
-  if (!WriteFully(fd, bytes.data(), bytes.size())) return fail("write to '" + temp.string() + "' failed", errno);
-  if (::fsync(fd) != 0) return fail("fsync of '" + temp.string() + "' failed", errno);
+  if (!WriteFully(fd, bytes.data(), bytes.size())) return fail("write to '" + temp_ + "' failed", errno);
+  if (::fsync(fd) != 0) return fail("fsync of '" + temp_ + "' failed", errno);
   int closed = ::close(fd);
   fd = -1;
-  if (closed != 0) return fail("close of '" + temp.string() + "' failed", errno);
-  if (::rename(temp.c_str(), path.c_str()) != 0) return fail("rename onto '" + path.string() + "' failed", errno);
+  if (closed != 0) return fail("close of '" + temp_ + "' failed", errno);
+  if (::rename(temp_.c_str(), path_.c_str()) != 0) return fail("rename onto '" + path_ + "' failed", errno);
 
   // Makes the rename itself durable. Some file systems cannot sync a folder
   // (EINVAL); the new bytes are in place either way.
-  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dfd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd < 0) {
-    SetError(error, "cannot open folder '" + folder.string() + "' to sync it", errno);
+    SetError(error, "cannot open folder '" + folder_ + "' to sync it", errno);
     return false;
   }
   int synced = ::fsync(dfd);
   int err = errno;
   ::close(dfd);
   if (synced != 0 && err != EINVAL) {
-    SetError(error, "fsync of folder '" + folder.string() + "' failed", err);
+    SetError(error, "fsync of folder '" + folder_ + "' failed", err);
     return false;
   }
   return true;
+}
+
+bool WriteAtomic(const fs::path& path, std::span<const uint8_t> bytes, std::string* error) {
+  return AtomicFile(path).Write(bytes, error);
 }
 
 bool WriteAtomic(const fs::path& path, std::string_view text, std::string* error) {

@@ -42,4 +42,23 @@ std::vector<std::string> List(const std::filesystem::path& folder);
 bool WriteAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error = nullptr);
 bool WriteAtomic(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);
 
+// WriteAtomic for a file written again and again (the saves): its folder and
+// temporary name are worked out once, so a write builds no path. One thread
+// at a time writes through an AtomicFile.
+class AtomicFile {
+ public:
+  explicit AtomicFile(const std::filesystem::path& path);
+  bool Write(std::span<const uint8_t> bytes, std::string* error = nullptr);
+
+ private:
+  void NameTemporaries();
+
+  std::string path_;
+  std::string folder_;
+  std::string noName_;      // the error of a path without a file name; empty otherwise
+  std::string tempPrefix_;  // "<folder>/.<name>.tmp<pid>_", the write counter follows
+  std::string temp_;
+  int pid_ = 0;
+};
+
 }  // namespace engine::files

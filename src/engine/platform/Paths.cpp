@@ -1,5 +1,6 @@
 #include "engine/platform/Paths.hpp"
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -28,13 +29,18 @@ bool& Configured() {
   return configured;
 }
 
+std::atomic<uint64_t> g_generation{0};
+
 }  // namespace
 
 void Paths::Configure(PathConfig config) {
   std::lock_guard lock(PathsMutex());
   Current() = std::move(config);
   Configured() = true;
+  g_generation.fetch_add(1, std::memory_order_release);
 }
+
+uint64_t Paths::Generation() { return g_generation.load(std::memory_order_acquire); }
 
 bool Paths::IsConfigured() {
   std::lock_guard lock(PathsMutex());

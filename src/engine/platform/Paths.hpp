@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 namespace engine {
@@ -19,6 +20,9 @@ class Paths {
   // Called at engine start, before any worker runs; a later engine (a new test) sets them anew.
   static void Configure(PathConfig config);
   static bool IsConfigured();
+  // Changes at every Configure: what caches a name built from the folders
+  // builds it again when this moved.
+  static uint64_t Generation();
   static std::filesystem::path persistentDataPath();
   static std::filesystem::path streamingAssetsPath();
   static std::filesystem::path temporaryCachePath();

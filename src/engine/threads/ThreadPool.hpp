@@ -2,7 +2,6 @@
 
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -33,11 +32,17 @@ class ThreadPool {
 
  private:
   void WorkerLoop();
+  void Push(std::function<void()> job);
+  std::function<void()> Pop();
 
   mutable std::mutex mutex_;
   std::condition_variable workAvailable_;
   std::condition_variable idle_;
-  std::deque<std::function<void()>> jobs_;
+  // The waiting jobs, a ring over a kept vector: a job small enough for
+  // std::function's own storage is queued without allocating.
+  std::vector<std::function<void()>> ring_;
+  size_t head_ = 0;
+  size_t queued_ = 0;
   size_t running_ = 0;
   bool stopping_ = false;
   bool shutDown_ = false;

@@ -1,5 +1,7 @@
 #include "framework/Serializ/BinarySerializ.hpp"
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -10,19 +12,94 @@ namespace Tovik {
 
 namespace {
 
+// The tables below are used by writes and never destroyed: the writer's final
+// drain at exit may run after the statics made later than it are gone.
+
 // The failed paths and why, under the write lock.
 std::unordered_map<std::string, std::string>& WriteErrors() {
-  static std::unordered_map<std::string, std::string> errors;
+  static auto& errors = *new std::unordered_map<std::string, std::string>;
   return errors;
 }
 
+// Each written path with its folder and temporary names, under the write lock.
+engine::files::AtomicFile& TargetOf(const std::string& filePath) {
+  static auto& targets = *new std::unordered_map<std::string, engine::files::AtomicFile>;
+  auto it = targets.find(filePath);
+  if (it != targets.end()) return it->second;
+  if (targets.size() >= 64) targets.clear();  // a run writes a handful; the tests' folders come and go
+  return targets.try_emplace(filePath, filePath).first->second;
+}
+
+// A queued write. Written ones are kept, with their buffers, for the next.
+struct PendingWrite {
+  std::string path;
+  std::vector<uint8_t> bytes;
+  PendingWrite* next = nullptr;
+};
+
+class PendingWrites {
+ public:
+  // A kept write of this path when there is one, so its path is not built again.
+  PendingWrite* Take(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    PendingWrite** link = &free_;
+    while (*link && (*link)->path != path) link = &(*link)->next;
+    if (!*link) link = &free_;
+    PendingWrite* w = *link;
+    if (!w) return new PendingWrite;
+    *link = w->next;
+    return w;
+  }
+  void Give(PendingWrite* w) {
+    std::lock_guard lock(mutex_);
+    w->next = free_;
+    free_ = w;
+  }
+
+ private:
+  std::mutex mutex_;
+  PendingWrite* free_ = nullptr;
+};
+
+// Never destroyed: the writer's final drain at exit may still hand writes back.
+PendingWrites& Pending() {
+  static PendingWrites& pending = *new PendingWrites;
+  return pending;
+}
+
+// The stream writer the saves share, and whether a save holds it. Never
+// destroyed, so a save made as the program ends still finds it.
+struct KeptWriter {
+  std::atomic<bool> inUse{false};
+  engine::nrbf::StreamWriter writer;
+};
+
+KeptWriter& Kept() {
+  static KeptWriter& kept = *new KeptWriter;
+  return kept;
+}
+
 }  // namespace
+
+BinarySerializ::Scratch::Scratch() {
+  KeptWriter& kept = Kept();
+  if (!kept.inUse.exchange(true, std::memory_order_acquire)) {
+    writer_ = &kept.writer;
+    return;
+  }
+  own_ = std::make_unique<engine::nrbf::StreamWriter>();
+  writer_ = own_.get();
+}
+
+BinarySerializ::Scratch::~Scratch() {
+  if (!own_) Kept().inUse.store(false, std::memory_order_release);
+}
 
 void BinarySerializ::WriteFileByBinary(const std::string& filePath, std::span<const uint8_t> bytes) {
   std::lock_guard lock(serializ::WriteLock());
   if (filePath.empty() || bytes.empty()) return;
   std::string error;
-  if (engine::files::WriteAtomic(filePath, bytes, &error)) {
+  if (TargetOf(filePath).Write(bytes, &error)) {
     WriteErrors().erase(filePath);
     return;
   }
@@ -37,8 +114,24 @@ std::optional<std::string> BinarySerializ::LastWriteError(const std::string& fil
   return it->second;
 }
 
-void BinarySerializ::QueueWrite(const std::string& filePath, std::vector<uint8_t> bytes) {
-  auto job = [filePath, bytes = std::move(bytes)] { WriteFileByBinary(filePath, bytes); };
+void BinarySerializ::QueueWrite(const std::string& filePath, std::vector<uint8_t>& bytes) {
+  PendingWrite* write = Pending().Take(filePath);
+  if (write->path != filePath) write->path.assign(filePath);
+  // The caller gets this write's old buffer back; a new one is sized like its
+  // bytes, so the caller's next stream of that size fits as well.
+  if (write->bytes.capacity() < bytes.capacity()) {
+    write->bytes.clear();
+    write->bytes.reserve(bytes.capacity());
+  }
+  write->bytes.swap(bytes);
+  // One pointer: std::function holds it without allocating.
+  auto job = [write] {
+    struct GiveBack {
+      PendingWrite* w;
+      ~GiveBack() { Pending().Give(w); }
+    } giveBack{write};
+    WriteFileByBinary(write->path, write->bytes);
+  };
   // Once the writer has shut down the request still reaches its file, inline.
   if (!serializ::Writer().Submit(job)) job();
 }

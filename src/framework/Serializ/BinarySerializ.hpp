@@ -20,20 +20,22 @@ class BinarySerializ {
  public:
   // Serialises now, writes on the one file-writer thread; writes land in
   // request order. A graph that cannot be serialised is logged and dropped.
+  // Once a path has been saved, saving a graph of unchanged size to it again
+  // allocates nothing on either thread.
   template <engine::nrbf::HasSchema T>
   static void SerializeObjUseThread(const std::string& filePath, const T& obj) {
-    std::vector<uint8_t> bytes;
-    if (!TrySerialize(filePath, obj, bytes)) return;
-    QueueWrite(filePath, std::move(bytes));
+    Scratch scratch;
+    if (!TrySerialize(filePath, obj, scratch.writer())) return;
+    QueueWrite(filePath, scratch.writer().out.bytes());
   }
 
   // The same write, finished before it returns (after any queued write).
   template <engine::nrbf::HasSchema T>
   static void SerializeObj(const std::string& filePath, const T& obj) {
-    std::vector<uint8_t> bytes;
-    if (!TrySerialize(filePath, obj, bytes)) return;
+    Scratch scratch;
+    if (!TrySerialize(filePath, obj, scratch.writer())) return;
     Flush();
-    WriteFileByBinary(filePath, bytes);
+    WriteFileByBinary(filePath, scratch.writer().out.bytes());
   }
 
   // Replaces the file atomically with exactly these bytes, under the write
@@ -79,6 +81,31 @@ class BinarySerializ {
   }
 
  private:
+  // The stream writer kept between saves, with its buffers; a save begun
+  // while another is under way (another thread) gets a fresh one.
+  class Scratch {
+   public:
+    Scratch();
+    ~Scratch();
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    engine::nrbf::StreamWriter& writer() { return *writer_; }
+
+   private:
+    engine::nrbf::StreamWriter* writer_;
+    std::unique_ptr<engine::nrbf::StreamWriter> own_;
+  };
+
+  template <class T>
+  static bool TrySerialize(const std::string& filePath, const T& obj, engine::nrbf::StreamWriter& w) {
+    try {
+      engine::nrbf::SerializeInto(w, obj);
+      return true;
+    } catch (const std::exception& e) {
+      LogSerializeFailure(filePath, engine::nrbf::Schema<T>::kName, e.what());
+      return false;
+    }
+  }
   template <class T>
   static bool TrySerialize(const std::string& filePath, const T& obj, std::vector<uint8_t>& bytes) {
     try {
@@ -90,7 +117,9 @@ class BinarySerializ {
       return false;
     }
   }
-  static void QueueWrite(const std::string& filePath, std::vector<uint8_t> bytes);
+  // Hands the bytes to the writer thread, leaving a buffer of at least their
+  // capacity in their place.
+  static void QueueWrite(const std::string& filePath, std::vector<uint8_t>& bytes);
   static bool ReadFile(const std::string& filePath, std::vector<uint8_t>& bytes, std::string& error);
   static void LogReadFailure(std::string_view typeName, std::string_view error);
   static void LogSerializeFailure(const std::string& filePath, std::string_view typeName, std::string_view error);

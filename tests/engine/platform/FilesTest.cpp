@@ -124,6 +124,33 @@ TEST(WriteAtomic, FailuresReportAndLeaveTheOldStateUntouched) {
   EXPECT_EQ(files::List(dir.path()), std::vector<std::string>{"taken"}) << "temporary left behind";
 }
 
+// A kept target works out its names once: it keeps replacing the file, and
+// a folder that went away and came back is written again.
+TEST(AtomicFile, KeepsReplacingItsFileAcrossFailures) {
+  testsupport::TempDir dir;
+  const fs::path folder = dir.path() / "saves";
+  ASSERT_TRUE(files::CreateDirs(folder));
+  files::AtomicFile file(folder / "save.dat");
+  std::string error;
+  for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>(5000, 1), std::vector<uint8_t>{2, 3}}) {
+    ASSERT_TRUE(file.Write(bytes, &error)) << error;
+    EXPECT_EQ(files::ReadAll(folder / "save.dat"), bytes);
+  }
+  EXPECT_EQ(files::List(folder), std::vector<std::string>{"save.dat"});
+
+  fs::remove_all(folder);
+  const std::vector<uint8_t> bytes{4};
+  EXPECT_FALSE(file.Write(bytes, &error));
+  EXPECT_EQ(error.rfind("cannot create a temporary file in '" + folder.string() + "'", 0), 0u) << error;
+  ASSERT_TRUE(files::CreateDirs(folder));
+  ASSERT_TRUE(file.Write(bytes, &error)) << error;
+  EXPECT_EQ(files::ReadAll(folder / "save.dat"), bytes);
+
+  files::AtomicFile noName(dir.path() / "");
+  EXPECT_FALSE(noName.Write(bytes, &error));
+  EXPECT_EQ(error, "no file name in '" + (dir.path() / "").string() + "'");
+}
+
 // A write that runs out of space midway must not report success nor touch the old file.
 // The file size limit stands in for a full disk; it runs in a child so the limit stays there.
 TEST(WriteAtomic, ShortWriteFailsAndKeepsTheOldFile) {

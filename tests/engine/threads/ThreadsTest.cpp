@@ -205,3 +205,22 @@ TEST(SerialQueue, RunsJobsOneAtATimeInSubmissionOrder) {
   queue.Shutdown();
   EXPECT_FALSE(queue.Submit([] {}));
 }
+
+// The waiting jobs sit in a ring that grows: order holds while it wraps
+// around and while it grows with its first job in the middle.
+TEST(SerialQueue, KeepsSubmissionOrderWhileItsStorageWrapsAndGrows) {
+  SerialQueue queue;
+  std::vector<int> order;
+  int next = 0;
+  // Each round holds the worker until its jobs are queued, so they wait together.
+  for (int waiting : {10, 12, 30, 5, 70}) {
+    std::latch held(1);
+    queue.Submit([&] { held.wait(); });
+    for (int k = 0; k < waiting; ++k) queue.Submit([&order, i = next++] { order.push_back(i); });
+    held.count_down();
+    queue.Drain();
+  }
+  ASSERT_EQ(order.size(), static_cast<size_t>(next));
+  for (int i = 0; i < next; ++i) ASSERT_EQ(order[static_cast<size_t>(i)], i);
+  queue.Shutdown();
+}

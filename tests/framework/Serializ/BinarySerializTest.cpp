@@ -223,3 +223,62 @@ TEST(BinarySerializ, AGraphTheReaderWouldRefuseIsNotWritten) {
     BinarySerializ::SerializeObj(path, Numbered(1));
   }
 }
+
+// The saves share one kept stream writer: whatever the save before it held
+// (a larger graph, a graph that failed halfway), each file is exactly the
+// stream a fresh writer makes.
+TEST(BinarySerializ, EachSaveWritesAFreshWritersBytesWhateverTheSaveBeforeHeld) {
+  testsupport::TempDir dir;
+  const auto path = (dir.path() / "PlayerData.data").string();
+  sample::Root refused = Numbered(9);
+  refused.texts = std::make_shared<nrbf::List<std::optional<std::string>>>(nrbf::Limits{}.maxElements + 1);
+  struct Step {
+    const char* name;
+    sample::Root graph;
+    bool written;
+  };
+  const Step steps[] = {
+      {"the full graph", sample::FullGraph(), true},
+      {"a smaller graph after it", Numbered(5), true},
+      {"a graph the reader would refuse", refused, false},
+      {"the full graph after the failure", sample::FullGraph(), true},
+      {"the full graph again", sample::FullGraph(), true},
+  };
+  std::vector<uint8_t> expected;
+  bool threaded = true;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    engine::LogCapture log;
+    if (threaded) {
+      BinarySerializ::SerializeObjUseThread(path, s.graph);
+    } else {
+      BinarySerializ::SerializeObj(path, s.graph);
+    }
+    threaded = !threaded;
+    BinarySerializ::Flush();
+    if (s.written) expected = nrbf::Serialize(s.graph);
+    EXPECT_EQ(FileBytes(path), expected);
+    EXPECT_EQ(log.Count(engine::LogType::Error), s.written ? 0u : 1u) << log.Describe();
+  }
+}
+
+// Saves made on two threads at once each get a writer of their own.
+TEST(BinarySerializ, SavesFromTwoThreadsAtOnceWriteTheirOwnGraphs) {
+  testsupport::TempDir dir;
+  const sample::Root graphs[2] = {sample::FullGraph(), Numbered(3)};
+  const std::string paths[2] = {(dir.path() / "a.data").string(), (dir.path() / "b.data").string()};
+  std::vector<std::thread> savers;
+  for (int t = 0; t < 2; ++t)
+    savers.emplace_back([&, t] {
+      for (int k = 0; k < 40; ++k) {
+        if (k % 2) {
+          BinarySerializ::SerializeObj(paths[t], graphs[t]);
+        } else {
+          BinarySerializ::SerializeObjUseThread(paths[t], graphs[t]);
+        }
+      }
+    });
+  for (std::thread& s : savers) s.join();
+  BinarySerializ::Flush();
+  for (int t = 0; t < 2; ++t) EXPECT_EQ(FileBytes(paths[t]), nrbf::Serialize(graphs[t])) << paths[t];
+}

@@ -40,6 +40,13 @@ class FlatMap {
     while (n * 2 > slots_.size()) Grow();
   }
 
+  // Empties the map and keeps its slots, so refilling it to the same size allocates nothing.
+  void Clear() {
+    if (size_ == 0) return;
+    for (Slot& s : slots_) s = Slot{};
+    size_ = 0;
+  }
+
  private:
   struct Slot {
     K key{};
