@@ -30,6 +30,9 @@ namespace {
 // Built from the folder as configured now: each test engine brings its own.
 std::string PathOf(const char* file) { return (engine::Paths::persistentDataPath() / file).string(); }
 
+constexpr const char* kMainFile = "PlayerData.data";
+constexpr const char* kBackUpFile = "PlayerBackUpData.data";
+
 // The timed saves' own copy, built again only when the folders were configured anew.
 struct CachedPath {
   uint64_t generation = 0;
@@ -86,8 +89,8 @@ SaveRef<PlayerData> ReadSave(const std::string& path, bool& ok) {
 
 }  // namespace
 
-std::string PlayerDataPath::PlayerDataSavePath() { return PathOf("PlayerData.data"); }
-std::string PlayerDataPath::PlayerBackUpDataSavePath() { return PathOf("PlayerBackUpData.data"); }
+std::string PlayerDataPath::PlayerDataSavePath() { return PathOf(kMainFile); }
+std::string PlayerDataPath::PlayerBackUpDataSavePath() { return PathOf(kBackUpFile); }
 std::string PlayerDataPath::PlayerCloudDataSavePath() { return PathOf("PlayerCloudData.data"); }
 std::string PlayerDataPath::PlayerGameVersionSavePath() { return PathOf("GameVersion.data"); }
 std::string PlayerDataPath::PlayerDataSaveDir() { return engine::Paths::persistentDataPath().string(); }
@@ -249,14 +252,14 @@ void PlayerDataMgr::SaveData() {
   static std::mutex lock;
   static CachedPath path;
   std::lock_guard guard(lock);
-  if (data) BinarySerializ::SerializeObjUseThread(Cached(path, "PlayerData.data"), *data);
+  if (data) BinarySerializ::SerializeObjUseThread(Cached(path, kMainFile), *data);
 }
 
 void PlayerDataMgr::SaveBackUpData() {
   static std::mutex lock;
   static CachedPath path;
   std::lock_guard guard(lock);
-  if (data) BinarySerializ::SerializeObjUseThread(Cached(path, "PlayerBackUpData.data"), *data);
+  if (data) BinarySerializ::SerializeObjUseThread(Cached(path, kBackUpFile), *data);
 }
 
 bool PlayerDataMgr::WriteMainNow() {

@@ -78,17 +78,27 @@ void PhotoStudio::BeginCd(AiBase_Move* ai) {
   if (!col) return;
   col->SetCDTime(rommSave ? rommSave->curTime : 0.0f);
   const engine::Ref<PhotoStudio> self(this);
-  const ListedAi who = ListedAi::Of(ai);
-  const int seat = ai->queueIndex;
+  const engine::Ref<AiBase_Move> shell(ai);
+  Sitting* sitting = SittingOf(shell.handle());
+  if (!sitting) sitting = &sittings_.emplace_back();
+  *sitting = {shell.handle(), ListedAi::Of(ai), ai->queueIndex};
   col->BeginRunCD(
       [self](AiBase_Move* a) {
         if (PhotoStudio* r = self.Resolve()) r->EndofCD_shop(a);
       },
       kFlashAt,
-      [self, who, seat] {
+      [self, shell] {
         // The flash belongs to this sitting: a shell spawned again since gets none.
-        if (PhotoStudio* r = self.Resolve(); r && who.Get()) r->ShowFlash(seat);
+        PhotoStudio* r = self.Resolve();
+        const Sitting* s = r ? r->SittingOf(shell.handle()) : nullptr;
+        if (s && s->who.Get()) r->ShowFlash(s->seat);
       });
+}
+
+PhotoStudio::Sitting* PhotoStudio::SittingOf(engine::Handle shell) {
+  for (Sitting& s : sittings_)
+    if (s.shell == shell) return &s;
+  return nullptr;
 }
 
 void PhotoStudio::ShowFlash(int seat) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/base/Handle.hpp"
 #include "mall/Actors/AiEnums.hpp"
+#include "mall/Rooms/ListedAi.hpp"
 #include "mall/Rooms/RoomBase.hpp"
 #include "playerdata/SaveRecords.hpp"
 
@@ -39,6 +43,18 @@ class PhotoStudio : public RoomBase {
   static AiState PoseFor(int roomLevel);
   // The pooled flash, at the seat marker's position.
   void ShowFlash(int seat);
+
+ private:
+  // A sitting's flash moment holds only the studio and the sitter's shell
+  // (small enough for the callback's own storage: no allocation a photo);
+  // the sitting itself is kept here, one entry per shell, the latest.
+  struct Sitting {
+    engine::Handle shell;
+    ListedAi who;
+    int seat = -1;
+  };
+  Sitting* SittingOf(engine::Handle shell);
+  std::vector<Sitting> sittings_;
 };
 ENGINE_COMPONENT_DECL(PhotoStudio)
 

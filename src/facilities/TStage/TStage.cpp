@@ -76,23 +76,35 @@ void TStage::BeginCd(AiBase_Move* ai) {
   if (TStageLvCol* view = LevelView()) view->ShowLight(true);
   AiBase_Col* col = ai->GetAiBase_Col();
   if (!col) return;
-  // Each walk keeps its own verdict: walks overlap when the show time is
-  // shorter than the walk.
-  auto verdict = std::make_shared<std::optional<bool>>();
+  const engine::Ref<AiBase_Move> shell(ai);
+  VerdictOf(shell.handle()).reset();
   const engine::Ref<TStage> self(this);
   col->SetCDTime(Const_DataGetter::Data().TstageCD);
   col->BeginRunCD_vending(
-      [self, verdict](AiBase_Move* a) {
+      [self, shell](AiBase_Move* a) {
         TStage* r = self.Resolve();
         if (!r) return;
         // A walk too short for its verdict moment is judged at its end.
-        if (!verdict->has_value()) *verdict = r->Judge();
-        r->EndofCD_shop(a, **verdict);
+        std::optional<bool> verdict = r->VerdictOf(shell.handle());
+        if (!verdict.has_value()) {
+          verdict = r->Judge();
+          r->VerdictOf(shell.handle()) = verdict;
+        }
+        r->EndofCD_shop(a, *verdict);
       },
       1.0f,
-      [self, verdict] {
-        if (TStage* r = self.Resolve()) *verdict = r->Judge();
+      [self, shell] {
+        if (TStage* r = self.Resolve()) {
+          const bool verdict = r->Judge();
+          r->VerdictOf(shell.handle()) = verdict;
+        }
       });
+}
+
+std::optional<bool>& TStage::VerdictOf(engine::Handle shell) {
+  for (Walk& w : walks_)
+    if (w.shell == shell) return w.verdict;
+  return walks_.emplace_back(Walk{shell, std::nullopt}).verdict;
 }
 
 void TStage::EndofCD_shop(AiBase_Move* ai, bool success) {

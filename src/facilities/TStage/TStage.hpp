@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
+#include "engine/base/Handle.hpp"
 #include "mall/Rooms/RoomBase.hpp"
 #include "playerdata/SaveRecords.hpp"
 
@@ -39,6 +43,18 @@ class TStage : public RoomBase {
   bool Judge();
   static bool Verdict(int r, int succRatePercent) { return r < succRatePercent; }
   TStageLvCol* LevelView() const;
+
+ private:
+  // Each walk keeps its own verdict, here by the walker's shell (walks
+  // overlap when the show time is shorter than the walk): the walk's
+  // callbacks then hold only the stage and the shell, small enough for the
+  // callbacks' own storage.
+  struct Walk {
+    engine::Handle shell;
+    std::optional<bool> verdict;
+  };
+  std::optional<bool>& VerdictOf(engine::Handle shell);
+  std::vector<Walk> walks_;
 };
 ENGINE_COMPONENT_DECL(TStage)
 
