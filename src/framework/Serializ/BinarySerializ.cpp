@@ -39,26 +39,37 @@ struct PendingWrite {
 
 class PendingWrites {
  public:
-  // A kept write of this path when there is one, so its path is not built again.
+  // A kept write of this path when there is one. Never another path's: which
+  // writes are free then would hang on the writer thread's timing, and so
+  // would whether a save allocates.
   PendingWrite* Take(const std::string& path) {
     std::lock_guard lock(mutex_);
     PendingWrite** link = &free_;
     while (*link && (*link)->path != path) link = &(*link)->next;
-    if (!*link) link = &free_;
     PendingWrite* w = *link;
     if (!w) return new PendingWrite;
     *link = w->next;
+    --kept_;
     return w;
   }
+  // Kept first; past a few, the longest unused goes (tests write many folders).
   void Give(PendingWrite* w) {
     std::lock_guard lock(mutex_);
     w->next = free_;
     free_ = w;
+    if (++kept_ <= kKept) return;
+    PendingWrite** link = &free_;
+    while ((*link)->next) link = &(*link)->next;
+    delete *link;
+    *link = nullptr;
+    --kept_;
   }
 
  private:
+  static constexpr size_t kKept = 8;
   std::mutex mutex_;
   PendingWrite* free_ = nullptr;
+  size_t kept_ = 0;
 };
 
 // Never destroyed: the writer's final drain at exit may still hand writes back.
