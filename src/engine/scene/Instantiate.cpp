@@ -21,7 +21,10 @@ Object* World::Instantiate(const Object& source, Object* parent, const std::func
   // whole clone is in place; creation (and so update) order is pre-order.
   SuspendActivation();
   auto clone = [&](auto& self, const Object& src, Object* into) -> Object* {
-    Object* obj = NewObject(src.name, src.transform_->type(), into ? into->transform_ : nullptr, true);
+    // The lists' final sizes are known: one allocation each instead of one per doubling.
+    Object* obj =
+        NewObject(src.name, src.transform_->type(), into ? into->transform_ : nullptr, true, src.components_.size());
+    obj->transform_->children_.reserve(src.transform_->children_.size());
     obj->tag = src.tag;
     obj->layer_ = src.layer_;
     obj->activeSelf_ = src.activeSelf_;

@@ -176,7 +176,8 @@ void World::MarkRoutineOwner(Component& c) {
   if (!counted && !c.Has(Component::kDetached)) AddHooksBelow(*c.object_, 0, 1);
 }
 
-Object* World::NewObject(std::string name, const TypeInfo& transformType, Transform* parent, bool detached) {
+Object* World::NewObject(std::string name, const TypeInfo& transformType, Transform* parent, bool detached,
+                         size_t components) {
   ENGINE_ASSERT_MAIN();
   const TypeInfo* ttype = &transformType;
   if (!ttype->IsA(TypeOf<Transform>()) || !ttype->create) {
@@ -187,6 +188,7 @@ Object* World::NewObject(std::string name, const TypeInfo& transformType, Transf
   if (parentObj && parentObj->destroyed_) parentObj = nullptr;
 
   auto* obj = new Object();
+  obj->components_.reserve(components);
   obj->name = std::move(name);
   obj->handle_ = slots_.Allocate(obj);
   obj->registryIndex_ = objects_.size();

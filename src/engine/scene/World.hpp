@@ -60,7 +60,9 @@ class World {
   void SetUpdateAsleep(Component& c, bool asleep);
 
   // --- creation
-  Object* NewObject(std::string name, const TypeInfo& transformType, Transform* parent, bool detached);
+  // components: how many the object will hold (its transform included), room made at once.
+  Object* NewObject(std::string name, const TypeInfo& transformType, Transform* parent, bool detached,
+                    size_t components = 1);
   Component* AddComponent(Object& obj, const TypeInfo& type);
   // While held, new objects and components get no callbacks (scene building, cloning).
   void SuspendActivation() { ++suspended_; }
