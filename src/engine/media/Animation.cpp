@@ -14,14 +14,14 @@ namespace engine {
 namespace {
 // The texts of numbers in a call's record, written into the caller's buffer:
 // a door's or a booth's animator is set many times a minute.
-struct NumberText {
+struct RecordNumber {
   char buf[32];
   std::string_view text;
-  explicit NumberText(float v) {
+  explicit RecordNumber(float v) {
     const int n = std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
     text = std::string_view(buf, n > 0 ? static_cast<size_t>(n) : 0);
   }
-  explicit NumberText(int32_t v) {
+  explicit RecordNumber(int32_t v) {
     const int n = std::snprintf(buf, sizeof buf, "%d", static_cast<int>(v));
     text = std::string_view(buf, n > 0 ? static_cast<size_t>(n) : 0);
   }
@@ -200,7 +200,7 @@ void Animation::Update() {
 // ---------------------------------------------------------------- Animator
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
-  RecordCall(log_, "Play(", state, ",", NumberText(layer).text, ",", NumberText(normalizedTime).text, ")");
+  RecordCall(log_, "Play(", state, ",", RecordNumber(layer).text, ",", RecordNumber(normalizedTime).text, ")");
   for (Layer& l : layers_)
     if (l.layer == layer) {
       l.state.assign(state);
@@ -241,11 +241,11 @@ void Animator::ResetTrigger(std::string_view name) {
   Param(name, Parameter::Kind::Trigger).boolValue = false;
 }
 void Animator::SetInteger(std::string_view name, int32_t value) {
-  RecordCall(log_, "SetInteger(", name, ",", NumberText(value).text, ")");
+  RecordCall(log_, "SetInteger(", name, ",", RecordNumber(value).text, ")");
   Param(name, Parameter::Kind::Int).intValue = value;
 }
 void Animator::SetFloat(std::string_view name, float value) {
-  RecordCall(log_, "SetFloat(", name, ",", NumberText(value).text, ")");
+  RecordCall(log_, "SetFloat(", name, ",", RecordNumber(value).text, ")");
   Param(name, Parameter::Kind::Float).floatValue = value;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "engine/base/Log.hpp"
 
@@ -21,31 +22,12 @@ bool ThreadPool::IsWorkerThread() const {
   return std::any_of(workers_.begin(), workers_.end(), [self](const std::thread& t) { return t.get_id() == self; });
 }
 
-void ThreadPool::Push(std::function<void()> job) {
-  if (queued_ == ring_.size()) {
-    std::vector<std::function<void()>> grown(std::max<size_t>(16, ring_.size() * 2));
-    for (size_t i = 0; i < queued_; ++i) grown[i] = std::move(ring_[(head_ + i) % ring_.size()]);
-    ring_ = std::move(grown);
-    head_ = 0;
-  }
-  ring_[(head_ + queued_) % ring_.size()] = std::move(job);
-  ++queued_;
-}
-
-std::function<void()> ThreadPool::Pop() {
-  std::function<void()> job = std::move(ring_[head_]);
-  ring_[head_] = nullptr;
-  head_ = (head_ + 1) % ring_.size();
-  --queued_;
-  return job;
-}
-
 bool ThreadPool::Submit(std::function<void()> job) {
   if (!job) return false;
   {
     std::lock_guard lock(mutex_);
     if (!stopping_) {
-      Push(std::move(job));
+      jobs_.push_back(std::move(job));
       workAvailable_.notify_one();
       return true;
     }
@@ -60,7 +42,7 @@ void ThreadPool::Drain() {
     return;
   }
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return queued_ == 0 && running_ == 0; });
+  idle_.wait(lock, [this] { return jobs_.empty() && running_ == 0; });
 }
 
 void ThreadPool::Shutdown() {
@@ -85,9 +67,10 @@ void ThreadPool::WorkerLoop() {
     std::function<void()> job;
     {
       std::unique_lock lock(mutex_);
-      workAvailable_.wait(lock, [this] { return stopping_ || queued_ != 0; });
-      if (queued_ == 0) return;  // stopping, and nothing left
-      job = Pop();
+      workAvailable_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (jobs_.empty()) return;  // stopping, and nothing left
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
       ++running_;
     }
     try {
@@ -101,7 +84,7 @@ void ThreadPool::WorkerLoop() {
     {
       std::lock_guard lock(mutex_);
       --running_;
-      if (queued_ == 0 && running_ == 0) idle_.notify_all();
+      if (jobs_.empty() && running_ == 0) idle_.notify_all();
     }
   }
 }

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/ReuseQueue.hpp"
+
 namespace engine {
 
 // Worker threads for jobs that never touch engine objects. A job's exception
@@ -32,17 +34,12 @@ class ThreadPool {
 
  private:
   void WorkerLoop();
-  void Push(std::function<void()> job);
-  std::function<void()> Pop();
 
   mutable std::mutex mutex_;
   std::condition_variable workAvailable_;
   std::condition_variable idle_;
-  // The waiting jobs, a ring over a kept vector: a job small enough for
-  // std::function's own storage is queued without allocating.
-  std::vector<std::function<void()>> ring_;
-  size_t head_ = 0;
-  size_t queued_ = 0;
+  // A job small enough for std::function's own storage is queued without allocating.
+  ReuseQueue<std::function<void()>> jobs_;
   size_t running_ = 0;
   bool stopping_ = false;
   bool shutDown_ = false;

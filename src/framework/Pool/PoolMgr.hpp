@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "engine/base/Handle.hpp"
 #include "engine/base/OrderedMap.hpp"
+#include "engine/base/ReuseQueue.hpp"
 #include "engine/math/Quat.hpp"
 #include "engine/math/Vector.hpp"
 #include "engine/scene/Object.hpp"
@@ -18,48 +18,15 @@
 
 namespace Tovik {
 
-// A first-in first-out queue over one kept array: the objects a pool waits to
-// reuse come and go all game long, and a deque allocates a block every few
-// hundred of them. The taken front is reclaimed when it is at least half the
-// array, so the array stays within twice the most that ever waited. Iterates
-// oldest first, contiguously.
-template <class T>
-class ReuseQueue {
- public:
-  bool empty() const { return head_ == items_.size(); }
-  size_t size() const { return items_.size() - head_; }
-  const T& front() const { return items_[head_]; }
-  void pop_front() {
-    if (++head_ < items_.size()) return;
-    items_.clear();
-    head_ = 0;
-  }
-  template <class... Args>
-  void emplace_back(Args&&... args) {
-    if (items_.size() == items_.capacity() && head_ >= items_.size() / 2 && head_ > 0) {
-      items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
-      head_ = 0;
-    }
-    items_.emplace_back(std::forward<Args>(args)...);
-  }
-  void push_back(const T& item) { emplace_back(item); }
-  typename std::vector<T>::const_iterator begin() const { return items_.begin() + static_cast<std::ptrdiff_t>(head_); }
-  typename std::vector<T>::const_iterator end() const { return items_.end(); }
-
- private:
-  std::vector<T> items_;
-  size_t head_ = 0;
-};
-
 // Recycles scene objects made from asset templates, one pool per template
 // name (exact, case-sensitive). Its object is the pool root, under which
 // objects spawned without a parent are placed. Main thread.
 class PoolMgr : public Singleton<PoolMgr> {
  public:
   struct PoolItem {
-    std::vector<engine::Ref<engine::Transform>> spwanedList;  // out, in spawn order
-    ReuseQueue<engine::Ref<engine::Transform>> dispawnedQue;  // waiting for reuse, oldest first
-    engine::Ref<engine::Object> prefabObj;                    // the template
+    std::vector<engine::Ref<engine::Transform>> spwanedList;          // out, in spawn order
+    engine::ReuseQueue<engine::Ref<engine::Transform>> dispawnedQue;  // waiting for reuse, oldest first
+    engine::Ref<engine::Object> prefabObj;                            // the template
   };
 
   engine::OrderedMap<std::string, PoolItem> poolItemDic;

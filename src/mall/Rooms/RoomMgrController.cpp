@@ -36,6 +36,21 @@ RoomBase* RoomOf(RoomType type, int index) {
   return mgr ? mgr->GetRoom(index) : nullptr;
 }
 
+// The walk to one of the studio line's check points: that one point copied
+// into the walker's own list (no list made per walk), or at once none.
+void WalkToStudioCheck(AiBase_Move* ai, engine::Ref<engine::Transform> QueueLineBase::*check,
+                       std::function<void(AiBase_Move*)> then) {
+  engine::Vec3 target;
+  size_t points = 0;
+  if (RoomBase* studio = RoomOf(RoomType::PhotoStudio, 0))
+    if (QueueLineBase* line = studio->GetQueueLine(0))
+      if (const engine::Transform* node = (line->*check).Resolve()) {
+        target = node->position();
+        points = 1;
+      }
+  WalkPoints(ai, std::span<const engine::Vec3>(&target, points), std::move(then));
+}
+
 void SendEvent(const std::string& value) {
   GlobalFunction::Ins()->FireBaseSendEvent("event_classroom", "classroom_num", value);
 }
@@ -176,33 +191,13 @@ void RoomMgrController::ExitDoorOverEvent(AiBase_Move* ai, bool shoppingSucc) {
     case RoomType::Promote:
       LeavePromote(ai);
       break;
-    case RoomType::T_Stage: {
-      // One point, copied into the walker's own list: no list made per walk.
-      engine::Vec3 target;
-      size_t points = 0;
-      if (RoomBase* studio = RoomOf(RoomType::PhotoStudio, 0))
-        if (QueueLineBase* line = studio->GetQueueLine(0))
-          if (const engine::Transform* check = line->lineCheckTrans.Resolve()) {
-            target = check->position();
-            points = 1;
-          }
-      WalkPoints(ai, std::span<const engine::Vec3>(&target, points), [](AiBase_Move* a) { Ins()->AfterStageWalk(a); });
+    case RoomType::T_Stage:
+      WalkToStudioCheck(ai, &QueueLineBase::lineCheckTrans, [](AiBase_Move* a) { Ins()->AfterStageWalk(a); });
       break;
-    }
-    case RoomType::PhotoStudio: {
+    case RoomType::PhotoStudio:
       if (VendingChance(ai)) break;
-      engine::Vec3 target;
-      size_t points = 0;
-      if (RoomBase* studio = RoomOf(RoomType::PhotoStudio, 0))
-        if (QueueLineBase* line = studio->GetQueueLine(0))
-          if (const engine::Transform* check = line->lineCheck2Trans.Resolve()) {
-            target = check->position();
-            points = 1;
-          }
-      WalkPoints(ai, std::span<const engine::Vec3>(&target, points),
-                 [](AiBase_Move* a) { Roads()->ShopRoom4_To_Door(a); });
+      WalkToStudioCheck(ai, &QueueLineBase::lineCheck2Trans, [](AiBase_Move* a) { Roads()->ShopRoom4_To_Door(a); });
       break;
-    }
     default:
       // The VIP room has no next stop (and the walkway no room): he leaves.
       Roads()->ShopRoom_To_Door(ai);

@@ -77,4 +77,24 @@ TEST(CallRecord, AnEntryWrittenInPlaceKeepsNothingOfTheOneItReuses) {
   }
 }
 
+// A record against a plain list that drops its oldest half at the cap: texts
+// of every length (none, short, longer than any before), read after each call
+// and read twice between calls, at odd and even caps.
+TEST(CallRecord, ReadsAsThePlainListAfterEveryCall) {
+  const std::vector<std::string> parts = {"Play(", "walk", "", ")", std::string(70, 'x'), "SetBool(door,true)"};
+  for (const size_t cap : {size_t{2}, size_t{5}, size_t{64}}) {
+    engine::CallRecord record(cap);
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < 3 * cap + 7; ++i) {
+      const std::string& a = parts[i % parts.size()];
+      const std::string& b = parts[(i * 7 + 3) % parts.size()];
+      record.Add(a, b);
+      if (expected.size() >= cap) expected.erase(expected.begin(), expected.begin() + static_cast<long>(cap / 2));
+      expected.push_back(a + b);
+      ASSERT_EQ(static_cast<const std::vector<std::string>&>(record), expected) << "cap " << cap << ", call " << i;
+      if (i % 3 == 0) ASSERT_EQ(static_cast<const std::vector<std::string>&>(record), expected);
+    }
+  }
+}
+
 }  // namespace

@@ -8,7 +8,6 @@
 #include "engine/core/Time.hpp"
 #include "engine/media/Animation.hpp"
 #include "engine/media/Audio.hpp"
-#include "engine/media/CallRecord.hpp"
 #include "engine/media/ParticleSystem.hpp"
 #include "engine/media/SkeletonGraphic.hpp"
 #include "engine/media/SpriteRenderer.hpp"
@@ -416,26 +415,6 @@ TEST_F(Sound, PlayOnAwakeAndDeactivation) {
   EXPECT_FALSE(s->isPlaying());
   AudioListener::SetVolume(-1.0f);
   EXPECT_EQ(AudioListener::volume(), 0.0f);
-}
-
-// A record against a plain list that drops its oldest half at the cap: texts
-// of every length (none, short, longer than any before), read after each call
-// and read twice between calls, at odd and even caps.
-TEST(CallRecords, ReadAsTheListOfTheirRecentTextsInOrder) {
-  const std::vector<std::string> parts = {"Play(", "walk", "", ")", std::string(70, 'x'), "SetBool(door,true)"};
-  for (const size_t cap : {size_t{2}, size_t{5}, size_t{64}}) {
-    engine::CallRecord record(cap);
-    std::vector<std::string> expected;
-    for (size_t i = 0; i < 3 * cap + 7; ++i) {
-      const std::string& a = parts[i % parts.size()];
-      const std::string& b = parts[(i * 7 + 3) % parts.size()];
-      record.Add(a, b);
-      if (expected.size() >= cap) expected.erase(expected.begin(), expected.begin() + static_cast<long>(cap / 2));
-      expected.push_back(a + b);
-      ASSERT_EQ(static_cast<const std::vector<std::string>&>(record), expected) << "cap " << cap << ", call " << i;
-      if (i % 3 == 0) ASSERT_EQ(static_cast<const std::vector<std::string>&>(record), expected);
-    }
-  }
 }
 
 // A pooled customer turns for hours: the records keep their recent calls only,
