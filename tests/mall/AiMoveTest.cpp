@@ -172,6 +172,29 @@ TEST_F(AiMove, PointsWithinReachPassOnePerFrameWithOneCallback) {
   EXPECT_EQ(calls, 1);
 }
 
+// A walker out of the move state is left out of the frame's pass; the state
+// set from outside halts and restarts the walk where it stood.
+TEST_F(AiMove, TheStateSetFromOutsideHaltsAndRestartsTheWalk) {
+  Customer c = MakeCustomer();
+  Tovik::AiStudent_Move& ai = c.Ai();
+  int calls = 0;
+  ai.SetAiTarget(engine::Vec3{1.0f, 0, 0}, [&](Tovik::AiBase_Move*) { ++calls; });
+  Run(2);
+  const float walked = ai.transform()->position().x;
+  EXPECT_FLOAT_EQ(walked, 0.1f);
+  for (AiState held : {AiState::stop, AiState::sit, AiState::pose1}) {
+    ai.SetAiState(held);
+    Run(3);
+    EXPECT_EQ(ai.transform()->position().x, walked) << static_cast<int>(held);
+  }
+  ai.SetAiState(AiState::move);
+  Run(1);
+  EXPECT_FLOAT_EQ(ai.transform()->position().x, 0.15f);
+  Run(30);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(ai.aiState, AiState::stop);
+}
+
 TEST_F(AiMove, AStepLandsExactlyAndTheLeftoverIsLost) {
   Customer c = MakeCustomer();
   Tovik::AiStudent_Move& ai = c.Ai();

@@ -133,6 +133,24 @@ TEST_F(QueueLineTest, ReslottingStopsAtANegativeIndex) {
   EXPECT_FALSE(InLine(a));
 }
 
+// A customer destroyed while queued leaves the count at the line's next
+// frame, and a newcomer is listed after those still there.
+TEST_F(QueueLineTest, ACustomerDestroyedWhileQueuedLeavesTheCountTheNextFrame) {
+  CloseRoom();
+  AiBase_Move* a = Join();
+  AiBase_Move* b = Join();
+  Run(1);
+  ASSERT_EQ(Line().GetQueueCount(), 2);
+  engine::DestroyImmediate(a->object());
+  Run(1);
+  EXPECT_EQ(Line().GetQueueCount(), 1);
+  EXPECT_TRUE(InLine(b));
+  AiBase_Move* c = Join();
+  Run(1);
+  EXPECT_EQ(Line().GetQueueCount(), 2);
+  EXPECT_TRUE(InLine(c));
+}
+
 TEST_F(QueueLineTest, RemovingAnUnlistedCustomerIsRefused) {
   CloseRoom();
   AiBase_Move* a = Join();

@@ -71,7 +71,9 @@ inline engine::Vec3 DesiredVelocity(const engine::Vec3& target, const engine::Ve
 
 }  // namespace
 
-AiBase_Move::AiBase_Move() : oneTarget(std::make_shared<PointList>(1)), copyList_(std::make_shared<PointList>()) {}
+AiBase_Move::AiBase_Move() : oneTarget(std::make_shared<PointList>(1)), copyList_(std::make_shared<PointList>()) {
+  SetUpdateAsleep(aiState != AiState::move);
+}
 
 AiBase_Col* AiBase_Move::GetAiBase_Col() const { return aiBaseCol_.Resolve(); }
 void AiBase_Move::SetAiBase_Col(AiBase_Col* col) { aiBaseCol_ = col; }
@@ -156,7 +158,7 @@ void AiBase_Move::OnDisable_Init() {
 void AiBase_Move::OnDisable() { OnDisable_Init(); }
 
 void AiBase_Move::Walk(ArrivedAction action) {
-  aiState = AiState::move;
+  SetAiState(AiState::move);
   arrivedAction = std::move(action);
   SetAiAnimator(AiState::move);
 }
@@ -251,7 +253,7 @@ void AiBase_Move::MoveToTarget() {
     ++m_curIndex;
     return;
   }
-  aiState = AiState::stop;
+  SetAiState(AiState::stop);
   m_curIndex = 0;
   if (arrivedAction) {
     const ArrivedAction action = arrivedAction;

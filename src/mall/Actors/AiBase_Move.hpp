@@ -35,7 +35,7 @@ class AiBase_Move : public engine::Component {
 
   // What a walking frame reads sits first, beside the component's own
   // fields: the state, the facing, the step's index and target, the list.
-  AiState aiState = AiState::stop;
+  AiState aiState = AiState::stop;  // written through SetAiState (the Update pass follows it)
   AiDir _aiDir = AiDir::None;
   int m_curIndex = 0;
   engine::Vec3 m_nextPoint;
@@ -94,7 +94,12 @@ class AiBase_Move : public engine::Component {
   // One frame of walking.
   virtual void MoveToTarget();
   virtual void SetAiAnimator(AiState state);
-  void SetAiState(AiState state) { aiState = state; }
+  // Only a walker on the move has work in Update: one standing, sitting or
+  // posing is out of the pass until a walk starts.
+  void SetAiState(AiState state) {
+    aiState = state;
+    SetUpdateAsleep(state != AiState::move);
+  }
   AiState GetAiState() const { return aiState; }
   void SetQueueIndex(int value) { queueIndex = value; }
   void SetSitIndex(int value) { sitIndex = value; }

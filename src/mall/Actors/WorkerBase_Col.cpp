@@ -85,7 +85,7 @@ void WorkerBase_Col::RandWalk() {
 void WorkerBase_Col::StartStroll(int drawn) {
   const int n = targetLineList ? static_cast<int>(targetLineList->size()) : 0;
   randEndInde = drawn == m_curIndex ? n - 1 : drawn;
-  aiState = AiState::move;
+  SetAiState(AiState::move);
   isToEnd = m_curIndex < randEndInde;
   SetAiAnimator(AiState::move);
 }
@@ -101,7 +101,7 @@ void WorkerBase_Col::MoveToTarget() {
   SetPlayerDir();
   if (engine::Vec3::Distance(pos, target) >= kArrive) return;
   if (m_curIndex == randEndInde) {
-    aiState = AiState::stop;
+    SetAiState(AiState::stop);
     if (arrivedAction) {
       const ArrivedAction action = arrivedAction;
       action(this);
