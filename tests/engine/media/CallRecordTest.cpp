@@ -92,7 +92,9 @@ TEST(CallRecord, ReadsAsThePlainListAfterEveryCall) {
       if (expected.size() >= cap) expected.erase(expected.begin(), expected.begin() + static_cast<long>(cap / 2));
       expected.push_back(a + b);
       ASSERT_EQ(static_cast<const std::vector<std::string>&>(record), expected) << "cap " << cap << ", call " << i;
-      if (i % 3 == 0) ASSERT_EQ(static_cast<const std::vector<std::string>&>(record), expected);
+      if (i % 3 == 0) {
+        ASSERT_EQ(static_cast<const std::vector<std::string>&>(record), expected);
+      }
     }
   }
 }
