@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <new>
 #include <vector>
 
 #include "PlayerDataFixture.hpp"
 #include "engine/platform/Files.hpp"
 #include "engine/platform/Paths.hpp"
+#include "engine/threads/ThreadPool.hpp"
 #include "playerdata/SaveSchema.hpp"
 #include "support/TempDir.hpp"
 
@@ -80,6 +83,35 @@ TEST_F(TimedSaves, AfterTheDataFolderMovesTheSavesGoToTheNewFolder) {
   EXPECT_EQ(engine::files::ReadAll(other.path() / "PlayerData.data"), fresh);
   EXPECT_EQ(engine::files::ReadAll(other.path() / "PlayerBackUpData.data"), fresh);
   EXPECT_NE(engine::files::ReadAll(MainPath()), fresh) << "the old folder keeps the earlier save";
+}
+
+// A save's two files are queued one after the other, and the writer may
+// still be on the first: jobs waiting behind a busy worker take no memory.
+TEST(WriterQueue, JobsWaitingBehindABusyWorkerAllocateNothing) {
+  struct Gate {
+    std::mutex lock;
+    std::condition_variable opened;
+    bool open = false;
+    std::atomic<int> ran{0};
+  } gate;
+  engine::SerialQueue queue;
+  const size_t before = g_allocations.load();
+  // One pointer captured: std::function keeps it without allocating.
+  queue.Submit([g = &gate] {
+    std::unique_lock hold(g->lock);
+    g->opened.wait(hold, [g] { return g->open; });
+    ++g->ran;
+  });
+  for (int i = 0; i < 8; ++i) queue.Submit([g = &gate] { ++g->ran; });
+  const size_t allocated = g_allocations.load() - before;
+  {
+    std::lock_guard hold(gate.lock);
+    gate.open = true;
+  }
+  gate.opened.notify_all();
+  queue.Drain();
+  EXPECT_EQ(allocated, 0u);
+  EXPECT_EQ(gate.ran.load(), 9);
 }
 
 }  // namespace

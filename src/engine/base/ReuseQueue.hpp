@@ -31,6 +31,8 @@ class ReuseQueue {
     }
     items_.emplace_back(std::forward<Args>(args)...);
   }
+  // Room for n waiting at once before the first growth.
+  void reserve(size_t n) { items_.reserve(n); }
   void push_back(const T& item) { emplace_back(item); }
   void push_back(T&& item) { emplace_back(std::move(item)); }
   typename std::vector<T>::const_iterator begin() const { return items_.begin() + static_cast<std::ptrdiff_t>(head_); }

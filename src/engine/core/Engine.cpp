@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/base/LargePages.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/base/MainThread.hpp"
 #include "engine/base/Random.hpp"
@@ -46,6 +47,7 @@ EngineConfig Engine::Claim(Engine* self, EngineConfig config) {
 }
 
 Engine::Engine(EngineConfig config) : config_(Claim(this, std::move(config))), posts_(std::make_shared<PostQueue>()) {
+  AdviseLargeHeapPages();
   if (config_.clockEpoch) clock_.SetEpoch(*config_.clockEpoch);
   clock_.SetLocalOffsetSeconds(config_.clockOffsetSeconds);
   Random::InitState(config_.seed);
@@ -104,6 +106,7 @@ void Engine::Step() {
     return;
   }
   stepping_ = true;
+  AdviseLargeHeapPages();
   Clocks& c = clocks_;
   // 0: begin. The time scale is read once, here.
   ++c.frameCount;

@@ -868,6 +868,14 @@ void World::RunUpdate() {
       if (pending == 0) break;
       const unsigned bit = static_cast<unsigned>(__builtin_ctzll(pending));
       seen |= (uint64_t{2} << bit) - 1;  // this entry and every one before it
+      // The components live apart on the heap, and each call's body hides the
+      // next one's load from the processor: ask for the line of the component
+      // three entries on now.
+      if (uint64_t ahead = pending & (pending - 1); ahead != 0) {
+        ahead &= ahead - 1;
+        if (ahead != 0) ahead &= ahead - 1;
+        if (ahead != 0) __builtin_prefetch(updateList_[base + static_cast<unsigned>(__builtin_ctzll(ahead))]);
+      }
       Component* c = updateList_[base + bit];
       if ((c->flags_ & kRunnable) != kRunnable || c->stamp_ >= frame) continue;
       try {

@@ -10,6 +10,9 @@
 namespace engine {
 
 ThreadPool::ThreadPool(int workers) {
+  // Jobs submitted while the workers are busy wait here; a few of them at
+  // once (a save's two files) must not grow the queue in play.
+  jobs_.reserve(kKeptJobs);
   int count = std::max(1, workers);
   workers_.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) workers_.emplace_back([this] { WorkerLoop(); });

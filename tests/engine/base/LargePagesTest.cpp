@@ -1,0 +1,61 @@
+#include "engine/base/LargePages.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#include <unistd.h>
+
+namespace {
+
+// The heap's mappings that lack the large-page advice, as "start-end".
+std::vector<std::string> UnadvisedHeap() {
+  std::ifstream maps("/proc/self/smaps");
+  std::vector<std::string> out;
+  std::string line, range;
+  bool heap = false;
+  while (std::getline(maps, line)) {
+    if (line.find(" [heap]") != std::string::npos) {
+      heap = true;
+      range = line.substr(0, line.find(' '));
+    } else if (heap && line.rfind("VmFlags:", 0) == 0) {
+      if ((line + " ").find(" hg ") == std::string::npos) out.push_back(range);
+      heap = false;
+    }
+  }
+  return out;
+}
+
+bool SystemGrantsOnRequest() {
+  std::ifstream f("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::stringstream text;
+  text << f.rdbuf();
+  return text.str().find("[never]") == std::string::npos && !text.str().empty();
+}
+
+// The whole heap carries the advice after a call, and again after it grew
+// past the first stretch.
+TEST(LargePages, TheWholeHeapIsAdvisedAndStaysSoAsItGrows) {
+  if (!SystemGrantsOnRequest()) GTEST_SKIP() << "no large pages on request here";
+  engine::AdviseLargeHeapPages();
+  EXPECT_EQ(UnadvisedHeap(), std::vector<std::string>{});
+  const uintptr_t before = reinterpret_cast<uintptr_t>(sbrk(0));
+  std::vector<void*> blocks;
+  blocks.reserve(4096);
+  while (reinterpret_cast<uintptr_t>(sbrk(0)) == before && blocks.size() < 4096)
+    blocks.push_back(std::malloc(64 << 10));
+  ASSERT_NE(reinterpret_cast<uintptr_t>(sbrk(0)), before) << "the heap did not grow";
+  engine::AdviseLargeHeapPages();
+  EXPECT_EQ(UnadvisedHeap(), std::vector<std::string>{});
+  for (void* p : blocks) std::free(p);
+}
+
+}  // namespace
+
+#endif
