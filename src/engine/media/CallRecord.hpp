@@ -48,10 +48,11 @@ void RecordCallInPlace(std::vector<T>& log, std::vector<T>& spares, std::size_t 
 
 // A player's record of call texts, read as the list of texts. The texts lie
 // back to back in one buffer with their ends beside them, so a record makes
-// two buffers in its life (they grow while it first fills and then keep
-// their room) instead of one per text: every walker's players record each
-// clip they play, and the crowd's players are many and fill slowly. The list
-// of texts is made when it is read (tests do), from the texts as they are.
+// two buffers in its life (sized at the first call for a full record of texts
+// as long as its first, grown only by longer ones, then keeping their room)
+// instead of one per text: every walker's players record each clip they
+// play, and the crowd's players are many and fill slowly. The list of texts
+// is made when it is read (tests do), from the texts as they are.
 class CallRecord {
  public:
   explicit CallRecord(std::size_t cap = 64) : cap_(cap < 2 ? 2 : cap) {}
@@ -60,7 +61,13 @@ class CallRecord {
   template <class... Parts>
   void Add(const Parts&... parts) {
     if (ends_.size() >= cap_) DropOldestHalf();
-    if (ends_.capacity() < cap_) ends_.reserve(cap_);
+    if (ends_.capacity() < cap_) {
+      ends_.reserve(cap_);
+      // A player's calls are mostly alike in length (its clips' names): room
+      // for a full record of texts like the first is taken at once, not in
+      // the half dozen doublings that filling it would take.
+      text_.reserve(cap_ * (std::string_view(parts).size() + ... + 0));
+    }
     (text_.append(std::string_view(parts)), ...);
     ends_.push_back(static_cast<std::uint32_t>(text_.size()));
     listed_ = false;
