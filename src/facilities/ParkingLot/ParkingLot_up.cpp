@@ -66,14 +66,14 @@ void Place(CarAi* car, const Nodes& nodes) {
 }
 
 ListedCar ListedCar::Of(CarAi* c) {
-  return c ? ListedCar{engine::Ref<CarAi>(c), PoolMgr::Ins()->SpawnCount(c->transform())} : ListedCar{};
+  return c ? ListedCar{engine::Ref<CarAi>(c), PoolMgr::Ins()->SpawnCountOf(c)} : ListedCar{};
 }
 
 CarAi* ListedCar::Get() const { return Get(*PoolMgr::Ins()); }
 
 CarAi* ListedCar::Get(const PoolMgr& pools) const {
   CarAi* c = car.Resolve();
-  if (!c || pools.SpawnCount(c->transform()) != spawn) return nullptr;
+  if (!c || pools.SpawnCountOf(c) != spawn) return nullptr;
   return c;
 }
 

@@ -143,9 +143,11 @@ void PoolMgr::DespawnAll() {
   }
 }
 
-uint64_t PoolMgr::SpawnCount(const engine::Transform* trans) const {
-  if (!trans) return 0;
-  const engine::Handle h = trans->object()->handle();
+uint64_t PoolMgr::SpawnCount(const engine::Transform* trans) const { return SpawnCountOf(trans); }
+
+uint64_t PoolMgr::SpawnCountOf(const engine::Component* part) const {
+  if (!part) return 0;
+  const engine::Handle h = part->object()->handle();
   const uint32_t page = h.index >> kSpawnPageBits;
   if (page >= spawnPages_.size() || !spawnPages_[page]) return 0;
   const SpawnSlot& slot = spawnPages_[page][h.index & (kSpawnPageSize - 1)];

@@ -58,6 +58,9 @@ class PoolMgr : public Singleton<PoolMgr> {
 
   // How often the object has been handed out by a spawn (0 when never).
   uint64_t SpawnCount(const engine::Transform* trans) const;
+  // The same count read from a component of the object: one load fewer than
+  // through its transform, for the queues that check their entries every frame.
+  uint64_t SpawnCountOf(const engine::Component* part) const;
   // Objects the spawn counts remember: live ones, and gone ones until their slot is taken again.
   size_t CountedObjects() const { return countedObjects_; }
 

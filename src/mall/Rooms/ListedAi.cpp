@@ -9,7 +9,7 @@ namespace Tovik {
 
 namespace {
 
-uint64_t SpawnOf(const AiBase_Move* a) { return PoolMgr::Ins()->SpawnCount(a->transform()); }
+uint64_t SpawnOf(const AiBase_Move* a) { return PoolMgr::Ins()->SpawnCountOf(a); }
 
 }  // namespace
 
@@ -19,7 +19,7 @@ AiBase_Move* ListedAi::Get() const { return Get(*PoolMgr::Ins()); }
 
 AiBase_Move* ListedAi::Get(const PoolMgr& pools) const {
   AiBase_Move* a = ai.Resolve();
-  if (!a || pools.SpawnCount(a->transform()) != spawn) return nullptr;
+  if (!a || pools.SpawnCountOf(a) != spawn) return nullptr;
   return a;
 }
 
