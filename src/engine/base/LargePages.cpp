@@ -20,6 +20,9 @@ constexpr uintptr_t kPage = 4096;
 // Each growth of the heap adds this much beyond the request: a stretch the
 // allocator has not yet touched when it is advised.
 constexpr int kGrowthPad = 64 << 20;
+// Blocks above this size are mapped apart: the most the allocator's own
+// rule would raise that size to.
+constexpr int kMapAbove = 32 << 20;
 uintptr_t advisedEnd = 0;
 
 uintptr_t Break() { return reinterpret_cast<uintptr_t>(sbrk(0)); }
@@ -51,6 +54,11 @@ void AdviseLargeHeapPages() {
     const size_t arena = mallinfo2().arena;
     start = arena < end ? end - arena : end;
     mallopt(M_TOP_PAD, kGrowthPad);
+    // Setting the pad fixes the size above which blocks are mapped apart (on
+    // small pages) at its default; the allocator would have raised it as
+    // large blocks came and went. Such blocks (a handle table, a long list)
+    // come from the advised heap instead.
+    mallopt(M_MMAP_THRESHOLD, kMapAbove);
     GrowNow();
     end = Break();
   }

@@ -17,6 +17,17 @@ namespace engine {
 // wrap mode (or the player's, when the player's is set) loops it;
 // ClampForever holds the end and keeps playing.
 class Animation : public Component {
+  // What Update reads every frame comes first, beside the component's own
+  // fields: a crowd's players lie apart in memory, and each line read is a
+  // wait. Where the search found the playing clip: its slot in clips (npos:
+  // the default clip) and the list's size then.
+  float time_ = 0.0f;
+  WrapMode wrapMode_ = WrapMode::Default;
+  size_t foundSlot_ = static_cast<size_t>(-1);
+  size_t foundListSize_ = 0;
+  Ref<AnimationClip> found_;
+  std::string playing_;
+
  public:
   // The clip played on enabling when playAutomatically is set.
   Ref<AnimationClip> clip;
@@ -68,15 +79,7 @@ class Animation : public Component {
   AnimationClip* KeptClip() const;
   AnimationClip* SearchPlayingClip();
 
-  WrapMode wrapMode_ = WrapMode::Default;
-  std::string playing_;
   std::string current_;
-  float time_ = 0.0f;
-  // Where the search found the playing clip: its slot in clips (npos: the
-  // default clip) and the list's size then.
-  Ref<AnimationClip> found_;
-  size_t foundSlot_ = static_cast<size_t>(-1);
-  size_t foundListSize_ = 0;
   CallRecord log_;
 };
 ENGINE_COMPONENT_DECL(Animation)
