@@ -26,6 +26,9 @@ class PoolMgr;
 struct ListedCar {
   engine::Ref<CarAi> car;
   uint64_t spawn = 0;
+  // The car's object, so that a count over the lanes reads the spawn count
+  // without loading it; an entry made without it reads the object.
+  engine::Handle object;
 
   static ListedCar Of(CarAi* c);
   // Null when the car is gone or has been spawned again since.

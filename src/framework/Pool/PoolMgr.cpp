@@ -146,8 +146,10 @@ void PoolMgr::DespawnAll() {
 uint64_t PoolMgr::SpawnCount(const engine::Transform* trans) const { return SpawnCountOf(trans); }
 
 uint64_t PoolMgr::SpawnCountOf(const engine::Component* part) const {
-  if (!part) return 0;
-  const engine::Handle h = part->object()->handle();
+  return part ? SpawnCountOfObject(part->object()->handle()) : 0;
+}
+
+uint64_t PoolMgr::SpawnCountOfObject(engine::Handle h) const {
   const uint32_t page = h.index >> kSpawnPageBits;
   if (page >= spawnPages_.size() || !spawnPages_[page]) return 0;
   const SpawnSlot& slot = spawnPages_[page][h.index & (kSpawnPageSize - 1)];

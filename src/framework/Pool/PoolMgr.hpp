@@ -61,6 +61,9 @@ class PoolMgr : public Singleton<PoolMgr> {
   // The same count read from a component of the object: one load fewer than
   // through its transform, for the queues that check their entries every frame.
   uint64_t SpawnCountOf(const engine::Component* part) const;
+  // And from the object's handle, kept by a list beside its entry: no load of
+  // the object at all.
+  uint64_t SpawnCountOfObject(engine::Handle object) const;
   // Objects the spawn counts remember: live ones, and gone ones until their slot is taken again.
   size_t CountedObjects() const { return countedObjects_; }
 

@@ -13,13 +13,16 @@ uint64_t SpawnOf(const AiBase_Move* a) { return PoolMgr::Ins()->SpawnCountOf(a);
 
 }  // namespace
 
-ListedAi ListedAi::Of(AiBase_Move* a) { return a ? ListedAi{engine::Ref<AiBase_Move>(a), SpawnOf(a)} : ListedAi{}; }
+ListedAi ListedAi::Of(AiBase_Move* a) {
+  return a ? ListedAi{engine::Ref<AiBase_Move>(a), SpawnOf(a), -1, a->object()->handle()} : ListedAi{};
+}
 
 AiBase_Move* ListedAi::Get() const { return Get(*PoolMgr::Ins()); }
 
 AiBase_Move* ListedAi::Get(const PoolMgr& pools) const {
   AiBase_Move* a = ai.Resolve();
-  if (!a || pools.SpawnCountOf(a) != spawn) return nullptr;
+  if (!a) return nullptr;
+  if ((object ? pools.SpawnCountOfObject(object) : pools.SpawnCountOf(a)) != spawn) return nullptr;
   return a;
 }
 

@@ -22,6 +22,10 @@ struct ListedAi {
   uint64_t spawn = 0;
   // The seat a room's path gave him, so a shell gone inside gives it back.
   int seat = -1;
+  // The shell's object, kept so that a walk over a list reads its spawn count
+  // without loading the object (a live component never changes object). An
+  // entry made without it reads the object.
+  engine::Handle object;
 
   static ListedAi Of(AiBase_Move* a);
   // Null when the shell is gone or has been spawned again since.
