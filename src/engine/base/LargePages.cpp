@@ -46,7 +46,13 @@ void GrowNow() {
 
 void AdviseLargeHeapPages() {
   uintptr_t end = Break();
-  if (end <= advisedEnd || end == static_cast<uintptr_t>(-1)) return;
+  if (end == static_cast<uintptr_t>(-1)) return;
+  if (end < advisedEnd) {
+    // The heap gave memory back: what it grows into again is mapped anew.
+    advisedEnd = end;
+    return;
+  }
+  if (end == advisedEnd) return;
   uintptr_t start = advisedEnd;
   if (start == 0) {
     // The main arena's bytes all came from the program break, so the heap

@@ -10,6 +10,7 @@
 #include <vector>
 
 #if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -39,20 +40,37 @@ bool SystemGrantsOnRequest() {
   return text.str().find("[never]") == std::string::npos && !text.str().empty();
 }
 
-// The whole heap carries the advice after a call, and again after it grew
-// past the first stretch.
-TEST(LargePages, TheWholeHeapIsAdvisedAndStaysSoAsItGrows) {
+uintptr_t Break() { return reinterpret_cast<uintptr_t>(sbrk(0)); }
+
+// Small blocks until the heap has grown; false when it would not.
+bool GrowHeap(std::vector<void*>& blocks) {
+  const uintptr_t before = Break();
+  while (Break() == before && blocks.size() < 4096) blocks.push_back(std::malloc(64 << 10));
+  return Break() != before;
+}
+
+// The whole heap carries the advice after a call, again after it grew past
+// the first stretch, and after it gave memory back and grew into it again.
+TEST(LargePages, TheWholeHeapIsAdvisedAsItGrowsAndShrinks) {
   if (!SystemGrantsOnRequest()) GTEST_SKIP() << "no large pages on request here";
   engine::AdviseLargeHeapPages();
   EXPECT_EQ(UnadvisedHeap(), std::vector<std::string>{});
-  const uintptr_t before = reinterpret_cast<uintptr_t>(sbrk(0));
   std::vector<void*> blocks;
-  blocks.reserve(4096);
-  while (reinterpret_cast<uintptr_t>(sbrk(0)) == before && blocks.size() < 4096)
-    blocks.push_back(std::malloc(64 << 10));
-  ASSERT_NE(reinterpret_cast<uintptr_t>(sbrk(0)), before) << "the heap did not grow";
+  blocks.reserve(8192);
+  ASSERT_TRUE(GrowHeap(blocks));
   engine::AdviseLargeHeapPages();
-  EXPECT_EQ(UnadvisedHeap(), std::vector<std::string>{});
+  EXPECT_EQ(UnadvisedHeap(), std::vector<std::string>{}) << "after growing";
+
+  const uintptr_t grown = Break();
+  for (void* p : blocks) std::free(p);
+  blocks.clear();
+  malloc_trim(0);
+  ASSERT_LT(Break(), grown) << "the heap kept its top";
+  engine::AdviseLargeHeapPages();
+  while (Break() < grown && blocks.size() < 8192) blocks.push_back(std::malloc(64 << 10));
+  ASSERT_TRUE(GrowHeap(blocks));
+  engine::AdviseLargeHeapPages();
+  EXPECT_EQ(UnadvisedHeap(), std::vector<std::string>{}) << "after shrinking and growing again";
   for (void* p : blocks) std::free(p);
 }
 
