@@ -11,6 +11,7 @@
 
 #if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -33,11 +34,19 @@ std::vector<std::string> UnadvisedHeap() {
   return out;
 }
 
+// The system's setting allows large pages on request, and the request is
+// taken (a sandbox may refuse it).
 bool SystemGrantsOnRequest() {
   std::ifstream f("/sys/kernel/mm/transparent_hugepage/enabled");
   std::stringstream text;
   text << f.rdbuf();
-  return text.str().find("[never]") == std::string::npos && !text.str().empty();
+  if (text.str().empty() || text.str().find("[never]") != std::string::npos) return false;
+  constexpr size_t kSize = 4 << 20;
+  void* probe = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (probe == MAP_FAILED) return false;
+  const bool taken = madvise(probe, kSize, MADV_HUGEPAGE) == 0;
+  munmap(probe, kSize);
+  return taken;
 }
 
 uintptr_t Break() { return reinterpret_cast<uintptr_t>(sbrk(0)); }
