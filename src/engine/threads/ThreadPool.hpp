@@ -38,8 +38,8 @@ class ThreadPool {
   mutable std::mutex mutex_;
   std::condition_variable workAvailable_;
   std::condition_variable idle_;
-  // A job small enough for std::function's own storage is queued without allocating.
   static constexpr size_t kKeptJobs = 16;
+  // A job small enough for std::function's own storage is queued without allocating.
   ReuseQueue<std::function<void()>> jobs_;
   size_t running_ = 0;
   bool stopping_ = false;

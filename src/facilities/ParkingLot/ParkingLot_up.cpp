@@ -66,7 +66,7 @@ void Place(CarAi* car, const Nodes& nodes) {
 }
 
 ListedCar ListedCar::Of(CarAi* c) {
-  return c ? ListedCar{engine::Ref<CarAi>(c), PoolMgr::Ins()->SpawnCountOf(c), c->object()->handle()} : ListedCar{};
+  return c ? ListedCar{engine::Ref<CarAi>(c), PoolMgr::Ins()->SpawnCount(c), c->object()->handle()} : ListedCar{};
 }
 
 CarAi* ListedCar::Get() const { return Get(*PoolMgr::Ins()); }
@@ -74,7 +74,7 @@ CarAi* ListedCar::Get() const { return Get(*PoolMgr::Ins()); }
 CarAi* ListedCar::Get(const PoolMgr& pools) const {
   CarAi* c = car.Resolve();
   if (!c) return nullptr;
-  if ((object ? pools.SpawnCountOfObject(object) : pools.SpawnCountOf(c)) != spawn) return nullptr;
+  if ((object ? pools.SpawnCountOfObject(object) : pools.SpawnCount(c)) != spawn) return nullptr;
   return c;
 }
 

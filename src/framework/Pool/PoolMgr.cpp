@@ -143,9 +143,7 @@ void PoolMgr::DespawnAll() {
   }
 }
 
-uint64_t PoolMgr::SpawnCount(const engine::Transform* trans) const { return SpawnCountOf(trans); }
-
-uint64_t PoolMgr::SpawnCountOf(const engine::Component* part) const {
+uint64_t PoolMgr::SpawnCount(const engine::Component* part) const {
   return part ? SpawnCountOfObject(part->object()->handle()) : 0;
 }
 

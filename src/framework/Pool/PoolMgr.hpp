@@ -56,13 +56,11 @@ class PoolMgr : public Singleton<PoolMgr> {
   engine::Transform* InstantiateObj(PoolItem& poolItem, engine::Transform* parent, const engine::Vec3& pos,
                                     const engine::Quat& rot);
 
-  // How often the object has been handed out by a spawn (0 when never).
-  uint64_t SpawnCount(const engine::Transform* trans) const;
-  // The same count read from a component of the object: one load fewer than
-  // through its transform, for the queues that check their entries every frame.
-  uint64_t SpawnCountOf(const engine::Component* part) const;
-  // And from the object's handle, kept by a list beside its entry: no load of
-  // the object at all.
+  // How often the object of the transform or other component has been handed
+  // out by a spawn (0 when never).
+  uint64_t SpawnCount(const engine::Component* part) const;
+  // The same count from the object's handle, kept by a list beside its entry:
+  // no load of the object at all.
   uint64_t SpawnCountOfObject(engine::Handle object) const;
   // Objects the spawn counts remember: live ones, and gone ones until their slot is taken again.
   size_t CountedObjects() const { return countedObjects_; }

@@ -9,7 +9,7 @@ namespace Tovik {
 
 namespace {
 
-uint64_t SpawnOf(const AiBase_Move* a) { return PoolMgr::Ins()->SpawnCountOf(a); }
+uint64_t SpawnOf(const AiBase_Move* a) { return PoolMgr::Ins()->SpawnCount(a); }
 
 }  // namespace
 
@@ -22,7 +22,7 @@ AiBase_Move* ListedAi::Get() const { return Get(*PoolMgr::Ins()); }
 AiBase_Move* ListedAi::Get(const PoolMgr& pools) const {
   AiBase_Move* a = ai.Resolve();
   if (!a) return nullptr;
-  if ((object ? pools.SpawnCountOfObject(object) : pools.SpawnCountOf(a)) != spawn) return nullptr;
+  if ((object ? pools.SpawnCountOfObject(object) : pools.SpawnCount(a)) != spawn) return nullptr;
   return a;
 }
 
