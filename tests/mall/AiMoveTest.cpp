@@ -323,6 +323,47 @@ TEST_F(AiMove, NodeAndCopyFormsTakePositionsNowAndReuseTheirBuffer) {
   EXPECT_FLOAT_EQ((*ai.oneTarget)[0].x, 50.0f);
 }
 
+// The step keeps its target between frames; a walk handed over mid-way in
+// the same buffer at the same index must still be walked from its new points.
+TEST_F(AiMove, AWalkRewrittenInItsOwnBufferIsWalkedAnew) {
+  Customer c = MakeCustomer();
+  Tovik::AiStudent_Move& ai = c.Ai();
+  engine::Transform* node = engine::Object::Create("node")->transform();
+  const std::vector<engine::Ref<engine::Transform>> nodes{node};
+  using Send = void (*)(Tovik::AiBase_Move&, const std::vector<engine::Ref<engine::Transform>>&, float);
+  const struct {
+    const char* form;
+    Send send;
+  } forms[] = {
+      {"point",
+       [](Tovik::AiBase_Move& a, const auto&, float x) {
+         a.SetAiTarget(engine::Vec3{x, 0, 0}, nullptr);
+       }},
+      {"copy",
+       [](Tovik::AiBase_Move& a, const auto&, float x) {
+         const engine::Vec3 p{x, 0, 0};
+         a.SetAiTarget(nullptr, std::span<const engine::Vec3>(&p, 1));
+       }},
+      {"nodes",
+       [](Tovik::AiBase_Move& a, const auto& n, float x) {
+         n[0].Resolve()->SetPosition({x, 0, 0});
+         a.SetAiTarget(n, nullptr);
+       }},
+  };
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.form);
+    f.send(ai, nodes, 100.0f);
+    Run(2);
+    const float before = ai.transform()->position().x;
+    const engine::Vec3* buffer = ai.targetLineList->data();
+    f.send(ai, nodes, -100.0f);
+    ASSERT_EQ(ai.targetLineList->data(), buffer);
+    Run(1);
+    EXPECT_LT(ai.transform()->position().x, before);
+    EXPECT_EQ(ai._aiDir, AiDir::Right);
+  }
+}
+
 TEST_F(AiMove, ThePoolsDeactivationForgetsTheRoute) {
   Customer c = MakeCustomer();
   Tovik::AiStudent_Move& ai = c.Ai();

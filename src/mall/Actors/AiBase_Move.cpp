@@ -151,6 +151,7 @@ void AiBase_Move::Init(engine::Transform* model, CarAi* car) {
 
 void AiBase_Move::OnDisable_Init() {
   arrivedAction = nullptr;
+  ForgetNextPoint();
   targetLineList.reset();
   m_curIndex = 0;
 }
@@ -164,12 +165,14 @@ void AiBase_Move::Walk(ArrivedAction action) {
 }
 
 void AiBase_Move::SetAiTarget(std::shared_ptr<const PointList> points, ArrivedAction action) {
+  ForgetNextPoint();
   targetLineList = std::move(points);
   Walk(std::move(action));
 }
 
 void AiBase_Move::SetAiTarget(std::span<const engine::Ref<engine::Transform>> nodes, ArrivedAction action) {
   // The buffer is the actor's own; once it has grown no walk allocates.
+  ForgetNextPoint();
   copyList_->clear();
   for (const engine::Ref<engine::Transform>& node : nodes)
     if (const engine::Transform* t = node.Resolve()) copyList_->push_back(t->position());
@@ -183,6 +186,7 @@ void AiBase_Move::SetAiTarget(ArrivedAction action, std::span<const engine::Ref<
 }
 
 void AiBase_Move::SetAiTarget(ArrivedAction action, std::span<const engine::Vec3> points) {
+  ForgetNextPoint();
   if (points.data() != copyList_->data()) copyList_->assign(points.begin(), points.end());
   targetLineList = copyList_;
   m_curIndex = 0;
@@ -190,6 +194,7 @@ void AiBase_Move::SetAiTarget(ArrivedAction action, std::span<const engine::Vec3
 }
 
 void AiBase_Move::SetAiTarget(const engine::Vec3& point, ArrivedAction action) {
+  ForgetNextPoint();
   (*oneTarget)[0] = point;
   targetLineList = oneTarget;
   m_curIndex = 0;
@@ -217,14 +222,26 @@ void AiBase_Move::MoveToTarget() {
   // not a second owner of the list (a count change a frame for every walker).
   // The target and the facing are GetNextTargetPos and SetPlayerDir written
   // out: the same float operations in the same order, one call each fewer.
-  const PointList& list = *targetLineList;
-  const size_t size = list.size();
-  int index = m_curIndex;
-  if (index >= static_cast<int>(size)) index = static_cast<int>(size) - 1;
-  if (index < 0) index = 0;
-  m_curIndex = index;
-  const engine::Vec3 next = list[static_cast<size_t>(index)];
-  m_nextPoint = next;
+  // A walker keeps its target for many frames: the list (two loads away,
+  // its points elsewhere again) is read only when the list or index moved.
+  const PointList* listAt = targetLineList.get();
+  size_t size;
+  engine::Vec3 next;
+  if (listAt == nextOf_ && m_curIndex == nextIndex_) {
+    size = nextSize_;
+    next = m_nextPoint;
+  } else {
+    size = listAt->size();
+    int index = m_curIndex;
+    if (index >= static_cast<int>(size)) index = static_cast<int>(size) - 1;
+    if (index < 0) index = 0;
+    m_curIndex = index;
+    next = (*listAt)[static_cast<size_t>(index)];
+    m_nextPoint = next;
+    nextOf_ = listAt;
+    nextIndex_ = index;
+    nextSize_ = size;
+  }
   engine::Transform* t = transform();
   const engine::Vec3 pos = engine::Vec3::MoveTowards(t->position(), next, MoveSpeed() * engine::Time::deltaTime());
   // The facing is read from where the transform now says it is, which under

@@ -40,7 +40,8 @@ class AiBase_Move : public engine::Component {
   int m_curIndex = 0;
   engine::Vec3 m_nextPoint;
   // The list walked: the caller's own (SetAiTarget with a shared list) or one
-  // of the actor's two buffers, which outlive pool reuse.
+  // of the actor's two buffers, which outlive pool reuse. Set it through
+  // SetAiTarget, which forgets the point the step keeps from it.
   std::shared_ptr<const PointList> targetLineList;
   engine::Ref<engine::Transform> uiPos;
   engine::Ref<CarAi> carAi;
@@ -142,8 +143,20 @@ class AiBase_Move : public engine::Component {
                            const char* left);
   void Walk(ArrivedAction action);
 
+  // Whatever replaces or rewrites the walked list calls this first.
+  void ForgetNextPoint() { nextOf_ = nullptr; }
+
   engine::Ref<AiBase_Col> aiBaseCol_;
   std::shared_ptr<PointList> copyList_;
+
+ private:
+  // The step's kept target: m_nextPoint is point nextIndex_ of the list at
+  // nextOf_, which had nextSize_ points. A held list never changes (shared
+  // ones are const, the own buffers are rewritten only by SetAiTarget), so
+  // while the list and the index stand the step need not load the list.
+  const PointList* nextOf_ = nullptr;
+  int nextIndex_ = 0;
+  size_t nextSize_ = 0;
 };
 ENGINE_COMPONENT_DECL(AiBase_Move)
 

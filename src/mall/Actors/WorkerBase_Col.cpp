@@ -40,6 +40,7 @@ void WorkerBase_Col::SetWalkPath(std::span<const engine::Ref<engine::Transform>>
   auto points = std::make_shared<PointList>();
   for (const auto& node : path)
     if (const engine::Transform* t = node.Resolve()) points->push_back(t->position());
+  ForgetNextPoint();
   targetLineList = points;
   if (!points->empty()) {
     const engine::Transform* parent = transform()->parent();
