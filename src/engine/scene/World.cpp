@@ -141,6 +141,15 @@ void FindsChangedBelow(const Object& o) {
   for (size_t i = 0; i < t->childCount(); ++i) FindsChangedBelow(*t->GetChild(i)->object());
 }
 
+// A UI object switched on or off: the lists move, and the switch is noted
+// for the rebuild while there is room.
+void NoteUiSwitch(const Object& o) {
+  ++detail::uiListsVersion;
+  std::vector<detail::UiSwitch>& log = detail::uiSwitches;
+  if (log.capacity() == 0) log.reserve(detail::kUiSwitchesKept);
+  if (log.size() < detail::kUiSwitchesKept) log.push_back({detail::uiListsVersion, o.handle()});
+}
+
 // What a rect's size, a layout or a text mesh can read on this object itself.
 bool TouchesUi(const Object& o) { return o.transform()->isRect() || MaybeUiOn(o); }
 
@@ -364,7 +373,7 @@ void World::ChangeActive(Object& root, bool parentActive, const TypeInfo*& lastT
     // Only a node the UI reads moves UI: a walker's models switching leave it alone.
     if (obj.uiBelow_ != 0) {
       const bool lists = MaybeUiOn(obj);
-      if (lists) ++detail::uiListsVersion;
+      if (lists) NoteUiSwitch(obj);
       // Activity sizes no rect: the tree is marked, the geometry epoch stands.
       if (lists || obj.transform_->isRect()) obj.transform_->MarkUiDirty();
     }
@@ -1048,6 +1057,36 @@ void World::WalkActive(std::vector<Transform*>& stack, std::vector<Object*>& out
       }
     }
   }
+}
+
+bool World::InActiveUi(const Object& obj) const {
+  // An active object's ancestors are active, and each counts at least what it does.
+  if (!obj.activeInHierarchy_ || obj.uiBelow_ == 0) return false;
+  const Transform* root = obj.transform_;
+  while (root->parent_) root = root->parent_;
+  const Scene* home = root->object_->scene_;
+  return home && std::find(sceneOrder_.begin(), sceneOrder_.end(), home) != sceneOrder_.end();
+}
+
+bool World::FindPlace(const Object& obj, std::vector<uint32_t>& place) const {
+  place.clear();
+  const Transform* t = obj.transform_;
+  for (; t->parent_; t = t->parent_) {
+    const std::vector<Transform*>& siblings = t->parent_->children_;
+    const auto at = std::find(siblings.begin(), siblings.end(), t);
+    if (at == siblings.end()) return false;
+    place.push_back(static_cast<uint32_t>(at - siblings.begin()));
+  }
+  const Scene* home = t->object_->scene_;
+  if (!home) return false;
+  const auto root = std::find(home->roots_.begin(), home->roots_.end(), t);
+  if (root == home->roots_.end()) return false;
+  place.push_back(static_cast<uint32_t>(root - home->roots_.begin()));
+  const auto scene = std::find(sceneOrder_.begin(), sceneOrder_.end(), home);
+  if (scene == sceneOrder_.end()) return false;
+  place.push_back(static_cast<uint32_t>(scene - sceneOrder_.begin()));
+  std::reverse(place.begin(), place.end());
+  return true;
 }
 
 // Names and tags are plain fields, so they are compared at each call; the

@@ -134,6 +134,12 @@ class World {
   // the UI reads (a UI kind or a rect transform): a superset of those carrying
   // UI components, walking none of the subtrees without any.
   void CollectActiveUi(std::vector<Object*>& out) const;
+  // Whether CollectActiveUi lists the object now.
+  bool InActiveUi(const Object& obj) const;
+  // An object's place in find order: its scene's index, then the sibling
+  // index of each object from the root down (a lexicographic compare of two
+  // places is their find order). False outside the world's scenes.
+  bool FindPlace(const Object& obj, std::vector<uint32_t>& place) const;
 
   // --- errors
   // "Exception in <Type>.<callback> on '<path>': <what>"

@@ -269,6 +269,7 @@ struct RebuildLists {
   std::vector<bool> rejoined;          // scratch: roots the last layout pass did not list
   std::vector<Ref<Text>> changed;      // scratch: texts whose mesh is due
   std::vector<Object*> walk;           // scratch: the objects the lists are found on
+  std::vector<uint32_t> place, other;  // scratch: find-order places compared by the mend
 };
 
 RebuildLists& Lists() {
@@ -380,6 +381,68 @@ void Refill(World& world, RebuildLists& l) {
   }
 }
 
+// The lists brought up to date from the noted switches, when those account
+// for every step of the version since the lists were found and each object
+// switched holds no UI component but texts: its texts leave the list, or
+// come in at their place in find order, as a walk would find them. False
+// (the lists then found afresh) on anything else.
+bool MendSwitchedTexts(World& world, RebuildLists& l) {
+  const std::vector<detail::UiSwitch>& log = detail::uiSwitches;
+  size_t first = 0;
+  while (first < log.size() && log[first].version <= l.uiVersion) ++first;
+  if (log.size() - first != detail::uiListsVersion - l.uiVersion) return false;
+  for (size_t i = first; i < log.size(); ++i)
+    if (log[i].version != l.uiVersion + 1 + (i - first)) return false;
+  // No UI component was freed since (that moves the version unnoted), so the pointers stand.
+  for (size_t i = first; i < log.size(); ++i) {
+    const Object* o = Ref<Object>::FromHandle(log[i].object).Resolve();
+    if (!o) return false;
+    size_t texts = 0;
+    for (const Component* c : o->components()) {
+      const uint8_t kinds = UiKindsOf(c->type());
+      if (kinds != 0 && kinds != kTextKind) return false;
+      if (kinds != 0) ++texts;
+    }
+    const bool listed = world.InActiveUi(*o);
+    size_t at = 0;
+    while (at < l.textPtrs.size() && l.textPtrs[at]->object() != o) ++at;
+    if (listed == (at < l.textPtrs.size())) continue;
+    if (!listed) {
+      if (at + texts > l.textPtrs.size()) return false;
+      for (size_t k = at; k < at + texts; ++k)
+        if (l.textPtrs[k]->object() != o) return false;
+      const auto from = static_cast<std::ptrdiff_t>(at);
+      const auto to = static_cast<std::ptrdiff_t>(at + texts);
+      l.textPtrs.erase(l.textPtrs.begin() + from, l.textPtrs.begin() + to);
+      l.texts.erase(l.texts.begin() + from, l.texts.begin() + to);
+      continue;
+    }
+    // The first listed text found after the object. Nothing moved in the
+    // tree since the list was found, so it is in find order still, though
+    // a switch not yet mended may have left some of it inactive.
+    if (!world.FindPlace(*o, l.place)) return false;
+    size_t lo = 0, hi = l.textPtrs.size();
+    while (lo < hi) {
+      const size_t mid = lo + (hi - lo) / 2;
+      if (!world.FindPlace(*l.textPtrs[mid]->object(), l.other)) return false;
+      if (l.other < l.place)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    for (Component* c : o->components())
+      if (UiKindsOf(c->type()) != 0) {
+        auto* text = static_cast<Text*>(c);
+        l.textPtrs.insert(l.textPtrs.begin() + static_cast<std::ptrdiff_t>(lo), text);
+        l.texts.insert(l.texts.begin() + static_cast<std::ptrdiff_t>(lo), Ref<Text>(text));
+        ++lo;
+      }
+  }
+  l.uiVersion = detail::uiListsVersion;
+  l.version = world.structureVersion();
+  return true;
+}
+
 // What ForceRebuildLayout does for root i, from the kept lists: sizes from the
 // leaves up, then places from the root down.
 void LayOut(const RebuildLists& l, size_t root) {
@@ -406,10 +469,15 @@ void RebuildUi() {
   } nest;
   RebuildLists inner;
   RebuildLists& l = nesting > 1 ? inner : Lists();
-  if (l.serial != world->serial() || l.uiVersion != detail::uiListsVersion)
+  if (l.serial != world->serial())
     Refill(*world, l);
-  else
+  else if (l.uiVersion != detail::uiListsVersion) {
+    if (&l == &inner || !MendSwitchedTexts(*world, l)) Refill(*world, l);
+  } else {
     l.version = world->structureVersion();  // nothing the lists hold was freed or moved
+  }
+  // The kept lists have caught up with every switch noted.
+  if (&l != &inner) detail::uiSwitches.clear();
   // Nothing freed since the lists were found: their pointers stand for the handles.
   // The checks below change no structure, so that holds through all of them.
   const bool fresh = world->structureVersion() == l.version;

@@ -413,6 +413,68 @@ TEST_F(RebuildOnDemand, TheSubtreesWalkedForUiHoldEveryUiComponentInFindOrder) {
   (void)say;
 }
 
+// Each text's mesh builds, in the order the rebuild made them.
+std::vector<std::string>* gBuilt = nullptr;
+class OrderHook : public Component, public IMeshModifier {
+ public:
+  void ModifyMesh(std::vector<UIVertex>&) override {
+    if (gBuilt) gBuilt->push_back(object()->name);
+  }
+};
+ENGINE_COMPONENT(OrderHook, Component, "Tests")
+
+// Labels shown and hidden (a popup's, a bubble's) are taken in or out of the
+// rebuild's lists at their place, so every frame rebuilds exactly the active
+// changed texts in find order, as a fresh walk would list them; a switch of
+// anything else among them still has the lists found afresh.
+TEST_F(RebuildOnDemand, TextsSwitchedOnAndOffAreRebuiltInFindOrder) {
+  RectTransform* panel = UiChild(ui.Layer("View"), "Panel", {200, 200});
+  std::vector<Text*> texts;
+  std::vector<Object*> switched;  // the texts, their plain holders and a canvas
+  const auto label = [&](Transform* parent, const std::string& name) {
+    Object* o = Object::Create<RectTransform>(name, parent);
+    texts.push_back(o->AddComponent<Text>());
+    o->AddComponent<OrderHook>();
+    switched.push_back(o);
+    return o;
+  };
+  for (int g = 0; g < 4; ++g) {
+    Object* group = Object::Create<RectTransform>("Group" + std::to_string(g), panel);
+    switched.push_back(group);
+    for (int k = 0; k < 5; ++k) {
+      Object* o = label(group->transform(), "T" + std::to_string(g) + std::to_string(k));
+      if (k == 2) label(o->transform(), o->name + "a");  // a label under a label
+    }
+  }
+  Object* nested = Object::Create<RectTransform>("Nested", panel);
+  nested->AddComponent<Canvas>();
+  label(nested->transform(), "U0");
+  switched.push_back(nested);
+  // A world-space bubble outside the panel's tree, as the mall's are.
+  Object* bubble = Object::Create<RectTransform>("Bubble");
+  bubble->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+  label(bubble->transform(), "B0");
+
+  std::vector<std::string> built;
+  gBuilt = &built;
+  std::mt19937 rng(5);
+  for (int round = 0; round < 120; ++round) {
+    for (Text* t : texts) t->SetText("r" + std::to_string(round));
+    const int flips = static_cast<int>(rng() % 4);
+    for (int f = 0; f < flips; ++f) {
+      Object* o = switched[rng() % switched.size()];
+      o->SetActive(!o->activeSelf());
+    }
+    std::vector<std::string> expected;
+    for (const Object* o : World::Require().ActiveObjects())
+      if (o->GetComponent<Text>()) expected.push_back(o->name);
+    built.clear();
+    ui.Tick();
+    ASSERT_EQ(built, expected) << "round " << round;
+  }
+  gBuilt = nullptr;
+}
+
 namespace {
 
 // A frame's positions as bits, so a compare tells -0.0 and NaN payloads apart.
