@@ -70,7 +70,17 @@ namespace engine {
 
 void Transform::MarkUiDirty() const {
   detail::uiChanged = true;
-  root()->uiDirty_ = true;
+  // Every ancestor of a marked node is marked, so the climb stops at the
+  // first marked one above this node. It starts above it even when this one
+  // is marked: a subtree moved under new parents is marked here as it comes.
+  uiMarked_ = true;
+  const Transform* t = this;
+  while (t->parent_ && !t->parent_->uiMarked_) {
+    t = t->parent_;
+    t->uiMarked_ = true;
+  }
+  while (t->parent_) t = t->parent_;
+  t->uiDirty_ = true;
 }
 
 void Transform::InvalidateWorld() const {

@@ -177,6 +177,9 @@ class Transform : public Component {
   void MarkAsRect() { isRect_ = true; }
   // Set on the hierarchy root of a changed UI node; the rebuild clears it.
   mutable bool uiDirty_ = true;
+  // Set on a marked node and every ancestor: the rebuild's pass over moved
+  // nodes goes down only the marked ones and clears what it has seen.
+  mutable bool uiMarked_ = false;
 
  public:
   bool isRect() const { return isRect_; }
@@ -185,6 +188,10 @@ class Transform : public Component {
   // The UI rebuild reads and clears the mark of a hierarchy root.
   bool uiDirty() const { return uiDirty_; }
   void ClearUiDirty() const { uiDirty_ = false; }
+  // Whether this node or one below was marked since the moved-nodes pass last
+  // saw it; that pass clears it and sets it again where it must look again.
+  bool uiMarked() const { return uiMarked_; }
+  void SetUiMarked(bool value) const { uiMarked_ = value; }
 
  private:
   friend class World;

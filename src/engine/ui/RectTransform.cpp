@@ -146,13 +146,47 @@ void RectTransform::SyncTree() const {
   SyncRectsBelow<&RectTransform::SyncTree>(*this);
 }
 
+namespace {
+// The marked nodes below t in pre-order, each cleared as it is reached;
+// true when one of them must be looked at again by the next pass.
+bool SyncMarkedBelow(const Transform& t) {
+  bool again = false;
+  for (size_t i = 0; i < t.childCount(); ++i) {
+    const Transform* c = t.GetChild(i);
+    if (!c->uiMarked()) continue;
+    if (c->isRect()) {
+      again |= static_cast<const RectTransform*>(c)->SyncMovedNode();
+    } else {
+      c->SetUiMarked(false);
+      if (SyncMarkedBelow(*c)) {
+        c->SetUiMarked(true);
+        again = true;
+      }
+    }
+  }
+  return again;
+}
+}  // namespace
+
 void RectTransform::SyncTreeMoved() const {
-  // Any other node's sync would write back the position it holds: its
-  // parent's rect, its anchors and its anchored position are as they were.
-  // A stale size cache is refreshed by the sync itself.
+  // A root canvas that places itself follows the screen and its parent, so
+  // it is synced as always; below it only what was marked.
+  if (uiMarked() || placing_ || sizeEpoch_ != detail::uiGeometryEpoch) SyncMovedNode();
+}
+
+bool RectTransform::SyncMovedNode() const {
+  // Any node not marked since the last pass would write back the position it
+  // holds: its parent's rect, its anchors and its anchored position are as
+  // they were (a stale size cache refreshes itself on read). A marked one
+  // syncs as every node did, and a write of its own marks it again.
+  SetUiMarked(false);
   if (sizeEpoch_ != detail::uiGeometryEpoch || placing_ || !synced_ || adopted_ || !SameBits(localPosition(), written_))
     Sync();
-  SyncRectsBelow<&RectTransform::SyncTreeMoved>(*this);
+  // An adopted position is derived again by the next pass.
+  bool again = adopted_ || !synced_;
+  again |= SyncMarkedBelow(*this);
+  if (again) SetUiMarked(true);
+  return again;
 }
 
 void RectTransform::Changed(bool sizeChanged) {

@@ -60,10 +60,12 @@ class RectTransform : public Transform {
   // Refreshes this node and its whole subtree (after a screen or scale change).
   void SyncTree() const;
   // The same, for a subtree in which no rect's size can have changed since its
-  // nodes were last synced: only the nodes a sync would change are visited by
-  // Sync (a screen root canvas, a node moved through its Transform, one never
-  // synced or whose last sync took over such a move); the others stand.
+  // nodes were last synced: only the nodes marked since this pass last saw
+  // them are visited (a node moved through its Transform, one whose last
+  // sync took over such a move), besides a screen root canvas; the others stand.
   void SyncTreeMoved() const;
+  // SyncTreeMoved's step at one marked node; true when the next pass must look here again.
+  bool SyncMovedNode() const;
 
   // For the UI rebuild, on a root canvas's node: whether the layout pass
   // before `pass` (or `pass` itself) listed it too; records that `pass` does.

@@ -522,6 +522,15 @@ std::vector<std::vector<uint32_t>> MovedTreeFrames(bool noise, int* quietFrames)
   column->object()->AddComponent<VerticalLayoutGroup>()->spacing = 1.7f;
   RectTransform* row = add(column, "Row", {40.3f, 10.1f});
   add(column, "Row", {30.7f, 12.9f});
+  // A second world-space board, whose slot a bubble moves to while it is moving.
+  Object* other = Object::Create<RectTransform>("Other");
+  other->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+  RectOf(other)->SetPivot({0.43f, 0.29f});
+  nodes.push_back(RectOf(other));
+  RectTransform* slot = RectOf(Object::Create<RectTransform>("Slot", other->transform()));
+  slot->SetAnchorMin({0.21f, 0.77f});
+  slot->SetAnchorMax({0.21f, 0.77f});
+  nodes.push_back(slot);
   RectTransform* fitted = add(board, "Fitted", {10.0f, 10.0f});
   auto* fitter = fitted->object()->AddComponent<ContentSizeFitter>();
   fitter->horizontalFit = FitMode::PreferredSize;
@@ -541,6 +550,9 @@ std::vector<std::vector<uint32_t>> MovedTreeFrames(bool noise, int* quietFrames)
     if (f % 7 == 3) bubbles[2]->SetAnchoredPosition({0.3f * t, -0.11f * t});
     if (f == 20) fitted->SetLocalPosition({2.2f, 1.1f, 0.0f});
     if (f == 12) bubbles[3]->GetChild(0)->SetLocalPosition({-4.4f, 0.9f, 0.0f});
+    // Moved, moved to the other board in the same frame, moved there a while, then left.
+    if (f >= 16 && f < 25) bubbles[3]->SetLocalPosition({0.7f - 0.13f * t, 0.05f * t + 0.11f, 0.0f});
+    if (f == 16) bubbles[3]->SetParent(slot, false);
     // A laid-out row moved by hand is put back by its group.
     if (f == 10) row->SetLocalPosition({5.5f, 5.5f, 0.0f});
     // A text under a fitter marks the tree without moving the geometry epoch.
@@ -569,6 +581,34 @@ TEST(RebuildOnDemandMoves, ATreeWithMovesOnlyEndsEveryFrameAsAFullSyncLeavesIt) 
   EXPECT_GT(quiet, 30) << "most frames move nothing but positions";
   ASSERT_EQ(full.size(), moved.size());
   for (size_t f = 0; f < full.size(); ++f) EXPECT_EQ(moved[f], full[f]) << "frame " << f;
+}
+
+// The moved-nodes pass goes down marked nodes only, so every ancestor of a
+// marked node must be marked: a node marked and then moved under new parents
+// marks them too.
+TEST(RebuildOnDemandMoves, ANodeMarkedAndMovedUnderNewParentsMarksThem) {
+  testsupport::UiHarness ui;
+  const auto board = [](const char* name) {
+    Object* o = Object::Create<RectTransform>(name);
+    o->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    return RectOf(o);
+  };
+  RectTransform* from = board("From");
+  RectTransform* to = board("To");
+  RectTransform* node = RectOf(Object::Create<RectTransform>("Node", from));
+  RectTransform* slot = RectOf(Object::Create<RectTransform>("Slot", to));
+  ui.Tick(2);
+  // A move the pass sees and takes as it stands leaves no mark behind.
+  slot->SetAnchoredPosition({3.0f, 4.0f});
+  ui.Tick();
+  EXPECT_FALSE(slot->uiMarked());
+  EXPECT_FALSE(to->uiMarked());
+  node->SetLocalPosition({1.5f, 2.5f, 0.0f});
+  EXPECT_TRUE(node->uiMarked());
+  EXPECT_TRUE(from->uiMarked());
+  node->SetParent(slot, false);
+  EXPECT_TRUE(slot->uiMarked());
+  EXPECT_TRUE(to->uiMarked());
 }
 
 namespace {
