@@ -135,10 +135,28 @@ void FindsChangedOn(const Object& o) {
   for (const Component* c : o.components()) FindsChanged(*c);
 }
 
+// The walk runs no code, so a type met again right after itself (a model's
+// bones) is marked once; component 0 is the object's own transform, so an
+// object with nothing else is handled without reading its list.
 void FindsChangedBelow(const Object& o) {
-  FindsChangedOn(o);
-  const Transform* t = o.transform();
-  for (size_t i = 0; i < t->childCount(); ++i) FindsChangedBelow(*t->GetChild(i)->object());
+  const TypeInfo* last = nullptr;
+  const auto mark = [&last](const Component& c) {
+    const TypeInfo* type = &c.type();
+    if (type == last) return;
+    last = type;
+    FindsChanged(c);
+  };
+  static std::vector<const Object*> stack;  // kept: relinks come every frame
+  stack.assign(1, &o);
+  while (!stack.empty()) {
+    const Object* at = stack.back();
+    stack.pop_back();
+    const Transform* t = at->transform();
+    mark(*t);
+    const std::vector<Component*>& list = at->components();
+    for (size_t i = 1; i < list.size(); ++i) mark(*list[i]);
+    for (size_t i = t->childCount(); i-- > 0;) stack.push_back(t->GetChild(i)->object());
+  }
 }
 
 // A UI object switched on or off: the lists move, and the switch is noted
