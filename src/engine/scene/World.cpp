@@ -131,10 +131,6 @@ void FindsChanged(const Component& c) {
   for (const TypeInfo* t = &c.type(); t; t = t->base) ++t->findVersion;
 }
 
-void FindsChangedOn(const Object& o) {
-  for (const Component* c : o.components()) FindsChanged(*c);
-}
-
 // The walk runs no code, so a type met again right after itself (a model's
 // bones) is marked once; component 0 is the object's own transform, so an
 // object with nothing else is handled without reading its list.

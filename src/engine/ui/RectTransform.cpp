@@ -127,23 +127,22 @@ void RectTransform::SyncChain() const {
 }
 
 namespace {
-// Pre-order, as the rebuild has always synced a tree: each rect below t runs
-// SyncRect, which goes on below itself.
-template <void (RectTransform::*SyncRect)() const>
-void SyncRectsBelow(const Transform& t) {
+// Pre-order, as the rebuild has always synced a tree: each rect below t
+// syncs its own tree.
+void SyncTreesBelow(const Transform& t) {
   for (size_t i = 0; i < t.childCount(); ++i) {
     const Transform* c = t.GetChild(i);
     if (c->isRect())
-      (static_cast<const RectTransform*>(c)->*SyncRect)();
+      static_cast<const RectTransform*>(c)->SyncTree();
     else
-      SyncRectsBelow<SyncRect>(*c);
+      SyncTreesBelow(*c);
   }
 }
 }  // namespace
 
 void RectTransform::SyncTree() const {
   Sync();
-  SyncRectsBelow<&RectTransform::SyncTree>(*this);
+  SyncTreesBelow(*this);
 }
 
 namespace {
