@@ -82,6 +82,17 @@ class Ref {
     using Root = typename detail::RefRoot<T>::type;
     return static_cast<T*>(static_cast<Root*>(ptr));
   }
+  // Resolve() for a caller that keeps the pointer it got last time: while
+  // that is still the answer, what the caller reads through it need not wait
+  // for the slot's load (the processor goes on along the predicted branch).
+  T* ResolveExpecting(T* expected) const {
+    T* found = Resolve();
+    if (found == expected) [[likely]] {
+      asm("" : "+r"(expected));  // kept apart from found, which it equals
+      return expected;
+    }
+    return found;
+  }
   bool IsNull() const { return handle_.IsNull(); }
   bool IsAlive() const { return Resolve() != nullptr; }
   Handle handle() const { return handle_; }

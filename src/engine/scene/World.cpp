@@ -164,9 +164,6 @@ void NoteUiSwitch(const Object& o) {
   if (log.size() < detail::kUiSwitchesKept) log.push_back({detail::uiListsVersion, o.handle()});
 }
 
-// What a rect's size, a layout or a text mesh can read on this object itself.
-bool TouchesUi(const Object& o) { return o.transform()->isRect() || MaybeUiOn(o); }
-
 // A change to one object's place, activity or components moves no UI outside
 // its hierarchy root (a rect reads only its ancestors, a layout its children),
 // so that root alone is marked; cached rect sizes are recomputed all the same.

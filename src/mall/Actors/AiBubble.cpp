@@ -87,7 +87,9 @@ void AiBubble::Bind(AiBase_Move* ai) {
 }
 
 void AiBubble::PlaceAtAnchor() {
-  if (engine::Transform* anchor = pos.Resolve()) transform()->SetPosition(anchor->position());
+  engine::Transform* anchor = pos.ResolveExpecting(anchorSeen_);
+  anchorSeen_ = anchor;
+  if (anchor) transform()->SetPosition(anchor->position());
 }
 
 void AiBubble::ClearMoments() {

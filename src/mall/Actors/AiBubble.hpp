@@ -89,6 +89,9 @@ class AiBubble : public engine::Component {
  private:
   void Bind(AiBase_Move* ai);
   void PlaceAtAnchor();
+  // The anchor resolved last, the guess for the next resolve of pos (the
+  // bubble follows it every frame); never read through unless pos names it.
+  engine::Transform* anchorSeen_ = nullptr;
   void ClearMoments();
   // Starts speaking for seconds: the ring stays as the countdown needs it.
   void BeginSpeaking(float seconds);

@@ -84,6 +84,35 @@ TEST_F(Destroying, ReusedSlotNeverResolvesAnOldHandle) {
   EXPECT_EQ(Ref<Object>(reuser).Resolve(), reuser);
 }
 
+// A caller's kept pointer is only a guess: the answer is the slot's, whether
+// the guess is that object, another one, or the one a reused slot once held.
+TEST_F(Destroying, AnExpectedPointerNeverOverridesWhatTheHandleResolvesTo) {
+  Object* live = Node("Live", nullptr, false);
+  Object* other = Node("Other", nullptr, false);
+  Object* gone = Node("Gone", nullptr, false);
+  const Ref<Object> goneRef = gone;
+  engine::DestroyImmediate(gone);
+  engine.Step();
+  Object* reuser = Node("Reuser", nullptr, false);
+  for (int i = 0; i < 8 && reuser->handle().index != goneRef.handle().index; ++i) reuser = Node("More", nullptr, false);
+  ASSERT_EQ(reuser->handle().index, goneRef.handle().index) << "a freed slot is reused";
+  struct Case {
+    const char* name;
+    Ref<Object> ref;
+    Object* expected;
+    Object* answer;
+  };
+  const Case cases[] = {
+      {"the kept pointer still named", live, live, live},
+      {"another object kept", live, other, live},
+      {"nothing kept", live, nullptr, live},
+      {"the object destroyed under its kept pointer", goneRef, gone, nullptr},
+      {"the slot's new occupant kept for the old handle", goneRef, reuser, nullptr},
+      {"a null reference", Ref<Object>(), live, nullptr},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.ref.ResolveExpecting(c.expected), c.answer) << c.name;
+}
+
 TEST_F(Destroying, SubtreeGoesInPreorderAndDestroysDuringTheFlushJoinAFurtherRound) {
   Object* a = Node("A");
   Node("A1", a);
