@@ -168,10 +168,12 @@ void MeasureFrames(benchmark::State& state, Step& step, int warmUp, const Tovik:
   bench::TraceAllocations(trace);
   const size_t before = bench::Allocations();
   for (auto _ : state) MeasuredFrame(step);
+  // Read before the listing, which may allocate as it prints.
+  const size_t allocated = bench::Allocations() - before;
   const double frames = static_cast<double>(state.iterations());
   if (trace) bench::PrintAllocationSites(frames);
   state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-  state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocated) / frames;
   state.counters["customers"] = static_cast<double>(gen.allAi.size());
 }
 

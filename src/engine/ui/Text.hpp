@@ -65,6 +65,9 @@ class Text : public Graphic {
 
   // A different string counts as a change; the same one changes nothing.
   void SetText(std::string_view value);
+  // Room for a string of n bytes, so that a label set again and again (a
+  // bubble's review) takes a longer one without an allocation.
+  void ReserveText(size_t n) { text_.reserve(n); }
   // Moves at every change of the string.
   uint64_t textVersion() const { return textVersion_; }
 

@@ -69,9 +69,15 @@ inline engine::Vec3 DesiredVelocity(const engine::Vec3& target, const engine::Ve
   return d / length;
 }
 
+constexpr size_t kOwnWalkReserved = 16;
+
 }  // namespace
 
 AiBase_Move::AiBase_Move() : oneTarget(std::make_shared<PointList>(1)), copyList_(std::make_shared<PointList>()) {
+  // The rooms' own walks are a few points (five at most in the full mall's
+  // hour): the buffer holds them from the start, so a walk in a long game
+  // allocates nothing when a pooled shell first meets its longest one.
+  copyList_->reserve(kOwnWalkReserved);
   SetUpdateAsleep(aiState != AiState::move);
 }
 

@@ -38,6 +38,7 @@ constexpr int kRingNormal = 0;
 constexpr int kRingCelebration = 1;
 constexpr int kRingFailed = 3;
 constexpr int kAngerEmoticon = 2;
+constexpr size_t kReviewTextReserved = 64;
 // Frame times summed in float leave a residue; like the engine's timers, a
 // moment or end is due within this much, so 1 s at 60 frames ends in frame 60.
 constexpr float kDueTolerance = 1e-5f;
@@ -63,6 +64,9 @@ void AiBubble::Awake() {
   m_CDing = false;
   bubbleShow = false;
   SetActive(CDFilled_red, false);
+  // A pooled bubble shows reviews of every length in its life: its label
+  // holds the longest from the start (26 bytes in the full mall's hour).
+  if (engine::Text* text = bubble_text.Resolve()) text->ReserveText(kReviewTextReserved);
 }
 
 void AiBubble::OnInit(AiBase_Move* ai) {
