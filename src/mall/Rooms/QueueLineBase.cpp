@@ -38,6 +38,9 @@ void QueueLineBase::Init() {
   }
   QueueCount_max = static_cast<int>(n);
   QueueCount_cur = 0;
+  // Room for a full line from the start: a crowd that first fills it late in
+  // a long game allocates nothing then.
+  _inQueueAiList.reserve(n);
 }
 
 engine::Vec3 QueueLineBase::GetQueuePos(int index) const {
