@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <stdexcept>
 
@@ -88,19 +90,26 @@ TEST_F(SimClockTest, EpochIsReadAsUtcAndTheRangeEndsHold) {
 }
 
 TEST(RealClock, ReadsTheSystemClockAndZone) {
+  // Bracketed by the fine system clock: time() reads a coarse clock that can lag a tick behind it, so
+  // a read just past a second's turn would fall outside a bracket of whole seconds from time().
+  using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
+  auto systemTicks = [] {
+    return std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch()).count();
+  };
   engine::RealClock clock;
-  std::time_t before = std::time(nullptr);
+  int64_t before = systemTicks();
   DateTime utc = clock.UtcNow();
   DateTime device = clock.DeviceNow();
-  std::time_t after = std::time(nullptr);
+  int64_t after = systemTicks();
+  std::time_t now = std::time(nullptr);
   std::tm local{};
-  localtime_r(&after, &local);
+  localtime_r(&now, &local);
 
   constexpr int64_t kUnixEpoch = 621355968000000000;
   EXPECT_EQ(utc.Kind(), DateTimeKind::Utc);
   EXPECT_EQ(device.Kind(), DateTimeKind::Local);
-  EXPECT_GE(utc.Ticks(), kUnixEpoch + static_cast<int64_t>(before) * kSecond);
-  EXPECT_LT(utc.Ticks(), kUnixEpoch + static_cast<int64_t>(after + 1) * kSecond);
+  EXPECT_GE(utc.Ticks(), kUnixEpoch + before);
+  EXPECT_LE(utc.Ticks(), kUnixEpoch + after);
   int64_t offset = device.Ticks() - utc.Ticks();
   EXPECT_NEAR(static_cast<double>(offset) / kSecond, static_cast<double>(local.tm_gmtoff), 2.0);
   EXPECT_LE(std::llabs(clock.TrustedNow().Ticks() - device.Ticks()), 2 * kSecond);
