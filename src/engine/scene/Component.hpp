@@ -39,7 +39,9 @@ class Component {
   bool enabled() const { return (flags_ & kEnabled) != 0; }
   void SetEnabled(bool value);
   // Awake, enabled, alive and on an object active in hierarchy.
-  bool isActiveAndEnabled() const { return (flags_ & kEligible) != 0; }
+  bool isActiveAndEnabled() const {
+    return (flags_ & kIsTransform) != 0 ? TransformActiveAndEnabled() : (flags_ & kEligible) != 0;
+  }
   bool IsPendingDestroy() const;
 
   template <class T>
@@ -97,8 +99,12 @@ class Component {
     kUiCounted = 1u << 11,     // counted in its object's and ancestors' uiBelow_
     kUpdateAsleep = 1u << 12,  // out of the Update pass until woken
     kUpdateListed = 1u << 13,  // has an entry in the Update pass (updateSlot_)
+    kHeldCounted = 1u << 14,   // counted in its object's and ancestors' heldBelow_
+    kIsTransform = 1u << 15,   // its object's own transform
   };
   bool Has(uint32_t f) const { return (flags_ & f) != 0; }
+  // A lazy object's transform keeps no eligibility: it is read from the object.
+  bool TransformActiveAndEnabled() const;
 
   Object* object_ = nullptr;
   Transform* transform_ = nullptr;

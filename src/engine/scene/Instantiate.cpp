@@ -29,7 +29,7 @@ Object* World::Instantiate(const Object& source, Object* parent, const std::func
     obj->layer_ = src.layer_;
     obj->activeSelf_ = src.activeSelf_;
     // Kept its parent's and its own flag as everywhere, so later recomputes may stop where nothing changes.
-    obj->activeInHierarchy_ = (into ? into->activeInHierarchy_ : true) && obj->activeSelf_;
+    obj->activeInHierarchy_ = (into ? into->activeInHierarchy() : true) && obj->activeSelf_;
     map.emplace_back(src.handle_, obj->handle_);
     map.emplace_back(src.transform_->handle_, obj->transform_->handle_);
     pairs.emplace_back(src.transform_, obj->transform_);
@@ -70,7 +70,7 @@ Object* World::Instantiate(const Object& source, Object* parent, const std::func
 
   UnlinkFromParent(*root);
   LinkUnder(*root, parent, parent ? parent->scene_ : activeScene_);
-  RecomputeActive(*root, parent ? parent->activeInHierarchy_ : true);
+  RecomputeActive(*root, parent ? parent->activeInHierarchy() : true);
   if (place) place(*root);
   ResumeActivation();
   StructureChanged();  // the registered fields were copied in after the objects were made

@@ -63,10 +63,35 @@ Object* Object::ParentObject() const {
 }
 
 void Object::CollectPreorder(bool includeInactive, std::vector<Object*>& out) const {
-  if (!includeInactive && !activeInHierarchy_) return;
+  if (!includeInactive && !activeInHierarchy()) return;
+  CollectPreorderBelow(includeInactive, out);
+}
+
+void Object::CollectPreorderBelow(bool includeInactive, std::vector<Object*>& out) const {
   out.push_back(const_cast<Object*>(this));
-  for (size_t i = 0; i < transform_->childCount(); ++i)
-    transform_->GetChild(i)->object()->CollectPreorder(includeInactive, out);
+  for (size_t i = 0; i < transform_->childCount(); ++i) {
+    // Below an object taken while active, a child is active by its own flag.
+    const Object* child = transform_->GetChild(i)->object();
+    if (includeInactive || (child->lazy_ ? child->activeSelf_ : child->activeInHierarchy_))
+      child->CollectPreorderBelow(includeInactive, out);
+  }
+}
+
+bool Object::DerivedActive() const {
+  const Object* o = this;
+  while (o->lazy_) {
+    if (!o->activeSelf_) return false;
+    const Object* up = o->ParentObject();
+    if (!up) break;  // unlinked while being destroyed
+    o = up;
+  }
+  return o->activeInHierarchy_;
+}
+
+bool Component::TransformActiveAndEnabled() const {
+  const Object* o = object_;
+  if (!o || !o->lazy_) return Has(kEligible);
+  return !Has(kDetached | kDying) && o->scene_ != nullptr && !o->destroyed_ && o->activeInHierarchy();
 }
 
 void Component::SetEnabled(bool value) { World::Require().SetEnabled(*this, value); }

@@ -47,7 +47,7 @@ class Object {
   void SetLayer(int layer);
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const { return activeInHierarchy_; }
+  bool activeInHierarchy() const { return lazy_ ? DerivedActive() : activeInHierarchy_; }
   void SetActive(bool value);
 
   Transform* transform() const { return transform_; }
@@ -87,7 +87,7 @@ class Object {
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const {
     for (const Object* o = this; o; o = o->ParentObject())
-      if (includeInactive || o->activeInHierarchy_)
+      if (includeInactive || o->activeInHierarchy())
         if (T* t = o->GetComponent<T>()) return t;
     return nullptr;
   }
@@ -116,9 +116,13 @@ class Object {
  private:
   friend class World;
   friend class Transform;
+  friend class Component;
   Object() = default;
 
   void CollectPreorder(bool includeInactive, std::vector<Object*>& out) const;
+  void CollectPreorderBelow(bool includeInactive, std::vector<Object*>& out) const;
+  // A lazy object's activity: its own flag and its ancestors', up to the first that keeps its own.
+  bool DerivedActive() const;
 
   Handle handle_;
   Transform* transform_ = nullptr;
@@ -133,9 +137,16 @@ class Object {
   // routines): a subtree with none flips in one walk, with no list.
   uint32_t wakeHooksBelow_ = 0;
   uint32_t sleepHooksBelow_ = 0;
+  // Components in this subtree beyond plain transforms. A subtree with none
+  // (a model's bones) runs nothing and feeds nothing when it switches, so
+  // activity walks leave it out: below a parent such an object is lazy, its
+  // activeInHierarchy_ and its transform's eligibility unkept and read from
+  // its own flag and its ancestors' instead.
+  uint32_t heldBelow_ = 0;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
+  bool lazy_ = false;  // heldBelow_ is zero and the object has a parent
   bool pendingDestroy_ = false;
   bool dying_ = false;
   bool destroyed_ = false;

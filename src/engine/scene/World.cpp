@@ -194,6 +194,74 @@ void World::MarkRoutineOwner(Component& c) {
   c.flags_ |= Component::kOwnsRoutines;
   // A detached component left every count with its last one.
   if (!counted && !c.Has(Component::kDetached)) AddHooksBelow(*c.object_, 0, 1);
+  // A transform whose routines stop when it switches off is walked like any component.
+  if (!c.Has(Component::kDetached)) CountHeld(c);
+}
+
+void World::CountHeld(Component& c) {
+  if (c.Has(Component::kHeldCounted)) return;
+  c.flags_ |= Component::kHeldCounted;
+  AddHeldBelow(*c.object_, 1);
+}
+
+void World::UncountHeld(Component& c) {
+  if (!c.Has(Component::kHeldCounted)) return;
+  c.flags_ &= ~Component::kHeldCounted;
+  AddHeldBelow(*c.object_, -1);
+}
+
+void World::AddHeldBelow(Object& from, int32_t delta) {
+  if (delta == 0) return;
+  if (delta < 0) {
+    for (Object* o = &from; o; o = o->ParentObject()) {
+      o->heldBelow_ = static_cast<uint32_t>(static_cast<int32_t>(o->heldBelow_) + delta);
+      if (o->heldBelow_ == 0 && !o->lazy_ && o->ParentObject()) {
+        FlipListsStale(o->ParentObject());
+        o->lazy_ = true;
+      }
+    }
+    return;
+  }
+  // The objects leaving zero are from and the ancestors next above it, and
+  // each takes its flag from its parent's: they are set from the top down.
+  Object* top = nullptr;
+  for (Object* o = &from; o; o = o->ParentObject()) {
+    if (o->heldBelow_ == 0) top = o;
+    o->heldBelow_ += static_cast<uint32_t>(delta);
+  }
+  if (!top) return;
+  Scratch<Object> lease(objectSpares_);
+  std::vector<Object*>& chain = *lease;
+  for (Object* o = &from;; o = o->ParentObject()) {
+    chain.push_back(o);
+    if (o == top) break;
+  }
+  FlipListsStale(top->ParentObject() ? top->ParentObject() : top);
+  for (size_t i = chain.size(); i-- > 0;)
+    if (chain[i]->lazy_) KeepActivity(*chain[i]);
+}
+
+void World::KeepActivity(Object& obj) {
+  const bool active = obj.DerivedActive();
+  obj.lazy_ = false;
+  obj.activeInHierarchy_ = active;
+  Transform* t = obj.transform_;
+  if (!t) return;
+  if (!t->Has(Component::kDetached | Component::kDying) && IsLiveActive(obj)) {
+    t->flags_ |= Component::kAwake;
+    if (!t->Has(Component::kEligible)) MarkEligible(t);
+  } else {
+    t->flags_ &= ~Component::kEligible;
+  }
+}
+
+void World::SetLazy(Object& obj) {
+  const bool lazy = obj.heldBelow_ == 0 && obj.ParentObject() != nullptr;
+  if (lazy == obj.lazy_) return;
+  if (lazy)
+    obj.lazy_ = true;
+  else
+    KeepActivity(obj);
 }
 
 Object* World::NewObject(std::string name, const TypeInfo& transformType, Transform* parent, bool detached,
@@ -221,7 +289,7 @@ Object* World::NewObject(std::string name, const TypeInfo& transformType, Transf
 
   if (parentObj) {
     LinkUnder(*obj, parentObj, parentObj->scene_);
-    obj->activeInHierarchy_ = parentObj->activeInHierarchy_;
+    obj->activeInHierarchy_ = parentObj->activeInHierarchy();
   } else {
     LinkUnder(*obj, nullptr, detached ? nullptr : activeScene_);
     obj->activeInHierarchy_ = true;
@@ -246,6 +314,9 @@ void World::Attach(Object& obj, Component* c, const TypeInfo& type) {
   obj.components_.push_back(c);
   ++structureVersion_;
   FindsChanged(*c);
+  if (c == c->transform_) c->flags_ |= Component::kIsTransform;
+  // Anything beyond a plain transform makes the object walked when it switches.
+  if (c != c->transform_ || c->type_ != &TypeOf<Transform>()) CountHeld(*c);
   const bool ui = MaybeUi(*c);
   if (ui) ++detail::uiListsVersion;
   if (ui || c->transform_->isRect()) {
@@ -340,9 +411,14 @@ void World::DisableIfEligible(Component* c) {
 }
 
 void World::CollectActive(Object* obj, std::vector<Object*>& out) const {
-  if (!obj->activeInHierarchy_) return;
+  if (!obj->activeInHierarchy()) return;
+  CollectActiveBelow(obj, out);
+}
+
+void World::CollectActiveBelow(Object* obj, std::vector<Object*>& out) const {
   out.push_back(obj);
-  for (Transform* child : obj->transform_->children_) CollectActive(child->object(), out);
+  for (Transform* child : obj->transform_->children_)
+    if (ActiveUnderActive(*child->object())) CollectActiveBelow(child->object(), out);
 }
 
 namespace {
@@ -371,6 +447,12 @@ void World::ChangeActive(Object& root, bool parentActive, const TypeInfo*& lastT
   // object whose value stands, every value stands too: each is its parent's
   // and its own flag (a clone's are set so as it is built).
   const bool now = parentActive && root.activeSelf_;
+  if (root.lazy_) {
+    // Transforms alone below and no flag kept: only the finds learn of it.
+    ++structureVersion_;
+    FindsChanged(*root.transform_);
+    return;
+  }
   if (root.activeInHierarchy_ == now) return;
   auto change = [this, now, &lastType, &visit](Object& obj) {
     ++structureVersion_;
@@ -426,14 +508,18 @@ void World::ChangeActive(Object& root, bool parentActive, const TypeInfo*& lastT
     const std::vector<Transform*>& children = obj.transform_->children_;
     for (size_t i = children.size(); i-- > 0;) {
       Object* child = children[i]->object();
+      // A lazy child's subtree holds transforms alone: their flags are not
+      // kept, and the root's transform already told the finds.
+      if (child->lazy_) continue;
       if (child->activeInHierarchy_ != (now && child->activeSelf_)) stack.push_back(child);
     }
   }
   if (outer) activityWalking = false;
-  // Kept from an object's second switch on, and only where the walk went
-  // deep enough to be worth a list: most objects switch once or rarely (a
-  // popup, an effect) or are a leaf or two, and a list costs memory.
-  constexpr size_t kKeptAtLeast = 8;
+  // Kept from an object's second switch on, and only where the walk reached
+  // more than the object itself: most objects switch once or rarely (a popup,
+  // an effect), and a list costs memory. A walker's model reaches a handful
+  // (its bones are left out), but the walk reads every child to find them.
+  constexpr size_t kKeptAtLeast = 2;
   if (!keep || reached.size() < kKeptAtLeast) return;
   if (!root.flipList_ && !std::exchange(root.switchedBefore_, true)) return;
   if (!root.flipList_) root.flipList_ = std::make_unique<std::vector<Object*>>();
@@ -457,9 +543,15 @@ void World::FlipListsStale(Object* from) {
 
 template <class Visit>
 void World::VisitActive(Object& obj, Visit& visit) {
-  if (!obj.activeInHierarchy_) return;
+  if (!obj.activeInHierarchy()) return;
+  VisitActiveBelow(obj, visit);
+}
+
+template <class Visit>
+void World::VisitActiveBelow(Object& obj, Visit& visit) {
   visit(obj);
-  for (Transform* child : obj.transform_->children_) VisitActive(*child->object(), visit);
+  for (Transform* child : obj.transform_->children_)
+    if (ActiveUnderActive(*child->object())) VisitActiveBelow(*child->object(), visit);
 }
 
 void World::WakeQuietly(Object& obj) {
@@ -587,7 +679,13 @@ void World::SetActive(Object& obj, bool value) {
   Object* parent = obj.ParentObject();
   obj.activeSelf_ = value;
   FlipListsStale(parent);
-  if (parent && !parent->activeInHierarchy_) return;  // the hierarchy stays inactive either way
+  if (parent && !parent->activeInHierarchy()) return;  // the hierarchy stays inactive either way
+  if (obj.lazy_) {
+    // Transforms alone below: nothing runs and no flag is kept, only the finds learn of it.
+    ++structureVersion_;
+    FindsChanged(*obj.transform_);
+    return;
+  }
   // Outside every scene (a template) and while activation is held nothing is called back.
   if (!IsLive(obj) || (value && suspended_)) {
     RecomputeActive(obj, true);
@@ -759,6 +857,7 @@ void World::FinishObject(Object* obj) {
 void World::FreeComponent(Component* c) {
   ++structureVersion_;
   FindsChanged(*c);
+  UncountHeld(*c);
   if (c->Has(Component::kUiCounted)) {
     if (MaybeUi(*c)) ++detail::uiListsVersion;
     AddUiBelow(*c->object_, -1);
@@ -934,6 +1033,8 @@ void World::BroadcastQuit() {
 void World::UnlinkFromParent(Object& obj) {
   Transform* t = obj.transform_;
   ++structureVersion_;
+  // Without a parent it keeps its own activity, the one it has now.
+  if (obj.lazy_) KeepActivity(obj);
   if (obj.uiBelow_ != 0) {
     ++detail::uiListsVersion;
     UiTreeChanged(*t);  // the tree it leaves
@@ -945,6 +1046,7 @@ void World::UnlinkFromParent(Object& obj) {
       AddHooksBelow(*t->parent_->object(), -static_cast<int32_t>(obj.wakeHooksBelow_),
                     -static_cast<int32_t>(obj.sleepHooksBelow_));
     FlipListsStale(t->parent_->object());
+    if (obj.heldBelow_ != 0) AddHeldBelow(*t->parent_->object(), -static_cast<int32_t>(obj.heldBelow_));
     EraseOne(t->parent_->children_, t);
     t->parent_ = nullptr;
   } else if (obj.scene_) {
@@ -963,6 +1065,8 @@ void World::LinkUnder(Object& obj, Object* parent, Scene* scene) {
     if (obj.uiBelow_ != 0) AddUiBelow(*parent, static_cast<int32_t>(obj.uiBelow_));
     if ((obj.wakeHooksBelow_ | obj.sleepHooksBelow_) != 0)
       AddHooksBelow(*parent, static_cast<int32_t>(obj.wakeHooksBelow_), static_cast<int32_t>(obj.sleepHooksBelow_));
+    if (obj.heldBelow_ != 0) AddHeldBelow(*parent, static_cast<int32_t>(obj.heldBelow_));
+    SetLazy(obj);
   } else if (scene) {
     scene->roots_.push_back(t);
   }
@@ -994,7 +1098,7 @@ void World::SetParent(Object& obj, Object* parent) {
   UnlinkFromParent(obj);
   // Unparenting keeps the object's scene; parenting moves it into the parent's.
   LinkUnder(obj, parent, parent ? parent->scene_ : obj.scene_);
-  RecomputeActive(obj, parent ? parent->activeInHierarchy_ : true);
+  RecomputeActive(obj, parent ? parent->activeInHierarchy() : true);
   const bool isLiveActive = IsLiveActive(obj);
   Object* root = &obj;
   if (!wasLiveActive && isLiveActive)
@@ -1062,7 +1166,8 @@ void World::WalkActive(std::vector<Transform*>& stack, std::vector<Object*>& out
         Transform* t = stack.back();
         stack.pop_back();
         const Object* o = t->object();
-        if (!o->activeInHierarchy_ || (uiOnly && o->uiBelow_ == 0)) continue;
+        // Pushed only below an active object (or a root): its own flag decides.
+        if (!ActiveUnderActive(*o) || (uiOnly && o->uiBelow_ == 0)) continue;
         out.push_back(t->object());
         for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
       }
@@ -1072,7 +1177,7 @@ void World::WalkActive(std::vector<Transform*>& stack, std::vector<Object*>& out
 
 bool World::InActiveUi(const Object& obj) const {
   // An active object's ancestors are active, and each counts at least what it does.
-  if (!obj.activeInHierarchy_ || obj.uiBelow_ == 0) return false;
+  if (obj.uiBelow_ == 0 || !obj.activeInHierarchy()) return false;
   const Transform* root = obj.transform_;
   while (root->parent_) root = root->parent_;
   const Scene* home = root->object_->scene_;

@@ -177,6 +177,10 @@ class World {
   void RunActivation(const std::vector<Object*>& objects, bool awakePass);
   void RunDeactivation(const std::vector<Object*>& objects);
   void CollectActive(Object* obj, std::vector<Object*>& out) const;
+  void CollectActiveBelow(Object* obj, std::vector<Object*>& out) const;
+  // Whether an object whose parent is active (or which is a root) is active:
+  // its own flag, kept or not, decides.
+  static bool ActiveUnderActive(const Object& obj) { return obj.lazy_ ? obj.activeSelf_ : obj.activeInHierarchy_; }
   // Sets activeInHierarchy below obj from parentActive as RecomputeActive
   // does, calling visit(o) for each object whose value changed, in pre-order,
   // right after it changed.
@@ -190,6 +194,8 @@ class World {
   // Calls visit(o) for each live active object under obj, in pre-order.
   template <class Visit>
   void VisitActive(Object& obj, Visit& visit);
+  template <class Visit>
+  void VisitActiveBelow(Object& obj, Visit& visit);
   // A subtree without wake (sleep) hooks switched on (off) without a list:
   // nothing it holds runs code, so no callback can see the order of the flags.
   void WakeQuietly(Object& obj);
@@ -218,6 +224,17 @@ class World {
   void StructureChanged();
   // Adds delta to the UI count of from and every ancestor.
   static void AddUiBelow(Object& from, int32_t delta);
+  // Counts c in heldBelow_ of its object and every ancestor, once; and takes it out.
+  void CountHeld(Component& c);
+  void UncountHeld(Component& c);
+  // Adds delta to heldBelow_ of from and every ancestor: an object whose count
+  // leaves zero keeps its activity from then on, one whose count reaches zero
+  // below a parent stops keeping it.
+  void AddHeldBelow(Object& from, int32_t delta);
+  // Makes a lazy object keep its activity again: its flag and its transform's
+  // eligibility set from its ancestors', which must be kept.
+  void KeepActivity(Object& obj);
+  void SetLazy(Object& obj);
   void RecomputeActive(Object& obj, bool parentActive);
   void CompactLists();
   void SwitchTo(const std::string& name);
@@ -236,7 +253,7 @@ class World {
   template <class Fn>
   void Broadcast(std::vector<Component*>& list, const char* name, Fn&& fn);
   bool IsLive(const Object& obj) const { return obj.scene_ != nullptr && !obj.destroyed_; }
-  bool IsLiveActive(const Object& obj) const { return obj.activeInHierarchy_ && IsLive(obj); }
+  bool IsLiveActive(const Object& obj) const { return obj.activeInHierarchy() && IsLive(obj); }
   const SceneSource* FindSource(std::string_view name) const;
 
   static inline World* current_ = nullptr;

@@ -10,10 +10,12 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.hpp"
+#include "engine/scene/Find.hpp"
 #include "engine/scene/Instantiate.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Ref.hpp"
@@ -477,6 +479,176 @@ TEST_F(ActivityBatch, AKeptSwitchListFollowsEveryChangeBelowIt) {
     if (Object* a = moved.Resolve()) engine::DestroyImmediate(a);
     Trace().clear();
   }
+}
+
+engine::Routine CountFrames(int* frames) {
+  for (;;) {
+    ++*frames;
+    co_await engine::NextFrame();
+  }
+}
+
+// A model's bones (objects holding a plain transform and nothing else, down
+// to the leaves) are left out of the walk when the model switches. Whatever
+// changes around them, every answer about them must be the one a walk of
+// every object would give: their activity, their transforms' eligibility, the
+// finds by name and by type, the collection of children, and a component or a
+// routine given to a bone later.
+TEST_F(ActivityBatch, BonesLeftOutOfTheWalkAnswerAsIfWalked) {
+  using Nodes = std::map<std::string, Object*>;
+  struct Case {
+    const char* name;
+    std::function<void(Nodes&)> change;
+  };
+  const auto add = [](Object* o) {
+    Tagged::nextTag = o->name;
+    o->AddComponent<Tagged>();
+  };
+  const Case cases[] = {
+      {"the model switched off", [](Nodes& n) { n["model"]->SetActive(false); }},
+      {"the model switched off, on and off from its kept list",
+       [](Nodes& n) {
+         for (bool on : {false, true, false, true, false}) n["model"]->SetActive(on);
+       }},
+      {"a bone given a component while the model is off, then the model on",
+       [&](Nodes& n) {
+         n["model"]->SetActive(false);
+         add(n["b1"]);
+         n["model"]->SetActive(true);
+       }},
+      {"the deepest bone given a component while the model is off",
+       [&](Nodes& n) {
+         n["model"]->SetActive(false);
+         add(n["b2"]);
+       }},
+      {"a bone's only component destroyed, then the model off",
+       [&](Nodes& n) {
+         add(n["b1"]);
+         n["model"]->SetActive(false);
+         n["model"]->SetActive(true);
+         engine::DestroyImmediate(n["b1"]->GetComponent<Tagged>());
+         n["model"]->SetActive(false);
+       }},
+      {"a bone switched off", [](Nodes& n) { n["b1"]->SetActive(false); }},
+      {"a bone that kept a list left with transforms alone, then given a component below",
+       [&](Nodes& n) {
+         add(n["b1"]);
+         for (bool on : {false, true, false, true}) n["b0"]->SetActive(on);
+         engine::DestroyImmediate(n["b1"]->GetComponent<Tagged>());
+         add(n["b2"]);
+         n["b0"]->SetActive(false);
+       }},
+      {"a bone switched off inside the switched-off model, then the model on",
+       [](Nodes& n) {
+         n["model"]->SetActive(false);
+         n["b1"]->SetActive(false);
+         n["model"]->SetActive(true);
+       }},
+      {"a bone switched on again while the model is off",
+       [](Nodes& n) {
+         n["b1"]->SetActive(false);
+         n["model"]->SetActive(false);
+         n["b1"]->SetActive(true);
+       }},
+      {"bones moved under an inactive object",
+       [](Nodes& n) { n["b1"]->transform()->SetParent(n["shelf"]->transform(), false); }},
+      {"a bone moved out to the scene while the model is off",
+       [](Nodes& n) {
+         n["model"]->SetActive(false);
+         n["b1"]->transform()->SetParent(nullptr, false);
+       }},
+      {"an inactive holder with a component moved under a bone",
+       [](Nodes& n) { n["holder"]->transform()->SetParent(n["b2"]->transform(), false); }},
+      {"a bone destroyed", [](Nodes& n) { engine::DestroyImmediate(n["b1"]); }},
+      {"the model cloned under the root, then switched off",
+       [](Nodes& n) {
+         Object* copy = engine::Instantiate(n["model"], n["root"]->transform());
+         for (engine::Transform* t : copy->GetComponentsInChildren<engine::Transform>(true)) t->object()->name += "'";
+         n["model"]->SetActive(false);
+       }},
+  };
+  for (const Case& c : cases) {
+    Nodes n;
+    const auto make = [&n](const char* name, const char* under) {
+      n[name] = Object::Create(name, under ? n[under]->transform() : nullptr);
+      return n[name];
+    };
+    add(make("root", nullptr));
+    add(make("model", "root"));
+    make("b0", "model");
+    make("b1", "b0");
+    make("b2", "b1");
+    make("leaf", "model");
+    make("shelf", nullptr)->SetActive(false);
+    add(make("holder", nullptr));
+    n["holder"]->SetActive(false);
+    // Switched twice so that the model keeps its list before the change.
+    for (bool on : {false, true, false, true}) n["model"]->SetActive(on);
+    (void)engine::FindAllCached<engine::Transform>();
+    c.change(n);
+
+    // The answers a walk of every object gives: its own flag and every ancestor's.
+    const auto reference = [](const Object* o) {
+      for (; o; o = o->transform()->parent() ? o->transform()->parent()->object() : nullptr)
+        if (!o->activeSelf()) return false;
+      return true;
+    };
+    std::set<const Object*> activeNodes;
+    std::vector<std::string> activeUnderRoot;
+    const std::function<void(const Object&)> preorder = [&](const Object& o) {
+      if (!o.activeSelf()) return;
+      activeUnderRoot.push_back(o.name);
+      for (size_t i = 0; i < o.transform()->childCount(); ++i) preorder(*o.transform()->GetChild(i)->object());
+    };
+    preorder(*n["root"]);
+    std::vector<const Object*> all;
+    for (engine::Transform* t : engine::FindAllCached<engine::Transform>()) activeNodes.insert(t->object());
+    for (const engine::Object* top : {n["root"], n["shelf"], n["holder"]}) {
+      if (!top) continue;
+      for (const engine::Transform* t : top->GetComponentsInChildren<engine::Transform>(true))
+        all.push_back(t->object());
+    }
+    if (Object* out = engine::World::Require().Find("b1"); out && !out->transform()->parent()) all.push_back(out);
+    for (const Object* o : all) {
+      const bool on = reference(o);
+      EXPECT_EQ(o->activeInHierarchy(), on) << c.name << ": " << o->name;
+      EXPECT_EQ(o->transform()->isActiveAndEnabled(), on) << c.name << ": " << o->name << "'s transform";
+      for (const Tagged* t : o->GetComponents<Tagged>())
+        EXPECT_EQ(t->isActiveAndEnabled(), on) << c.name << ": " << o->name << "'s component";
+      EXPECT_EQ(activeNodes.count(o) == 1, on) << c.name << ": " << o->name << " among the transforms found";
+      EXPECT_EQ(engine::World::Require().Find(o->name) == o, on) << c.name << ": " << o->name << " found by name";
+    }
+    std::vector<std::string> collected;
+    for (const engine::Transform* t : n["root"]->GetComponentsInChildren<engine::Transform>(false))
+      collected.push_back(t->object()->name);
+    EXPECT_EQ(collected, activeUnderRoot) << c.name;
+    for (const char* top : {"root", "shelf", "holder"})
+      if (Object* o = engine::World::Require().Find(top)) engine::DestroyImmediate(o);
+    for (Object* o : {n["shelf"], n["holder"]})
+      if (engine::Ref<Object>(o).Resolve()) engine::DestroyImmediate(o);
+    if (Object* out = engine::World::Require().Find("b1")) engine::DestroyImmediate(out);
+    Trace().clear();
+  }
+}
+
+// A routine started on a bone's transform stops when the model switches off,
+// as every routine of a switched-off object does: such a bone is walked.
+TEST_F(ActivityBatch, ARoutineOnABoneStopsWhenItsModelSwitchesOff) {
+  Object* model = Object::Create("model");
+  Object* bone = Object::Create("bone", model->transform());
+  Object::Create("tip", bone->transform());
+  int frames = 0;
+  bone->transform()->StartCoroutine(CountFrames(&frames));
+  engine.Step();
+  engine.Step();
+  const int running = frames;
+  EXPECT_GT(running, 0);
+  model->SetActive(false);
+  EXPECT_FALSE(bone->transform()->isActiveAndEnabled());
+  engine.Step();
+  engine.Step();
+  EXPECT_EQ(frames, running);
+  engine::DestroyImmediate(model);
 }
 
 }  // namespace activitywalk
