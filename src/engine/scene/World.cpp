@@ -131,30 +131,6 @@ void FindsChanged(const Component& c) {
   for (const TypeInfo* t = &c.type(); t; t = t->base) ++t->findVersion;
 }
 
-// The walk runs no code, so a type met again right after itself (a model's
-// bones) is marked once; component 0 is the object's own transform, so an
-// object with nothing else is handled without reading its list.
-void FindsChangedBelow(const Object& o) {
-  const TypeInfo* last = nullptr;
-  const auto mark = [&last](const Component& c) {
-    const TypeInfo* type = &c.type();
-    if (type == last) return;
-    last = type;
-    FindsChanged(c);
-  };
-  static std::vector<const Object*> stack;  // kept: relinks come every frame
-  stack.assign(1, &o);
-  while (!stack.empty()) {
-    const Object* at = stack.back();
-    stack.pop_back();
-    const Transform* t = at->transform();
-    mark(*t);
-    const std::vector<Component*>& list = at->components();
-    for (size_t i = 1; i < list.size(); ++i) mark(*list[i]);
-    for (size_t i = t->childCount(); i-- > 0;) stack.push_back(t->GetChild(i)->object());
-  }
-}
-
 // A UI object switched on or off: the lists move, and the switch is noted
 // for the rebuild while there is room.
 void NoteUiSwitch(const Object& o) {
@@ -1029,6 +1005,32 @@ void World::BroadcastQuit() {
 }
 
 // ---------------------------------------------------------------- hierarchy
+
+// The walk runs no code, so a type met again right after itself is marked
+// once; component 0 is the object's own transform, so an object with nothing
+// else is handled without reading its list, and a lazy subtree (transforms
+// alone, a model's bones) is marked through its top's transform alone.
+void World::FindsChangedBelow(const Object& o) {
+  const TypeInfo* last = nullptr;
+  const auto mark = [&last](const Component& c) {
+    const TypeInfo* type = &c.type();
+    if (type == last) return;
+    last = type;
+    FindsChanged(c);
+  };
+  static std::vector<const Object*> stack;  // kept: relinks come every frame
+  stack.assign(1, &o);
+  while (!stack.empty()) {
+    const Object* at = stack.back();
+    stack.pop_back();
+    const Transform* t = at->transform_;
+    mark(*t);
+    if (at->heldBelow_ == 0) continue;
+    const std::vector<Component*>& list = at->components_;
+    for (size_t i = 1; i < list.size(); ++i) mark(*list[i]);
+    for (size_t i = t->childCount(); i-- > 0;) stack.push_back(t->GetChild(i)->object());
+  }
+}
 
 void World::UnlinkFromParent(Object& obj) {
   Transform* t = obj.transform_;

@@ -178,6 +178,8 @@ class World {
   void RunDeactivation(const std::vector<Object*>& objects);
   void CollectActive(Object* obj, std::vector<Object*>& out) const;
   void CollectActiveBelow(Object* obj, std::vector<Object*>& out) const;
+  // Marks the kept finds of every type in the subtree as changed.
+  static void FindsChangedBelow(const Object& o);
   // Whether an object whose parent is active (or which is a root) is active:
   // its own flag, kept or not, decides.
   static bool ActiveUnderActive(const Object& obj) { return obj.lazy_ ? obj.activeSelf_ : obj.activeInHierarchy_; }
