@@ -72,8 +72,7 @@ void Object::CollectPreorderBelow(bool includeInactive, std::vector<Object*>& ou
   for (size_t i = 0; i < transform_->childCount(); ++i) {
     // Below an object taken while active, a child is active by its own flag.
     const Object* child = transform_->GetChild(i)->object();
-    if (includeInactive || (child->lazy_ ? child->activeSelf_ : child->activeInHierarchy_))
-      child->CollectPreorderBelow(includeInactive, out);
+    if (includeInactive || child->ActiveUnderActive()) child->CollectPreorderBelow(includeInactive, out);
   }
 }
 

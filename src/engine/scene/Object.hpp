@@ -123,6 +123,8 @@ class Object {
   void CollectPreorderBelow(bool includeInactive, std::vector<Object*>& out) const;
   // A lazy object's activity: its own flag and its ancestors', up to the first that keeps its own.
   bool DerivedActive() const;
+  // The activity of an object whose parent is active (or which is a root): its own flag, kept or not, decides.
+  bool ActiveUnderActive() const { return lazy_ ? activeSelf_ : activeInHierarchy_; }
 
   Handle handle_;
   Transform* transform_ = nullptr;

@@ -198,23 +198,18 @@ void World::AddHeldBelow(Object& from, int32_t delta) {
     }
     return;
   }
-  // The objects leaving zero are from and the ancestors next above it, and
-  // each takes its flag from its parent's: they are set from the top down.
+  // The objects leaving zero are from and the ancestors next above it. Each
+  // keeps its activity from now on, read as it is while lazy: from its own
+  // flag and those above it, which the climb has not changed yet.
   Object* top = nullptr;
   for (Object* o = &from; o; o = o->ParentObject()) {
-    if (o->heldBelow_ == 0) top = o;
+    if (o->heldBelow_ == 0) {
+      top = o;
+      if (o->lazy_) KeepActivity(*o);
+    }
     o->heldBelow_ += static_cast<uint32_t>(delta);
   }
-  if (!top) return;
-  Scratch<Object> lease(objectSpares_);
-  std::vector<Object*>& chain = *lease;
-  for (Object* o = &from;; o = o->ParentObject()) {
-    chain.push_back(o);
-    if (o == top) break;
-  }
-  FlipListsStale(top->ParentObject() ? top->ParentObject() : top);
-  for (size_t i = chain.size(); i-- > 0;)
-    if (chain[i]->lazy_) KeepActivity(*chain[i]);
+  if (top) FlipListsStale(top->ParentObject() ? top->ParentObject() : top);
 }
 
 void World::KeepActivity(Object& obj) {
@@ -229,15 +224,6 @@ void World::KeepActivity(Object& obj) {
   } else {
     t->flags_ &= ~Component::kEligible;
   }
-}
-
-void World::SetLazy(Object& obj) {
-  const bool lazy = obj.heldBelow_ == 0 && obj.ParentObject() != nullptr;
-  if (lazy == obj.lazy_) return;
-  if (lazy)
-    obj.lazy_ = true;
-  else
-    KeepActivity(obj);
 }
 
 Object* World::NewObject(std::string name, const TypeInfo& transformType, Transform* parent, bool detached,
@@ -394,7 +380,7 @@ void World::CollectActive(Object* obj, std::vector<Object*>& out) const {
 void World::CollectActiveBelow(Object* obj, std::vector<Object*>& out) const {
   out.push_back(obj);
   for (Transform* child : obj->transform_->children_)
-    if (ActiveUnderActive(*child->object())) CollectActiveBelow(child->object(), out);
+    if (child->object()->ActiveUnderActive()) CollectActiveBelow(child->object(), out);
 }
 
 namespace {
@@ -527,7 +513,7 @@ template <class Visit>
 void World::VisitActiveBelow(Object& obj, Visit& visit) {
   visit(obj);
   for (Transform* child : obj.transform_->children_)
-    if (ActiveUnderActive(*child->object())) VisitActiveBelow(*child->object(), visit);
+    if (child->object()->ActiveUnderActive()) VisitActiveBelow(*child->object(), visit);
 }
 
 void World::WakeQuietly(Object& obj) {
@@ -656,12 +642,6 @@ void World::SetActive(Object& obj, bool value) {
   obj.activeSelf_ = value;
   FlipListsStale(parent);
   if (parent && !parent->activeInHierarchy()) return;  // the hierarchy stays inactive either way
-  if (obj.lazy_) {
-    // Transforms alone below: nothing runs and no flag is kept, only the finds learn of it.
-    ++structureVersion_;
-    FindsChanged(*obj.transform_);
-    return;
-  }
   // Outside every scene (a template) and while activation is held nothing is called back.
   if (!IsLive(obj) || (value && suspended_)) {
     RecomputeActive(obj, true);
@@ -1068,7 +1048,8 @@ void World::LinkUnder(Object& obj, Object* parent, Scene* scene) {
     if ((obj.wakeHooksBelow_ | obj.sleepHooksBelow_) != 0)
       AddHooksBelow(*parent, static_cast<int32_t>(obj.wakeHooksBelow_), static_cast<int32_t>(obj.sleepHooksBelow_));
     if (obj.heldBelow_ != 0) AddHeldBelow(*parent, static_cast<int32_t>(obj.heldBelow_));
-    SetLazy(obj);
+    // New or just unlinked, it keeps its activity; under a parent it need not when it holds transforms alone.
+    obj.lazy_ = obj.heldBelow_ == 0;
   } else if (scene) {
     scene->roots_.push_back(t);
   }
@@ -1169,7 +1150,7 @@ void World::WalkActive(std::vector<Transform*>& stack, std::vector<Object*>& out
         stack.pop_back();
         const Object* o = t->object();
         // Pushed only below an active object (or a root): its own flag decides.
-        if (!ActiveUnderActive(*o) || (uiOnly && o->uiBelow_ == 0)) continue;
+        if (!o->ActiveUnderActive() || (uiOnly && o->uiBelow_ == 0)) continue;
         out.push_back(t->object());
         for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
       }

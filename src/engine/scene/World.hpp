@@ -180,9 +180,6 @@ class World {
   void CollectActiveBelow(Object* obj, std::vector<Object*>& out) const;
   // Marks the kept finds of every type in the subtree as changed.
   static void FindsChangedBelow(const Object& o);
-  // Whether an object whose parent is active (or which is a root) is active:
-  // its own flag, kept or not, decides.
-  static bool ActiveUnderActive(const Object& obj) { return obj.lazy_ ? obj.activeSelf_ : obj.activeInHierarchy_; }
   // Sets activeInHierarchy below obj from parentActive as RecomputeActive
   // does, calling visit(o) for each object whose value changed, in pre-order,
   // right after it changed.
@@ -236,7 +233,6 @@ class World {
   // Makes a lazy object keep its activity again: its flag and its transform's
   // eligibility set from its ancestors', which must be kept.
   void KeepActivity(Object& obj);
-  void SetLazy(Object& obj);
   void RecomputeActive(Object& obj, bool parentActive);
   void CompactLists();
   void SwitchTo(const std::string& name);
