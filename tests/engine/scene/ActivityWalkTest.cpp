@@ -582,6 +582,8 @@ TEST_F(ActivityBatch, BonesLeftOutOfTheWalkAnswerAsIfWalked) {
     make("shelf", nullptr)->SetActive(false);
     add(make("holder", nullptr));
     n["holder"]->SetActive(false);
+    // Every object a case can leave at the top of the scene, for the clean-up.
+    const std::vector<engine::Ref<Object>> tops = {n["root"], n["shelf"], n["holder"], n["b1"]};
     // Switched twice so that the model keeps its list before the change.
     for (bool on : {false, true, false, true}) n["model"]->SetActive(on);
     (void)engine::FindAllCached<engine::Transform>();
@@ -622,11 +624,8 @@ TEST_F(ActivityBatch, BonesLeftOutOfTheWalkAnswerAsIfWalked) {
     for (const engine::Transform* t : n["root"]->GetComponentsInChildren<engine::Transform>(false))
       collected.push_back(t->object()->name);
     EXPECT_EQ(collected, activeUnderRoot) << c.name;
-    for (const char* top : {"root", "shelf", "holder"})
-      if (Object* o = engine::World::Require().Find(top)) engine::DestroyImmediate(o);
-    for (Object* o : {n["shelf"], n["holder"]})
-      if (engine::Ref<Object>(o).Resolve()) engine::DestroyImmediate(o);
-    if (Object* out = engine::World::Require().Find("b1")) engine::DestroyImmediate(out);
+    for (const engine::Ref<Object>& top : tops)
+      if (Object* o = top.Resolve(); o && !o->transform()->parent()) engine::DestroyImmediate(o);
     Trace().clear();
   }
 }
