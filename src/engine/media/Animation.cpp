@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "engine/base/Log.hpp"
 #include "engine/core/Time.hpp"
@@ -46,7 +47,7 @@ int Animation::GetClipCount() const {
 
 void Animation::AddClip(const AnimationClip* c) {
   if (!c) return;
-  std::erase_if(clips, [&](const Ref<AnimationClip>& r) {
+  erase_if(clips, [&](const Ref<AnimationClip>& r) {
     const AnimationClip* x = r.Resolve();
     return x && x->name == c->name;
   });
@@ -104,8 +105,6 @@ void Animation::OnEnable() {
 }
 
 namespace {
-constexpr size_t kDefaultSlot = static_cast<size_t>(-1);
-
 // The kept clip's name against the one playing, every frame. Clip names are
 // short: a compare of a fixed size is a load or two, where the general one
 // is a call.
@@ -139,31 +138,41 @@ bool SameName(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
-inline AnimationClip* Animation::KeptClip() const {
-  // The cheap tests first: the list's size and the slot, then the handle, then the name.
-  if (clips.size() != foundListSize_) return nullptr;
-  const Ref<AnimationClip>& at = foundSlot_ == kDefaultSlot ? clip : clips[foundSlot_];
-  if (!(at == found_)) return nullptr;
+inline AnimationClip* Animation::KeptClip() {
+  // The steady frame reads only this line: the list's version, not its elements.
+  if (clips.version() != foundVersion_ && !KeptSlotStands()) return nullptr;
+  if (foundDefault_ && !(clip == found_)) return nullptr;
   AnimationClip* c = found_.Resolve();
   return c && SameName(c->name, playing_) ? c : nullptr;
 }
 
+// Out of line, as is the search: the list was touched since the clip was
+// found, so the slot is read as it always was, the cheap tests first.
+[[gnu::noinline]] bool Animation::KeptSlotStands() {
+  if (clips.size() != foundListSize_) return false;
+  if (!foundDefault_ && !(std::as_const(clips)[foundSlot_] == found_)) return false;
+  foundVersion_ = clips.version();
+  return true;
+}
+
 // Out of line, so the kept clip's test in Update saves no registers for it.
 [[gnu::noinline]] AnimationClip* Animation::SearchPlayingClip() {
-  constexpr size_t kDefault = kDefaultSlot;
   // Searched as GetClip does, remembering the slot.
+  const VersionedList<Ref<AnimationClip>>& list = clips;
   found_ = nullptr;
-  foundSlot_ = kDefault;  // a slot always inside the list the size above describes
-  foundListSize_ = clips.size();
-  for (size_t i = 0; i < clips.size(); ++i)
-    if (AnimationClip* c = clips[i].Resolve(); c && c->name == playing_) {
+  foundDefault_ = true;
+  foundSlot_ = 0;
+  foundListSize_ = list.size();
+  foundVersion_ = list.version();
+  for (size_t i = 0; i < list.size(); ++i)
+    if (AnimationClip* c = list[i].Resolve(); c && c->name == playing_) {
       found_ = c;
+      foundDefault_ = false;
       foundSlot_ = i;
       return c;
     }
   if (AnimationClip* c = clip.Resolve(); c && c->name == playing_) {
     found_ = c;
-    foundSlot_ = kDefault;
     return c;
   }
   return nullptr;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/VersionedList.hpp"
 #include "engine/media/AnimationClip.hpp"
 #include "engine/media/CallRecord.hpp"
 #include "engine/scene/Component.hpp"
@@ -19,19 +20,21 @@ namespace engine {
 class Animation : public Component {
   // What Update reads every frame comes first, beside the component's own
   // fields: a crowd's players lie apart in memory, and each line read is a
-  // wait. Where the search found the playing clip: its slot in clips (npos:
-  // the default clip) and the list's size then.
+  // wait. The clip found playing: found_, and whether it
+  // was the default clip (else one of clips, as clips stood at foundVersion_).
   float time_ = 0.0f;
   WrapMode wrapMode_ = WrapMode::Default;
-  size_t foundSlot_ = static_cast<size_t>(-1);
-  size_t foundListSize_ = 0;
+  bool foundDefault_ = false;
+  uint32_t foundVersion_ = 0;
   Ref<AnimationClip> found_;
   std::string playing_;
 
  public:
+  // The clips by name; the default clip's name is searched after them. The
+  // list's version, first in it, lies right after the fields above.
+  VersionedList<Ref<AnimationClip>> clips;
   // The clip played on enabling when playAutomatically is set.
   Ref<AnimationClip> clip;
-  std::vector<Ref<AnimationClip>> clips;
   bool playAutomatically = true;
 
   // Nothing plays yet: out of the Update pass until a clip starts.
@@ -76,8 +79,16 @@ class Animation : public Component {
   // GetClip(playing_) without the search while the clip found last is still
   // where it was: every walker's player asks for it every frame, so that test
   // is inline in Update and only the search is a call.
-  AnimationClip* KeptClip() const;
+  AnimationClip* KeptClip();
+  // After an access that could have changed clips: whether the found clip
+  // still stands where it was found (then the list's version is taken).
+  bool KeptSlotStands();
   AnimationClip* SearchPlayingClip();
+
+  // Where the search found the playing clip: its slot in clips and the
+  // list's size then (read only once the list was touched).
+  size_t foundSlot_ = 0;
+  size_t foundListSize_ = 0;
 
   std::string current_;
   CallRecord log_;

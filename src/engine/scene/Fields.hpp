@@ -21,6 +21,9 @@
 
 namespace engine {
 
+template <class T>
+class VersionedList;
+
 // What a registered field holds. Loading, cloning, remapping, validation and
 // dumps all work from this one description of a component's data.
 enum class FieldKind : uint8_t {
@@ -191,6 +194,10 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class E, class A>
 struct IsVector<std::vector<E, A>> : std::true_type {
+  using Element = E;
+};
+template <class E>
+struct IsVector<VersionedList<E>> : std::true_type {
   using Element = E;
 };
 
