@@ -219,7 +219,12 @@ engine::Vec3 AiBase_Move::GetNextTargetPos() {
 }
 
 void AiBase_Move::Update() {
-  if (aiState == AiState::move && targetLineList && !targetLineList->empty()) MoveToTarget();
+  if (aiState != AiState::move || !targetLineList) return;
+  // A list the step keeps a point of is not empty (and never changes), so it
+  // is loaded only when the step moved on from what it keeps.
+  const PointList* list = targetLineList.get();
+  if ((list != nextOf_ || m_curIndex != nextIndex_) && list->empty()) return;
+  MoveToTarget();
 }
 
 void AiBase_Move::MoveToTarget() {

@@ -34,7 +34,8 @@ class AiBase_Move : public engine::Component {
   AiBase_Move();
 
   // What a walking frame reads sits first, beside the component's own
-  // fields: the state, the facing, the step's index and target, the list.
+  // fields: the state, the facing, the step's index and target, the list
+  // and what the step keeps of it (below).
   AiState aiState = AiState::stop;  // written through SetAiState (the Update pass follows it)
   AiDir _aiDir = AiDir::None;
   int m_curIndex = 0;
@@ -43,6 +44,18 @@ class AiBase_Move : public engine::Component {
   // of the actor's two buffers, which outlive pool reuse. Set it through
   // SetAiTarget, which forgets the point the step keeps from it.
   std::shared_ptr<const PointList> targetLineList;
+
+ private:
+  // The step's kept target: m_nextPoint is point nextIndex_ of the list at
+  // nextOf_, which had nextSize_ (at least one) points. A held list never
+  // changes (shared ones are const, the own buffers are rewritten only by
+  // SetAiTarget), so while the list and the index stand the step need not
+  // load the list.
+  const PointList* nextOf_ = nullptr;
+  int nextIndex_ = 0;
+  size_t nextSize_ = 0;
+
+ public:
   engine::Ref<engine::Transform> uiPos;
   engine::Ref<CarAi> carAi;
   engine::Ref<engine::Transform> model2_room8;
@@ -148,15 +161,6 @@ class AiBase_Move : public engine::Component {
 
   engine::Ref<AiBase_Col> aiBaseCol_;
   std::shared_ptr<PointList> copyList_;
-
- private:
-  // The step's kept target: m_nextPoint is point nextIndex_ of the list at
-  // nextOf_, which had nextSize_ points. A held list never changes (shared
-  // ones are const, the own buffers are rewritten only by SetAiTarget), so
-  // while the list and the index stand the step need not load the list.
-  const PointList* nextOf_ = nullptr;
-  int nextIndex_ = 0;
-  size_t nextSize_ = 0;
 };
 ENGINE_COMPONENT_DECL(AiBase_Move)
 
