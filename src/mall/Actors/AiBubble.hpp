@@ -29,23 +29,32 @@ class AiBubble : public engine::Component {
   using FinishAction = std::function<void(AiBase_Move*)>;
   using MiddleAction = std::function<void()>;
 
-  std::vector<float> _middleDownTime;
-  std::vector<MiddleAction> _middleAction;
-  engine::Ref<engine::Object> CDFilled_BG;
-  engine::Ref<engine::Image> CDFilled;
-  engine::Ref<engine::Image> CDFilled_red;
-  engine::Ref<engine::Object> bubble_obj;
-  engine::Ref<engine::Image> Emoticons_Img;
-  std::vector<engine::Ref<engine::Sprite>> Emoticons_arr;
-  std::vector<engine::Ref<engine::Sprite>> fillIcon_arr;
-  engine::Ref<engine::Text> bubble_text;
-  engine::Ref<engine::Transform> pos;
-  engine::Ref<AiBase_Move> aiLogic;
+  // What a frame reads comes first, beside the component's own fields: a
+  // crowd's bubbles lie apart in memory, and each line read is a wait.
   bool m_CDing = false;
   bool bubbleShow = false;
   float Wait5s = 5.0f;
   float m_TimeCD = 0.0f;
   float Cur_CDDownTime = 0.0f;
+  engine::Ref<engine::Transform> pos;
+  engine::Ref<engine::Image> CDFilled;
+  engine::Ref<engine::Image> CDFilled_red;
+
+ private:
+  // The anchor resolved last, the guess for the next resolve of pos (the
+  // bubble follows it every frame); never read through unless pos names it.
+  engine::Transform* anchorSeen_ = nullptr;
+
+ public:
+  std::vector<float> _middleDownTime;
+  std::vector<MiddleAction> _middleAction;
+  engine::Ref<engine::Object> CDFilled_BG;
+  engine::Ref<engine::Object> bubble_obj;
+  engine::Ref<engine::Image> Emoticons_Img;
+  std::vector<engine::Ref<engine::Sprite>> Emoticons_arr;
+  std::vector<engine::Ref<engine::Sprite>> fillIcon_arr;
+  engine::Ref<engine::Text> bubble_text;
+  engine::Ref<AiBase_Move> aiLogic;
   FinishAction finishCDAction;
 
   std::vector<float>& middleDownTime() { return _middleDownTime; }
@@ -89,9 +98,6 @@ class AiBubble : public engine::Component {
  private:
   void Bind(AiBase_Move* ai);
   void PlaceAtAnchor();
-  // The anchor resolved last, the guess for the next resolve of pos (the
-  // bubble follows it every frame); never read through unless pos names it.
-  engine::Transform* anchorSeen_ = nullptr;
   void ClearMoments();
   // Starts speaking for seconds: the ring stays as the countdown needs it.
   void BeginSpeaking(float seconds);
