@@ -139,7 +139,7 @@ bool SameName(const std::string& a, const std::string& b) {
 }  // namespace
 
 inline AnimationClip* Animation::KeptClip() {
-  // The steady frame reads only this line: the list's version, not its elements.
+  // The steady frame reads the list's version beside these fields, not its elements.
   if (clips.version() != foundVersion_ && !KeptSlotStands()) return nullptr;
   if (foundDefault_ && !(clip == found_)) return nullptr;
   AnimationClip* c = found_.Resolve();

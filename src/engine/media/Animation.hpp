@@ -20,8 +20,8 @@ namespace engine {
 class Animation : public Component {
   // What Update reads every frame comes first, beside the component's own
   // fields: a crowd's players lie apart in memory, and each line read is a
-  // wait. The clip found playing: found_, and whether it
-  // was the default clip (else one of clips, as clips stood at foundVersion_).
+  // wait. The clip found playing: found_, and whether it was the default clip
+  // (else one of clips, as clips stood at foundVersion_).
   float time_ = 0.0f;
   WrapMode wrapMode_ = WrapMode::Default;
   bool foundDefault_ = false;
