@@ -43,18 +43,12 @@ class VersionedList {
     items_ = std::move(other.items_);
     return *this;
   }
-  VersionedList& operator=(std::initializer_list<T> items) {
-    ++version_;
-    items_ = items;
-    return *this;
-  }
 
   // Moves with every access that could change the list; wraps after 2^32.
   uint32_t version() const { return version_; }
 
   size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
-  size_t capacity() const { return items_.capacity(); }
 
   const T& operator[](size_t i) const { return items_[i]; }
   T& operator[](size_t i) { return Touched()[i]; }
@@ -76,27 +70,15 @@ class VersionedList {
 
   void push_back(const T& v) { Touched().push_back(v); }
   void push_back(T&& v) { Touched().push_back(std::move(v)); }
-  template <class... Args>
-  T& emplace_back(Args&&... args) {
-    return Touched().emplace_back(std::forward<Args>(args)...);
-  }
-  void pop_back() { Touched().pop_back(); }
   iterator insert(const_iterator at, const T& v) { return Touched().insert(at, v); }
   iterator erase(const_iterator at) { return Touched().erase(at); }
   iterator erase(const_iterator first, const_iterator last) { return Touched().erase(first, last); }
   void resize(size_t n) { Touched().resize(n); }
-  void resize(size_t n, const T& v) { Touched().resize(n, v); }
   void clear() { Touched().clear(); }
   void reserve(size_t n) { items_.reserve(n); }  // moves no element's value
-  template <class It>
-  void assign(It first, It last) {
-    Touched().assign(first, last);
-  }
 
   // The elements, read only (for code that takes a vector).
   const Items& items() const { return items_; }
-
-  friend bool operator==(const VersionedList& a, const VersionedList& b) { return a.items_ == b.items_; }
 
  private:
   Items& Touched() {
